@@ -1,0 +1,51 @@
+// How long building a board and running it to the hero's first turn takes.
+#include <benchmark/benchmark.h>
+
+#include "board/GameController.h"
+#include "platform/Log.h"
+#include "world/HeadlessGame.h"
+
+namespace {
+
+void BM_RebuildBoardToFirstHeroTurn(benchmark::State& state, const char* mode) {
+  sh::Log::SetLevel(sh::LogLevel::Error);
+  sh::HeadlessGame game;
+  sh::NewBoardOptions options;
+  options.mode = mode;
+  options.date = "2026-12-18";
+  std::string error;
+  if (!game.StartNew(options, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  sh::GameController& gc = game.gc();
+  for (auto _ : state) {
+    gc.StopCoroutine(gc.NextTurnCoroutine);
+    gc.StartCoroutine(gc.CoRestart());
+    if (!game.RunToHeroTurn()) {
+      state.SkipWithError("no hero turn");
+      break;
+    }
+    benchmark::DoNotOptimize(gc.units.size());
+  }
+}
+BENCHMARK_CAPTURE(BM_RebuildBoardToFirstHeroTurn, normal, "normal");
+BENCHMARK_CAPTURE(BM_RebuildBoardToFirstHeroTurn, daily, "daily");
+BENCHMARK_CAPTURE(BM_RebuildBoardToFirstHeroTurn, odysee, "odysee");
+
+void BM_NewGameToFirstHeroTurn(benchmark::State& state) {
+  sh::Log::SetLevel(sh::LogLevel::Error);
+  for (auto _ : state) {
+    sh::HeadlessGame game;
+    sh::NewBoardOptions options;
+    std::string error;
+    if (!game.StartNew(options, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(game.gc().units.size());
+  }
+}
+BENCHMARK(BM_NewGameToFirstHeroTurn);
+
+}  // namespace

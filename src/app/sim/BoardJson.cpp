@@ -1,0 +1,88 @@
+#include <nlohmann/json.hpp>
+
+#include "BoardPrinter.h"
+#include "board/EnumNames.h"
+#include "board/GameController.h"
+#include "board/SpikeWall.h"
+#include "board/StunUnit.h"
+
+namespace sh {
+
+std::string BoardToJson(const GameController& gc) {
+  using nlohmann::ordered_json;
+  ordered_json cells = ordered_json::array();
+  for (int y = 0; y < GameController::gridHeight; ++y)
+    for (int x = 0; x < GameController::gridWidth; ++x) {
+      const Tile* t = gc.grid[x][y];
+      if (!t) continue;
+      ordered_json c;
+      c["x"] = x;
+      c["y"] = y;
+      c["id"] = t->ID;
+      c["type"] = Name(t->type);
+      c["hookWall"] = t->isHookWall;
+      ordered_json spikes = ordered_json::array();
+      if (const auto* s = t->node()->GetComponent<SpikeWall>()) {
+        if (s->hasSpikesTop) spikes.push_back("top");
+        if (s->hasSpikesBottom) spikes.push_back("bottom");
+        if (s->hasSpikesLeft) spikes.push_back("left");
+        if (s->hasSpikesRight) spikes.push_back("right");
+      }
+      c["spikes"] = spikes;
+      c["rune"] = t->hasRune ? ordered_json(Name(t->runeDir)) : ordered_json(nullptr);
+      c["cracked"] = t->isCracked;
+      c["exit"] = t->isExit;
+      cells.push_back(std::move(c));
+    }
+
+  ordered_json units = ordered_json::array();
+  for (const Unit* u : gc.units) {
+    if (u->isDead) continue;
+    ordered_json j;
+    j["id"] = u->ID;
+    j["kind"] = Name(u->unitType);
+    j["x"] = u->x;
+    j["y"] = u->y;
+    ordered_json abilities = ordered_json::array();
+    for (auto a : u->abilityTypes) abilities.push_back(Name(a));
+    j["abilities"] = u->unitType == Unit::UnitType::enemyMimic ? abilities : ordered_json::array();
+    j["flags"] = {{"isEnemy", u->isEnemy},
+                  {"isFlying", u->isFlying},
+                  {"canFly", u->canFly},
+                  {"isStunned", u->isStunned},
+                  {"hasShield", u->hasShield},
+                  {"canBlock", u->canBlock},
+                  {"canThrowBomb", u->canThrowBomb},
+                  {"isObstacle", u->isObstacle},
+                  {"canBeStunned", u->canBeStunned},
+                  {"isBusy", u->isBusy()}};
+    j["stunTimer"] = u->stunUnit ? u->stunUnit->stunTimer : 0;
+    units.push_back(std::move(j));
+  }
+
+  ordered_json run;
+  run["mode"] = gc.Mode();
+  run["health"] = gc.playerHealth;
+  run["depth"] = gc.depth;
+  run["maxDepth"] = gc.maxDepth;
+  if (gc.odyseeData) {
+    run["odyseeDay"] = gc.odyseeData->day;
+    run["odyseeHearts"] = gc.odyseeData->health;
+    run["odyseeGoal"] = gc.odyseeData->goal;
+  } else {
+    run["odyseeDay"] = nullptr;
+    run["odyseeHearts"] = nullptr;
+    run["odyseeGoal"] = nullptr;
+  }
+  run["killChain"] = gc.killChain;
+  run["chainedKills"] = gc.chainedKills;
+  run["maxChainedKill"] = gc.maxChainedKill;
+
+  ordered_json doc;
+  doc["run"] = run;
+  doc["cells"] = cells;
+  doc["units"] = units;
+  return doc.dump(2);
+}
+
+}  // namespace sh

@@ -1,0 +1,82 @@
+#include "board/BoardPrefabs.h"
+
+#include <memory>
+#include <string>
+
+#include "board/Tile.h"
+#include "board/Unit.h"
+#include "platform/AnimationClip.h"
+#include "platform/ObjectPool.h"
+#include "platform/SpriteRenderer.h"
+
+namespace sh {
+
+namespace {
+struct EffectSpec {
+  const char* name;
+  float lifetime;  // 0: stays until its owner returns it
+  bool looping;
+};
+
+// How long each effect plays before it returns to the pool by itself.
+constexpr EffectSpec kEffects[] = {
+    {"leapParticle", 1.0f, false},      {"moveParticleup", 0.6f, false},
+    {"moveParticledown", 0.6f, false},  {"moveParticleleft", 0.6f, false},
+    {"moveParticleright", 0.6f, false}, {"bloodParticle", 1.0f, false},
+    {"stunParticle", 1.0f, false},      {"stunParticleLoop", 0.0f, true},
+    {"lavaParticle", 0.0f, true},       {"bombParticle", 1.0f, false},
+    {"bombBurnParticle", 0.0f, true},   {"runeParticle", 1.0f, false},
+    {"teleportParticle", 1.0f, false},  {"ButtonParticles", 0.0f, false},
+    {"MenuParticles", 0.0f, true},
+};
+
+constexpr const char* kClips[] = {"player",         "meleeAnim",  "rangedAnim", "pushAnim",
+                                  "bombAnim",       "flyingAnim", "hookAnim",   "blockerAnim",
+                                  "mimicAnimation", "leaperAnim", "wallerAnim", "obstructorAnim",
+                                  "lava",           "drown"};
+}  // namespace
+
+void RegisterBoardPrefabs(ObjectPool& pool) {
+  pool.RegisterPrefab("Tile", [] { return Tile::CreatePrefab(); });
+  pool.RegisterPrefab("Unit", [] { return Unit::CreatePrefab(); });
+  for (const EffectSpec& e : kEffects) {
+    EffectSpec spec = e;
+    pool.RegisterPrefab(spec.name, [spec] {
+      auto n = std::make_unique<Node>(spec.name);
+      auto* fx = n->AddComponent<ParticleEffect>();
+      fx->effectName = spec.name;
+      fx->lifetime = spec.lifetime;
+      fx->looping = spec.looping;
+      return n;
+    });
+  }
+  for (const char* clipName : kClips) {
+    std::string name = clipName;
+    pool.RegisterPrefab(name, [name] {
+      auto n = std::make_unique<Node>(name);
+      n->AddComponent<AnimationClip>()->clipName = name;
+      return n;
+    });
+  }
+  pool.RegisterPrefab("chest", [] {
+    auto n = std::make_unique<Node>("chest");
+    n->AddComponent<SpriteRenderer>();
+    Node* glow = n->CreateChild("chestParticle");
+    auto* fx = glow->AddComponent<ParticleEffect>();
+    fx->effectName = "chestParticle";
+    fx->looping = true;
+    return n;
+  });
+  // Panels drawn by the menus; the board only places them.
+  for (const char* panel : {"OdyseeMenu", "PauseMenu"}) {
+    std::string name = panel;
+    pool.RegisterPrefab(name, [name] { return std::make_unique<Node>(name); });
+  }
+  pool.RegisterPrefab("playerDead", [] {
+    auto n = std::make_unique<Node>("playerDead");
+    n->AddComponent<SpriteRenderer>()->spriteName = "playerDead";
+    return n;
+  });
+}
+
+}  // namespace sh

@@ -1,0 +1,179 @@
+#pragma once
+// The one controller of a board: the grid, the units in play, the run's
+// counters, the geometry queries and the turn loop.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BoardEvent.h"
+#include "board/LayerManager.h"
+#include "board/Tile.h"
+#include "board/Unit.h"
+#include "platform/Node.h"
+#include "platform/Routine.h"
+#include "world/OdyseeData.h"
+#include "world/SubtractiveRandom.h"
+
+namespace sh {
+
+class LevelController;
+class InteractionController;
+class UIController;
+class TutorialController;
+class GameStateCreator;
+class LevelTransitionController;
+class OverlayController;
+
+class GameController : public Component {
+ public:
+  enum class ActiveAction : int32_t {
+    idle = 0,
+    shield = 1,
+    hook = 2,
+    throwShield = 3,
+    dash = 4,
+    leap = 5,
+    enemyHook = 6,
+    enemyPush = 7,
+    enemyArrow = 8
+  };
+
+  static GameController* Instance;
+
+  GameController();
+  ~GameController() override;
+
+  // --- grid (board model) ---
+  static constexpr int32_t gridWidth = 10;
+  static constexpr int32_t gridHeight = 10;
+  static constexpr std::array<int32_t, 10> gridXPos{64,  192, 320, 448,  576,
+                                                    704, 832, 960, 1088, 1216};
+  static constexpr std::array<int32_t, 10> gridYPos{-64,  -192, -320, -448,  -576,
+                                                    -704, -832, -960, -1088, -1216};
+  static constexpr int32_t unitTileOffset = 70;
+  static constexpr int32_t tileOffset = 44;
+  std::array<std::array<Tile*, gridHeight>, gridWidth> grid{};  // grid[x][y]
+  int32_t ID = 1;
+
+  // --- turn engine fields ---
+  bool canTap = false;
+  bool canShake = true;
+  bool isPlayerTurn = false;
+  bool gameEnd = false;
+  bool isPause = false;
+  LevelController* levelController = nullptr;
+  LayerManager* layerManager = nullptr;
+  InteractionController* interactionController = nullptr;
+  UIController* uiController = nullptr;
+  TutorialController* tutorialController = nullptr;
+  GameStateCreator* gameStateCreator = nullptr;
+  LevelTransitionController* levelTransitionController = nullptr;
+  OverlayController* overlayController = nullptr;
+  Node* gameAnchor = nullptr;
+  Node* tileAnchor = nullptr;
+  Node* unitAnchor = nullptr;
+  Unit* player = nullptr;
+  int32_t playerHealth = 3;
+  Node* playerDead = nullptr;
+  std::vector<Unit*> units;
+  std::vector<Unit*> bombsAdded;
+  int32_t depth = 1;
+  int32_t maxDepth = 10;
+  ActiveAction activeAction = ActiveAction::idle;
+  std::optional<SubtractiveRandom> seededRand;
+  int32_t chainedKills = 0;
+  int32_t killChain = 0;
+  int32_t maxChainedKill = 0;
+  int32_t stunCounter = 0;
+  Node* chest = nullptr;
+  Unit::DeathType playerDeathType = Unit::DeathType::lava;
+  std::vector<Tile*> extraWalls;
+  bool canLeapStun = true;
+  std::string retryJson = "empty";
+  bool hasRetried = false;
+  bool gameWasRestartedFromPause = false;
+  std::optional<OdyseeData> odyseeData;
+  RoutineRef NextTurnCoroutine;
+  bool playerWasStunnedOnLastTurn = false;
+
+  int32_t GetID() { return ID++; }
+
+  // Everything that happened since the log was last cleared, in order.
+  std::vector<BoardEvent> events;
+  void Report(BoardEvent event) { events.push_back(std::move(event)); }
+
+  // --- mode and randomness ---
+  // The board's mode, preference "gameMode".
+  std::string Mode() const;
+  bool IsMode(std::string_view mode) const;
+  bool IsSeededMode() const;  // "daily" and "odysee" draw from seededRand
+  // A draw in [min, max): seededRand in the seeded modes, the engine random otherwise.
+  int DrawRange(int min, int max);
+  bool IsLastDepth() const { return depth == maxDepth; }
+
+  // --- geometry queries ---
+  static int GetTileDistance(const Tile* a, const Tile* b);
+  static Unit::MoveDir GetDirection(const Tile* a, const Tile* b);
+  Tile* GetTile(const Unit* u) const;
+  Tile* TileAt(int x, int y) const;  // null when off the board
+  static bool InBounds(int x, int y) { return x >= 0 && x < gridWidth && y >= 0 && y < gridHeight; }
+  std::vector<Tile*> GetFreeAdjacentTiles(const Tile* start,
+                                          const std::vector<Tile::Type>& ignore) const;
+  std::vector<Tile*> GetTilesInLineOfSight(const Tile* start,
+                                           const std::vector<Tile::Type>& blocking,
+                                           const std::vector<Unit::UnitType>& ignored,
+                                           bool shouldMarkLastTileWithUnit,
+                                           bool shouldMarkShieldOnGround) const;
+  std::vector<Tile*> GetTilesInLineOfSightWithTarget(
+      const Tile* start, const std::vector<Tile::Type>& blocking,
+      const std::vector<Unit::UnitType>& ignored) const;
+  std::vector<Tile*> GetLeapTiles(const Tile* start, const std::vector<Tile::Type>& ignore) const;
+
+  // Display positions.
+  static Vec3 TilePosition(int x, int y) {
+    return Vec3{static_cast<float>(gridXPos[x]), static_cast<float>(gridYPos[y] + tileOffset), 0};
+  }
+  static Vec3 UnitPosition(int x, int y) {
+    return Vec3{static_cast<float>(gridXPos[x]), static_cast<float>(gridYPos[y] + unitTileOffset),
+                0};
+  }
+
+  // --- board start and turn loop ---
+  // Opens the board: restores the mode's saved run or starts a new one.
+  void StartBoard();
+  Routine CoNextTurn();
+  Routine CoPlayerTurn();
+  Routine CoEnemyTurn();
+  void UpdateUnitList();
+  int GetAmountOfUnitsThatCanActThisTurn() const;
+  int GetAmountOfUnitsThatCanAttackThisTurn() const;
+  int GetAmountOfUnitsThatCanMoveThisTurn() const;
+
+  // --- tear-down and rebuild ---
+  void Restart();
+  Routine CoRestart();
+  void Retry();
+  void TearDownBoard();
+
+  // --- movement and effects ---
+  Routine CoMoveTo(Unit* unit, int x, int y);
+  void Shake(float magnitude, float duration);
+  Routine CoShake(float magnitude, float duration);
+  // Spawns a pooled effect under `parent` at `position`, drawn at `order`.
+  Node* SpawnEffect(std::string_view name, Node* parent, Vec3 position, int order);
+
+  // --- calls into parts of the game built on top of the turn loop ---
+  void ToggleDangerTileDisplay(bool isActive);
+  Routine CoMovePlayerToExit();
+  Routine CoGameEnd(bool win);
+  Routine CoKillUnit(Unit* unitToKill, Unit::DeathType deathType);
+  void RemoveChainMeter(bool reset);
+  void SetButtonsEnabled(bool enabled);
+
+ private:
+  bool shakeRunning_ = false;
+};
+
+}  // namespace sh

@@ -1,0 +1,177 @@
+// Opening, tearing down and rebuilding a board.
+#include <ctime>
+
+#include "board/GameController.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "player/UIController.h"
+#include "services/CloudSaveManager.h"
+#include "world/DailySeed.h"
+#include "world/GameStateCreator.h"
+#include "world/LevelController.h"
+#include "world/PersistentDataManager.h"
+
+namespace sh {
+
+GameController* GameController::Instance = nullptr;
+
+GameController::GameController() { Instance = this; }
+
+GameController::~GameController() {
+  if (Instance == this) Instance = nullptr;
+}
+
+std::string GameController::Mode() const {
+  return Engine::Instance().prefs.GetString("gameMode", "");
+}
+
+bool GameController::IsMode(std::string_view mode) const { return Mode() == mode; }
+
+bool GameController::IsSeededMode() const {
+  std::string mode = Mode();
+  return mode == "daily" || mode == "odysee";
+}
+
+int GameController::DrawRange(int min, int max) {
+  if (IsSeededMode() && seededRand) return seededRand->Next(min, max);
+  return Engine::Instance().random.Range(min, max);
+}
+
+namespace {
+int DailySeedForToday() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return DailySeedFromDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+int OdyseeLevelAtLeastOne(Preferences& prefs, bool zeroOnly) {
+  int level = prefs.GetInt("odyseeLevel", 0);
+  if (zeroOnly ? level == 0 : level <= 0) {
+    level = 1;
+    prefs.SetInt("odyseeLevel", 1);
+    prefs.Save();
+  }
+  return level;
+}
+}  // namespace
+
+void GameController::StartBoard() {
+  Engine& engine = Engine::Instance();
+  engine.audio().Play("desertAmbient");
+  engine.audio().Play("gameMusic");
+  engine.audio().Stop("menuMusic");
+  for (auto& column : grid) column.fill(nullptr);
+  isPlayerTurn = false;
+  activeAction = ActiveAction::idle;
+
+  std::string mode = Mode();
+  std::optional<std::string> saved = PersistentDataManager::Instance().GetSaveGame(mode);
+  if (saved && gameStateCreator && gameStateCreator->CreateGameState("empty")) return;
+
+  playerHealth = 3;
+  depth = 1;
+  maxDepth = 10;
+  if (mode == "expert") {
+    playerHealth = 1;
+    depth = 7;
+    maxDepth = 16;
+  } else if (mode == "daily") {
+    std::string fixed = engine.prefs.GetString("fixedDailyTime", "");
+    std::optional<int> seed = DailySeedFromText(fixed);
+    if (!seed) {
+      // Without a readable day the board would come from nowhere: use today's.
+      Log::Error("Daily date is not readable: \"{0}\"; using today", fixed);
+      seed = DailySeedForToday();
+    }
+    seededRand.emplace(*seed);
+  } else if (mode == "odysee") {
+    seededRand.emplace(OdyseeLevelAtLeastOne(engine.prefs, true));
+  }
+  if (levelController) levelController->StartCoroutine(levelController->CoSetup());
+}
+
+void GameController::TearDownBoard() {
+  Engine& engine = Engine::Instance();
+  canTap = false;
+  for (auto& column : grid) {
+    for (Tile*& tile : column) {
+      if (tile) engine.pool.Despawn(tile->node());
+      tile = nullptr;
+    }
+  }
+  for (Unit* u : units)
+    if (engine.pool.IsSpawned(u->node())) engine.pool.Despawn(u->node());
+  units.clear();
+  for (Unit* u : bombsAdded)
+    if (engine.pool.IsSpawned(u->node())) engine.pool.Despawn(u->node());
+  bombsAdded.clear();
+  for (Tile* wall : extraWalls) engine.pool.Despawn(wall->node());
+  extraWalls.clear();
+  if (chest) engine.pool.Despawn(chest);
+  chest = nullptr;
+  if (playerDead) engine.pool.Despawn(playerDead);
+  playerDead = nullptr;
+  isPlayerTurn = false;
+  gameEnd = false;
+  player = nullptr;
+  canLeapStun = true;
+  stunCounter = 0;
+  activeAction = ActiveAction::idle;
+  if (uiController) {
+    uiController->ToggleDashButton(false);
+    uiController->ToggleActiveButton();
+  }
+  if (layerManager) layerManager->ResetSortingLayers();
+}
+
+void GameController::Restart() {
+  killChain = 0;
+  chainedKills = 0;
+  maxChainedKill = 0;
+  std::string mode = Mode();
+  if (mode == "expert") {
+    depth = 7;
+    playerHealth = 1;
+  } else if (mode == "normal") {
+    depth = 1;
+    playerHealth = 3;
+  }
+  StartCoroutine(CoRestart());
+}
+
+Routine GameController::CoRestart() {
+  Log::Info("CoRestart...");
+  TearDownBoard();
+  retryJson = "empty";
+  if (IsMode("odysee")) {
+    maxChainedKill = 0;
+    chainedKills = 0;
+    seededRand.emplace(OdyseeLevelAtLeastOne(Engine::Instance().prefs, false));
+  }
+  if (levelController) levelController->StartCoroutine(levelController->CoSetup());
+  co_await Wait(0.1);
+  if (uiController) uiController->UpdateUI();
+  SetButtonsEnabled(true);
+  CloudSaveManager::Instance().SaveCloudState();
+}
+
+void GameController::Retry() {
+  Engine& engine = Engine::Instance();
+  engine.audio().Play("gameMusic");
+  engine.audio().Stop("resultMusic");
+  TearDownBoard();
+  SetButtonsEnabled(true);
+  if (!gameStateCreator || !gameStateCreator->CreateGameState(retryJson))
+    Log::Error("Retry failed: the depth's first turn could not be restored");
+}
+
+void GameController::SetButtonsEnabled(bool enabled) {
+  if (!gameAnchor) return;
+  std::vector<TapCollider*> colliders;
+  gameAnchor->Root()->GetComponentsInChildren(colliders);
+  for (TapCollider* c : colliders)
+    if (c->node()->HasTag("button")) c->enabled = enabled;
+}
+
+}  // namespace sh

@@ -1,0 +1,20 @@
+#pragma once
+// Draw-order counter of one board: every object that must stand above what
+// was spawned before it takes the next value.
+
+#include "platform/Node.h"
+
+namespace sh {
+
+class LayerManager : public Component {
+ public:
+  int highestLayer = 5;
+
+  int GetNextHighestSortingLayer() {
+    highestLayer += 5;
+    return highestLayer;
+  }
+  void ResetSortingLayers() { highestLayer = 5; }
+};
+
+}  // namespace sh

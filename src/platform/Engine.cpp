@@ -1,0 +1,51 @@
+#include "platform/Engine.h"
+
+namespace sh {
+
+namespace {
+Engine* g_instance = nullptr;
+}
+
+Engine::Engine(EngineConfig config)
+    : random(config.randomSeed),
+      prefs(config.preferencesFile),
+      audioController(config.audio ? std::move(config.audio) : std::make_unique<HeadlessAudio>()),
+      sceneRoot(std::make_unique<Node>("Scene")),
+      previous_(g_instance) {
+  g_instance = this;
+}
+
+Engine::~Engine() {
+  // Routine frames go first: their locals may point into the scene.
+  scheduler.Clear();
+  sceneRoot.reset();
+  scheduler.Sweep();
+  if (g_instance == this) g_instance = previous_;
+}
+
+Engine& Engine::Instance() { return *g_instance; }
+bool Engine::HasInstance() { return g_instance != nullptr; }
+
+void Engine::Step(double dt) {
+  double next = static_cast<double>(scheduler.Frame() + 1) * dt;
+  tweens.SetTime(next);
+  pool.Update(next);
+  scheduler.Tick(dt);
+  tweens.Update(scheduler.Time());
+  audioController->Update(scheduler.Time());
+  scheduler.Sweep();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Step();
+  }
+  return done();
+}
+
+void Engine::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+}  // namespace sh

@@ -1,0 +1,58 @@
+#pragma once
+// The engine context: clock and scheduler, tweens, object pool, engine random,
+// preferences, audio and the scene root. One exists per process (per test);
+// game code reaches it through Engine::Instance().
+
+#include <functional>
+#include <memory>
+
+#include "platform/Audio.h"
+#include "platform/EngineRandom.h"
+#include "platform/Node.h"
+#include "platform/ObjectPool.h"
+#include "platform/Preferences.h"
+#include "platform/Scheduler.h"
+#include "platform/Tween.h"
+
+namespace sh {
+
+struct EngineConfig {
+  uint64_t randomSeed = 1;
+  std::filesystem::path preferencesFile;   // empty: preferences live in memory only
+  std::unique_ptr<AudioController> audio;  // null: headless audio
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Instance();
+  static bool HasInstance();
+
+  // One fixed frame of game time: routines, then tweens, then timed pool returns.
+  void Step(double dt = Scheduler::kFrameStep);
+  // Steps frames until `done` holds (checked before each frame); false after `maxFrames`.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames);
+  void RunFrames(int frames);
+
+  double Time() const { return scheduler.Time(); }
+
+  // Declared first so it is destroyed last: frames may reference everything below.
+  Scheduler scheduler;
+  Tweener tweens;
+  EngineRandom random;
+  Preferences prefs;
+  std::unique_ptr<AudioController> audioController;
+  ObjectPool pool;
+  std::unique_ptr<Node> sceneRoot;
+
+  AudioController& audio() { return *audioController; }
+
+ private:
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace sh

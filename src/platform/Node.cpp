@@ -1,0 +1,150 @@
+#include "platform/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Tween.h"
+
+namespace sh {
+
+namespace {
+uint64_t g_nextSceneOrder = 1;
+}
+
+Node::Node(std::string n) : name(std::move(n)), sceneOrder_(g_nextSceneOrder++) {}
+
+Node::~Node() {
+  if (Tweener::HasCurrent()) Tweener::Current().KillNode(this);
+  // Children first, then components (their routines end with the scheduler's next sweep).
+  children_.clear();
+  components_.clear();
+}
+
+bool Node::ActiveInHierarchy() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (!n->active_) return false;
+  return true;
+}
+
+bool Node::HasTag(std::string_view tag) const {
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+Node* Node::CreateChild(std::string childName) {
+  return AddChild(std::make_unique<Node>(std::move(childName)));
+}
+
+Node* Node::AddChild(std::unique_ptr<Node> child) {
+  Node* raw = child.get();
+  raw->parent_ = this;
+  children_.push_back(std::move(child));
+  return raw;
+}
+
+std::unique_ptr<Node> Node::Detach() {
+  if (!parent_) return nullptr;
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [this](const std::unique_ptr<Node>& n) { return n.get() == this; });
+  std::unique_ptr<Node> self = std::move(*it);
+  siblings.erase(it);
+  parent_ = nullptr;
+  return self;
+}
+
+void Node::SetParent(Node* parent) {
+  if (parent == parent_ || !parent) return;
+  std::unique_ptr<Node> self = Detach();
+  if (self) parent->AddChild(std::move(self));
+}
+
+Node* Node::Find(std::string_view childName) const {
+  for (const auto& c : children_)
+    if (c->name == childName) return c.get();
+  return nullptr;
+}
+
+Node* Node::FindDeep(std::string_view childName) const {
+  for (const auto& c : children_) {
+    if (c->name == childName) return c.get();
+    if (Node* n = c->FindDeep(childName)) return n;
+  }
+  return nullptr;
+}
+
+void Node::FindAllDeep(std::string_view childName, std::vector<Node*>& out) const {
+  for (const auto& c : children_) {
+    if (c->name == childName) out.push_back(c.get());
+    c->FindAllDeep(childName, out);
+  }
+}
+
+Node* Node::Root() {
+  Node* n = this;
+  while (n->parent_) n = n->parent_;
+  return n;
+}
+
+Vec2 Node::WorldScale() const {
+  Vec2 s = localScale;
+  for (const Node* p = parent_; p; p = p->parent_) {
+    s.x *= p->localScale.x;
+    s.y *= p->localScale.y;
+  }
+  return s;
+}
+
+float Node::WorldRotation() const {
+  float r = localRotation;
+  for (const Node* p = parent_; p; p = p->parent_) r += p->localRotation;
+  return r;
+}
+
+Vec3 Node::WorldPosition() const {
+  Vec3 pos = localPosition;
+  for (const Node* p = parent_; p; p = p->parent_) {
+    float sx = pos.x * p->localScale.x;
+    float sy = pos.y * p->localScale.y;
+    float c = std::cos(p->localRotation);
+    float s = std::sin(p->localRotation);
+    pos = Vec3{p->localPosition.x + sx * c - sy * s, p->localPosition.y + sx * s + sy * c,
+               p->localPosition.z + pos.z};
+  }
+  return pos;
+}
+
+void Node::SetWorldPosition(const Vec3& world) {
+  if (!parent_) {
+    localPosition = world;
+    return;
+  }
+  Vec3 origin = parent_->WorldPosition();
+  Vec2 scale = parent_->WorldScale();
+  float rot = parent_->WorldRotation();
+  float dx = world.x - origin.x;
+  float dy = world.y - origin.y;
+  float c = std::cos(-rot);
+  float s = std::sin(-rot);
+  float rx = dx * c - dy * s;
+  float ry = dx * s + dy * c;
+  localPosition = Vec3{scale.x != 0 ? rx / scale.x : 0.0f, scale.y != 0 ? ry / scale.y : 0.0f,
+                       world.z - origin.z};
+}
+
+void TransientComponent::OnDespawned() {
+  OnRemoved();
+  node()->RemoveComponent(this);
+}
+
+bool Node::RemoveComponent(Component* component) {
+  auto it = std::find_if(components_.begin(), components_.end(),
+                         [component](const auto& c) { return c.get() == component; });
+  if (it == components_.end()) return false;
+  std::unique_ptr<Component> owned = std::move(*it);
+  components_.erase(it);
+  owned->Retire();
+  if (Scheduler::HasCurrent()) Scheduler::Current().DeferDelete(std::move(owned));
+  return true;
+}
+
+}  // namespace sh

@@ -1,0 +1,116 @@
+#include "platform/ObjectPool.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Tween.h"
+
+namespace sh {
+
+ObjectPool::ObjectPool() : storage_(std::make_unique<Node>("PoolStorage")) {
+  storage_->SetActive(false);
+}
+
+ObjectPool::~ObjectPool() = default;
+
+void ObjectPool::RegisterPrefab(std::string prefab, Factory factory) {
+  prefabs_[std::move(prefab)] = std::move(factory);
+}
+
+bool ObjectPool::HasPrefab(std::string_view prefab) const {
+  return prefabs_.find(prefab) != prefabs_.end();
+}
+
+void ObjectPool::Notify(Node* node, bool spawned) {
+  // Components may remove themselves (or others) when returned: walk a snapshot.
+  std::vector<Component*> components;
+  for (const auto& c : node->Components()) components.push_back(c.get());
+  for (Component* c : components) {
+    if (c->IsRetired()) continue;
+    if (spawned) {
+      c->OnSpawned();
+    } else {
+      c->StopAllCoroutines();
+      c->OnDespawned();
+    }
+  }
+  std::vector<Node*> children;
+  for (const auto& child : node->Children()) children.push_back(child.get());
+  for (Node* child : children) {
+    // A pooled object riding on this one goes back to its own pool.
+    if (!spawned && child->spawned_)
+      Despawn(child);
+    else
+      Notify(child, spawned);
+  }
+}
+
+Node* ObjectPool::Spawn(std::string_view prefab, Node* parent, std::string_view pool) {
+  Node* node = nullptr;
+  auto freeIt = free_.find(prefab);
+  if (freeIt != free_.end() && !freeIt->second.empty()) {
+    node = freeIt->second.back();
+    freeIt->second.pop_back();
+    node->SetParent(parent ? parent : storage_.get());
+  } else {
+    std::unique_ptr<Node> built;
+    auto it = prefabs_.find(prefab);
+    if (it != prefabs_.end()) {
+      built = it->second();
+    } else {
+      // Missing art must not stop the game: an empty object stands in.
+      if (warnedMissing_.emplace(prefab).second) Log::Warning("Pool: no prefab named {0}", prefab);
+      built = std::make_unique<Node>(std::string(prefab));
+    }
+    built->poolPrefab_ = std::string(prefab);
+    node = parent ? parent->AddChild(std::move(built)) : storage_->AddChild(std::move(built));
+  }
+  node->poolName_ = std::string(pool);
+  node->spawned_ = true;
+  node->localPosition = Vec3{};
+  node->SetActive(true);
+  ++spawnedCount_;
+  Notify(node, true);
+  if (auto* fx = node->GetComponent<ParticleEffect>()) {
+    fx->startTime = now_;
+    fx->playing = true;
+    if (fx->lifetime > 0.0f) DespawnAfter(node, fx->lifetime);
+  }
+  return node;
+}
+
+void ObjectPool::Despawn(Node* node) {
+  if (!node || !node->spawned_) return;
+  node->spawned_ = false;
+  --spawnedCount_;
+  std::erase_if(timed_, [node](const Timed& t) { return t.node == node; });
+  if (Tweener::HasCurrent()) Tweener::Current().KillNode(node);
+  Notify(node, false);
+  node->SetActive(false);
+  node->SetParent(storage_.get());
+  free_[node->poolPrefab_].push_back(node);
+}
+
+void ObjectPool::DespawnAfter(Node* node, double seconds) {
+  if (!node || !node->spawned_) return;
+  std::erase_if(timed_, [node](const Timed& t) { return t.node == node; });
+  timed_.push_back(Timed{node, now_ + seconds});
+}
+
+bool ObjectPool::IsSpawned(const Node* node) const { return node && node->spawned_; }
+
+size_t ObjectPool::FreeCount(std::string_view prefab) const {
+  auto it = free_.find(prefab);
+  return it == free_.end() ? 0 : it->second.size();
+}
+
+void ObjectPool::Update(double now) {
+  now_ = now;
+  std::vector<Node*> due;
+  for (const auto& t : timed_)
+    if (now + 1e-7 >= t.at) due.push_back(t.node);
+  for (Node* n : due) Despawn(n);
+}
+
+}  // namespace sh

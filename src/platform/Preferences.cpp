@@ -1,0 +1,292 @@
+#include "platform/Preferences.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/Log.h"
+
+// File format: one compact JSON object, each value wrapped in a one-key object
+// whose key names its type, so an int never comes back as a float or a bool:
+//   {"gameMode":{"s":"normal"},"odyseeLevel":{"i":3},"volume":{"f":0.5},"muted":{"b":false}}
+// JSON has no infinities or NaN; such floats are written as the strings "inf",
+// "-inf" and "nan".
+
+namespace sh {
+
+namespace {
+using nlohmann::json;
+
+std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+  std::filesystem::path p = file;
+  p += suffix;
+  return p;
+}
+
+json FloatToJson(float f) {
+  if (std::isnan(f)) return "nan";
+  if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+  return f;
+}
+
+std::optional<float> FloatFromJson(const json& j) {
+  if (j.is_number()) return j.get<float>();
+  if (!j.is_string()) return std::nullopt;
+  const auto& s = j.get_ref<const std::string&>();
+  if (s == "inf") return std::numeric_limits<float>::infinity();
+  if (s == "-inf") return -std::numeric_limits<float>::infinity();
+  if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
+  return std::nullopt;
+}
+
+json ToJson(const Preferences::Value& v) {
+  json out = json::object();
+  if (const auto* s = std::get_if<std::string>(&v)) out["s"] = *s;
+  if (const auto* i = std::get_if<int>(&v)) out["i"] = *i;
+  if (const auto* f = std::get_if<float>(&v)) out["f"] = FloatToJson(*f);
+  if (const auto* b = std::get_if<bool>(&v)) out["b"] = *b;
+  return out;
+}
+
+std::optional<Preferences::Value> FromJson(const json& j) {
+  if (!j.is_object() || j.size() != 1) return std::nullopt;
+  const std::string& tag = j.begin().key();
+  const json& v = j.begin().value();
+  if (tag == "s" && v.is_string()) return Preferences::Value{v.get<std::string>()};
+  if (tag == "b" && v.is_boolean()) return Preferences::Value{v.get<bool>()};
+  if (tag == "i" && v.is_number_integer()) {
+    // Reject what an int cannot hold rather than wrap it.
+    if (v.is_number_unsigned()) {
+      auto u = v.get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+      return Preferences::Value{static_cast<int>(u)};
+    }
+    auto n = v.get<int64_t>();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+      return std::nullopt;
+    return Preferences::Value{static_cast<int>(n)};
+  }
+  if (tag == "f") {
+    if (auto f = FloatFromJson(v)) return Preferences::Value{*f};
+  }
+  return std::nullopt;
+}
+
+// Reads the whole file. nullopt with errno-style `err` set on failure (ENOENT: no file).
+std::optional<std::string> ReadAll(const std::filesystem::path& file, int& err) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err = errno;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// "<file>.corrupt", or "<file>.corrupt.N" when earlier copies are already kept.
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+  std::filesystem::path aside = WithSuffix(file, ".corrupt");
+  std::error_code ec;
+  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
+    aside = WithSuffix(file, (".corrupt." + std::to_string(n)).c_str());
+  return aside;
+}
+
+// Makes the rename itself survive a power cut; a failure here only costs durability.
+void SyncDirectory(const std::filesystem::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+}  // namespace
+
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+  if (!file_.empty()) Load();
+}
+
+std::string Preferences::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const auto* v = std::get_if<std::string>(&it->second);
+  return v ? *v : fallback;
+}
+
+int Preferences::GetInt(const std::string& key, int fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const auto* v = std::get_if<int>(&it->second);
+  return v ? *v : fallback;
+}
+
+float Preferences::GetFloat(const std::string& key, float fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const auto* v = std::get_if<float>(&it->second);
+  return v ? *v : fallback;
+}
+
+bool Preferences::GetBool(const std::string& key, bool fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const auto* v = std::get_if<bool>(&it->second);
+  return v ? *v : fallback;
+}
+
+void Preferences::SetString(const std::string& key, std::string value) {
+  values_[key].emplace<std::string>(std::move(value));
+}
+void Preferences::SetInt(const std::string& key, int value) { values_[key].emplace<int>(value); }
+void Preferences::SetFloat(const std::string& key, float value) {
+  values_[key].emplace<float>(value);
+}
+void Preferences::SetBool(const std::string& key, bool value) { values_[key].emplace<bool>(value); }
+
+bool Preferences::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+void Preferences::DeleteKey(const std::string& key) { values_.erase(key); }
+void Preferences::DeleteAll() { values_.clear(); }
+
+bool Preferences::Save() {
+  if (file_.empty()) return true;  // memory only: nothing to write, nothing failed
+
+  json doc = json::object();
+  for (const auto& [key, value] : values_) doc[key] = ToJson(value);
+  // A string that is not valid UTF-8 must not make the whole save fail.
+  const std::string text = doc.dump(-1, ' ', false, json::error_handler_t::replace);
+
+  const std::string file = file_.string();
+  auto fail = [&](const std::string& reason) {
+    Log::Error("Preferences could not be saved to {0}: {1}", file, reason);
+    return false;
+  };
+
+  const std::filesystem::path dir = file_.parent_path();
+  if (!dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return fail(ec.message());
+  }
+
+  const std::filesystem::path tmp = WithSuffix(file_, ".tmp");
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(ErrnoText(errno));
+  bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    err = errno;
+  }
+  if (!written) {
+    ::unlink(tmp.c_str());
+    return fail(ErrnoText(err));
+  }
+  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+    err = errno;
+    ::unlink(tmp.c_str());
+    return fail(ErrnoText(err));
+  }
+  SyncDirectory(dir);
+  return true;
+}
+
+void Preferences::Load() {
+  if (file_.empty()) return;
+  values_.clear();
+
+  const std::string file = file_.string();
+
+  int err = 0;
+  std::optional<std::string> text = ReadAll(file_, err);
+  if (!text && err == ENOENT) return;  // first run
+
+  std::string problem;
+  json doc;
+  if (!text) {
+    Log::Error("Preferences file {0} could not be read: {1}", file, ErrnoText(err));
+  } else if (text->find('\0') != std::string::npos) {
+    // The parser stops at a NUL and would take a half-overwritten file as whole.
+    problem = "contains a NUL byte";
+  } else {
+    try {
+      doc = json::parse(*text);
+      if (!doc.is_object()) problem = "not a JSON object";
+    } catch (const json::exception& e) {
+      problem = e.what();
+    }
+  }
+  if (!problem.empty()) Log::Error("Preferences file {0} is corrupt: {1}", file, problem);
+
+  if (!text || !problem.empty()) {
+    // Moved, not deleted, so a player's settings can still be recovered by hand. Only a
+    // regular file: a folder in the way is not ours to move, and Save reports it.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file_, ec)) return;
+    const std::filesystem::path aside = AsideName(file_);
+    std::filesystem::rename(file_, aside, ec);
+    if (ec)
+      Log::Error("Preferences file {0} could not be moved to {1}: {2}", file, aside.string(),
+                 ec.message());
+    return;
+  }
+
+  std::vector<std::string> bad;
+  for (const auto& [key, entry] : doc.items()) {
+    if (auto v = FromJson(entry))
+      values_.emplace(key, std::move(*v));
+    else
+      bad.push_back(key);
+  }
+  if (bad.empty()) return;
+
+  std::string names;
+  for (const auto& key : bad) names += (names.empty() ? "" : ", ") + key;
+  Log::Error("Preferences file {0} is corrupt: unreadable values for {1}", file, names);
+  // The good values stay in use; a copy keeps the unreadable ones for recovery, as the
+  // next Save drops them from the file.
+  const std::filesystem::path aside = AsideName(file_);
+  std::error_code ec;
+  std::filesystem::copy_file(file_, aside, ec);
+  if (ec)
+    Log::Error("Preferences file {0} could not be copied to {1}: {2}", file, aside.string(),
+               ec.message());
+}
+
+}  // namespace sh

@@ -1,0 +1,45 @@
+#pragma once
+// The preference store: typed values by key, persisted as one file in the
+// user's data folder. Writes are atomic (temp file, flush, rename); a missing
+// or corrupt file is logged and read as empty.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace sh {
+
+class Preferences {
+ public:
+  using Value = std::variant<std::string, int, float, bool>;
+
+  // `file` empty: memory only (nothing is written).
+  explicit Preferences(std::filesystem::path file = {});
+
+  std::string GetString(const std::string& key, const std::string& fallback = "") const;
+  int GetInt(const std::string& key, int fallback = 0) const;
+  float GetFloat(const std::string& key, float fallback = 0.0f) const;
+  bool GetBool(const std::string& key, bool fallback = false) const;
+  void SetString(const std::string& key, std::string value);
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetBool(const std::string& key, bool value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // Writes the file; false (logged) when it cannot be written. The old file stays intact.
+  bool Save();
+  // Re-reads the file; a corrupt file is logged and leaves the store empty.
+  void Load();
+
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+  std::map<std::string, Value> values_;
+};
+
+}  // namespace sh

@@ -1,0 +1,64 @@
+#pragma once
+// Drawable components the renderer reads from the scene graph.
+
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/Node.h"
+
+namespace sh {
+
+// A picture named from the art set, drawn at `sortingOrder` (ties by scene order).
+class SpriteRenderer : public Component {
+ public:
+  enum class DrawMode { Simple, Sliced, Tiled };
+
+  std::string spriteName;
+  Color color = Color::White();
+  bool enabled = true;
+  bool flipX = false;
+  bool flipY = false;
+  int sortingOrder = 0;
+  DrawMode drawMode = DrawMode::Simple;
+  Vec2 size{128.0f, 128.0f};  // drawn size in board units (sliced/tiled size too)
+
+  ~SpriteRenderer() override;
+};
+
+class TextLabel : public Component {
+ public:
+  enum class Align { Left, Center, Right };
+
+  std::string text;
+  Color color = Color::White();
+  bool enabled = true;
+  int sortingOrder = 0;
+  float fontSize = 48.0f;
+  float wrapWidth = 0.0f;  // 0: no wrapping
+  Align align = Align::Center;
+
+  ~TextLabel() override;
+};
+
+// A particle effect named from the effect set; the renderer animates it.
+class ParticleEffect : public Component {
+ public:
+  std::string effectName;
+  Color startColor = Color::White();
+  bool playing = true;
+  bool looping = false;
+  int sortingOrder = 0;
+  double startTime = 0.0;
+  float lifetime = 0.0f;  // seconds until it returns to the pool by itself; 0: never
+};
+
+// Marks a node as a tap target; input reports taps on enabled colliders.
+class TapCollider : public Component {
+ public:
+  bool enabled = false;
+  Vec2 size{128.0f, 128.0f};
+  Vec2 offset{0.0f, 0.0f};
+};
+
+}  // namespace sh

@@ -1,0 +1,215 @@
+#include "platform/Tween.h"
+
+#include <algorithm>
+
+#include "platform/AnimationClip.h"
+#include "platform/Node.h"
+#include "platform/SpriteRenderer.h"
+
+namespace sh {
+
+namespace {
+Tweener* g_current = nullptr;
+
+void ColorTo(const Color& c, float* out) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = c.a;
+}
+Color ColorFrom(const float* v) { return Color{v[0], v[1], v[2], v[3]}; }
+}  // namespace
+
+Tweener::Tweener() : previous_(g_current) { g_current = this; }
+Tweener::~Tweener() {
+  if (g_current == this) g_current = previous_;
+}
+
+Tweener& Tweener::Current() { return *g_current; }
+bool Tweener::HasCurrent() { return g_current != nullptr; }
+
+TweenRef Tweener::Add(Kind kind, const void* target, Node* node, const float* to, float duration,
+                      Ease ease, float delay) {
+  Tween t{};
+  t.id = nextId_++;
+  t.kind = kind;
+  t.target = target;
+  t.node = node;
+  std::copy(to, to + 4, t.to);
+  t.started = false;
+  t.startTime = now_ + delay;
+  t.duration = duration;
+  t.ease = ease;
+  if (delay <= 0.0f) {
+    Read(t, t.from);
+    t.started = true;
+  }
+  tweens_.push_back(std::move(t));
+  return TweenRef{tweens_.back().id};
+}
+
+TweenRef Tweener::MoveLocal(Node* node, Vec3 to, float duration, Ease ease, float delay) {
+  const float v[4] = {to.x, to.y, to.z, 0};
+  return Add(Kind::Position, node, node, v, duration, ease, delay);
+}
+
+TweenRef Tweener::MoveLocalY(Node* node, float toY, float duration, Ease ease, float delay) {
+  return MoveLocal(node, Vec3{node->localPosition.x, toY, node->localPosition.z}, duration, ease,
+                   delay);
+}
+
+TweenRef Tweener::Scale(Node* node, Vec2 to, float duration, Ease ease, float delay) {
+  const float v[4] = {to.x, to.y, 0, 0};
+  return Add(Kind::Scale, node, node, v, duration, ease, delay);
+}
+
+TweenRef Tweener::Fade(SpriteRenderer* sprite, Color to, float duration, Ease ease, float delay) {
+  float v[4];
+  ColorTo(to, v);
+  return Add(Kind::SpriteColor, sprite, sprite->node(), v, duration, ease, delay);
+}
+
+TweenRef Tweener::Fade(TextLabel* label, Color to, float duration, Ease ease, float delay) {
+  float v[4];
+  ColorTo(to, v);
+  return Add(Kind::TextColor, label, label->node(), v, duration, ease, delay);
+}
+
+TweenRef Tweener::Fade(AnimationClip* clip, Color to, float duration, Ease ease, float delay) {
+  float v[4];
+  ColorTo(to, v);
+  return Add(Kind::ClipColor, clip, clip->node(), v, duration, ease, delay);
+}
+
+TweenRef Tweener::Size(SpriteRenderer* sprite, Vec2 to, float duration, Ease ease, float delay) {
+  const float v[4] = {to.x, to.y, 0, 0};
+  return Add(Kind::SpriteSize, sprite, sprite->node(), v, duration, ease, delay);
+}
+
+TweenRef Tweener::Jump(Node* node, float height, float duration, Ease ease) {
+  Vec3 rest = node->localPosition;
+  node->localPosition.y += height;
+  return MoveLocal(node, rest, duration, ease);
+}
+
+void Tweener::OnComplete(TweenRef ref, std::function<void()> done) {
+  for (auto& t : tweens_)
+    if (t.id == ref.id) t.onComplete = std::move(done);
+}
+
+bool Tweener::IsRunning(TweenRef ref) const {
+  return std::any_of(tweens_.begin(), tweens_.end(),
+                     [&](const Tween& t) { return t.id == ref.id; });
+}
+
+void Tweener::Kill(TweenRef ref) {
+  std::erase_if(tweens_, [&](const Tween& t) { return t.id == ref.id; });
+}
+
+void Tweener::KillTarget(const void* target) {
+  std::erase_if(tweens_, [&](const Tween& t) { return t.target == target; });
+}
+
+void Tweener::KillNode(const Node* node) {
+  std::erase_if(tweens_, [&](const Tween& t) {
+    for (const Node* n = t.node; n; n = n->Parent())
+      if (n == node) return true;
+    return false;
+  });
+}
+
+void Tweener::Read(const Tween& t, float* out) const {
+  switch (t.kind) {
+    case Kind::Position: {
+      const auto* n = static_cast<const Node*>(t.target);
+      out[0] = n->localPosition.x;
+      out[1] = n->localPosition.y;
+      out[2] = n->localPosition.z;
+      out[3] = 0;
+      break;
+    }
+    case Kind::Scale: {
+      const auto* n = static_cast<const Node*>(t.target);
+      out[0] = n->localScale.x;
+      out[1] = n->localScale.y;
+      out[2] = out[3] = 0;
+      break;
+    }
+    case Kind::SpriteColor:
+      ColorTo(static_cast<const SpriteRenderer*>(t.target)->color, out);
+      break;
+    case Kind::TextColor:
+      ColorTo(static_cast<const TextLabel*>(t.target)->color, out);
+      break;
+    case Kind::ClipColor:
+      ColorTo(static_cast<const AnimationClip*>(t.target)->color, out);
+      break;
+    case Kind::SpriteSize: {
+      const auto* s = static_cast<const SpriteRenderer*>(t.target);
+      out[0] = s->size.x;
+      out[1] = s->size.y;
+      out[2] = out[3] = 0;
+      break;
+    }
+  }
+}
+
+void Tweener::Apply(const Tween& t, const float* v) const {
+  // Targets are only ever reached through their owning tween; const_cast is confined here.
+  void* target = const_cast<void*>(t.target);
+  switch (t.kind) {
+    case Kind::Position:
+      static_cast<Node*>(target)->localPosition = Vec3{v[0], v[1], v[2]};
+      break;
+    case Kind::Scale:
+      static_cast<Node*>(target)->localScale = Vec2{v[0], v[1]};
+      break;
+    case Kind::SpriteColor:
+      static_cast<SpriteRenderer*>(target)->color = ColorFrom(v);
+      break;
+    case Kind::TextColor:
+      static_cast<TextLabel*>(target)->color = ColorFrom(v);
+      break;
+    case Kind::ClipColor:
+      static_cast<AnimationClip*>(target)->color = ColorFrom(v);
+      break;
+    case Kind::SpriteSize:
+      static_cast<SpriteRenderer*>(target)->size = Vec2{v[0], v[1]};
+      break;
+  }
+}
+
+void Tweener::Update(double now) {
+  now_ = now;
+  std::vector<std::function<void()>> finished;
+  for (size_t i = 0; i < tweens_.size();) {
+    Tween& t = tweens_[i];
+    // Same tolerance as the routine clock: a float delay must not slip a frame.
+    if (now + 1e-7 < t.startTime) {
+      ++i;
+      continue;
+    }
+    if (!t.started) {
+      Read(t, t.from);
+      t.started = true;
+    }
+    float progress =
+        t.duration <= 0.0f ? 1.0f : static_cast<float>((now - t.startTime) / t.duration);
+    bool done = progress >= 1.0f - 1e-6f;
+    float e = Evaluate(t.ease, done ? 1.0f : progress);
+    float v[4];
+    // The lerp at e == 1 can miss `to` by a rounding step; the last frame lands on it exactly.
+    for (int k = 0; k < 4; ++k) v[k] = done ? t.to[k] : t.from[k] + (t.to[k] - t.from[k]) * e;
+    Apply(t, v);
+    if (done) {
+      if (t.onComplete) finished.push_back(std::move(t.onComplete));
+      tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  // Callbacks may start or kill tweens: run them once the list is consistent.
+  for (auto& f : finished) f();
+}
+
+}  // namespace sh

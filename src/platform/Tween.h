@@ -1,0 +1,85 @@
+#pragma once
+// Tweens: timed changes of a node's local position or scale, of a colour, or
+// of a sprite's size, with named eases, advanced on the game clock.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Ease.h"
+#include "platform/Geometry.h"
+
+namespace sh {
+
+class Node;
+class SpriteRenderer;
+class TextLabel;
+class AnimationClip;
+
+struct TweenRef {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+};
+
+class Tweener {
+ public:
+  Tweener();
+  ~Tweener();
+  Tweener(const Tweener&) = delete;
+  Tweener& operator=(const Tweener&) = delete;
+
+  static Tweener& Current();
+  static bool HasCurrent();
+
+  // Each tween starts from the target's value when it begins (after `delay`).
+  TweenRef MoveLocal(Node* node, Vec3 to, float duration, Ease ease, float delay = 0.0f);
+  TweenRef MoveLocalY(Node* node, float toY, float duration, Ease ease, float delay = 0.0f);
+  TweenRef Scale(Node* node, Vec2 to, float duration, Ease ease, float delay = 0.0f);
+  TweenRef Fade(SpriteRenderer* sprite, Color to, float duration, Ease ease, float delay = 0.0f);
+  TweenRef Fade(TextLabel* label, Color to, float duration, Ease ease, float delay = 0.0f);
+  TweenRef Fade(AnimationClip* clip, Color to, float duration, Ease ease, float delay = 0.0f);
+  TweenRef Size(SpriteRenderer* sprite, Vec2 to, float duration, Ease ease, float delay = 0.0f);
+  // Jumps `node` up by `height` at once and eases it back to where it was.
+  TweenRef Jump(Node* node, float height, float duration, Ease ease);
+
+  void OnComplete(TweenRef ref, std::function<void()> done);
+  bool IsRunning(TweenRef ref) const;
+  // Ends the tween where it is (no completion callback).
+  void Kill(TweenRef ref);
+  // Kills every tween on the node, its components and its descendants.
+  void KillNode(const Node* node);
+  void KillTarget(const void* target);
+  size_t Count() const { return tweens_.size(); }
+
+  // Advances every tween to game time `now` (seconds).
+  void Update(double now);
+  void SetTime(double now) { now_ = now; }
+
+ private:
+  enum class Kind { Position, Scale, SpriteColor, TextColor, ClipColor, SpriteSize };
+  struct Tween {
+    uint64_t id;
+    Kind kind;
+    const void* target;
+    Node* node;  // owning node, for KillNode
+    float to[4];
+    float from[4];
+    bool started;
+    double startTime;
+    float duration;
+    Ease ease;
+    std::function<void()> onComplete;
+  };
+
+  TweenRef Add(Kind kind, const void* target, Node* node, const float* to, float duration,
+               Ease ease, float delay);
+  void Read(const Tween& t, float* out) const;
+  void Apply(const Tween& t, const float* value) const;
+
+  std::vector<Tween> tweens_;
+  uint64_t nextId_ = 1;
+  double now_ = 0.0;
+  Tweener* previous_ = nullptr;
+};
+
+}  // namespace sh

@@ -1,0 +1,28 @@
+#pragma once
+// The scripted lesson: its fixed board and its step counter.
+
+#include <array>
+
+#include "platform/Node.h"
+#include "platform/Routine.h"
+
+namespace sh {
+
+class GameController;
+
+class TutorialController : public Component {
+ public:
+  using Template = std::array<std::array<int, 5>, 5>;  // [row][column] cell codes
+
+  // The tutorial board, quadrant by quadrant (top-left, top-right, bottom-left, bottom-right).
+  static const std::array<Template, 4> levelParts;
+
+  GameController* GC = nullptr;
+  int tutorialStep = 0;
+
+  Routine CoNextTutorialStep();
+  void RemoveAllTextBubbles();
+  void RemoveAllTutorialArrows();
+};
+
+}  // namespace sh

@@ -1,0 +1,20 @@
+#pragma once
+// Rebuilds a saved board.
+
+#include <string>
+
+#include "platform/Node.h"
+
+namespace sh {
+
+class GameController;
+
+class GameStateCreator : public Component {
+ public:
+  GameController* GC = nullptr;
+
+  // Rebuilds the board from `json` ("empty": the mode's stored board) and starts its turn.
+  bool CreateGameState(const std::string& json);
+};
+
+}  // namespace sh

@@ -1,0 +1,106 @@
+#include "world/HeadlessGame.h"
+
+#include <regex>
+
+#include "board/GameController.h"
+#include "world/LevelController.h"
+
+namespace sh {
+
+HeadlessGame::HeadlessGame() : engine_(std::make_unique<Engine>()) {}
+
+HeadlessGame::~HeadlessGame() {
+  DestroyGameScene(*engine_, scene_);
+  engine_.reset();
+}
+
+bool HeadlessGame::IsHeroTurn() const {
+  const GameController* gc = scene_.gc;
+  if (!gc || !gc->player) return false;
+  // The lesson hands out its own turns: its board is ready once the hero has dropped in.
+  if (gc->IsMode("tutorial"))
+    return gc->levelController && gc->levelController->exit &&
+           engine_->scheduler.RunningCount(gc->levelController) == 0;
+  return gc->isPlayerTurn && gc->canTap && gc->player->isBusy();
+}
+
+bool HeadlessGame::RunToHeroTurn(int maxFrames) {
+  auto ready = [this] { return IsHeroTurn(); };
+  return engine_->RunUntil(ready, maxFrames);
+}
+
+bool HeadlessGame::StartNew(const NewBoardOptions& options, std::string& error) {
+  static const std::regex kDate(R"((\d{4})-(\d{1,2})-(\d{1,2}))");
+  const std::string& mode = options.mode;
+  if (mode != "normal" && mode != "expert" && mode != "daily" && mode != "odysee" &&
+      mode != "tutorial") {
+    error = "unknown mode '" + mode + "' (normal, expert, daily, odysee, tutorial)";
+    return false;
+  }
+  Preferences& prefs = engine_->prefs;
+  engine_->random.Seed(options.engineSeed);
+  prefs.SetString("gameMode", mode);
+  if (mode == "daily") {
+    std::smatch m;
+    if (!std::regex_match(options.date, m, kDate)) {
+      error = "daily needs --date YYYY-MM-DD";
+      return false;
+    }
+    prefs.SetString("fixedDailyTime", options.date + " 00:00:00");
+  }
+  if (mode == "odysee") {
+    if (options.day < 1) {
+      error = "--day must be 1 or more";
+      return false;
+    }
+    prefs.SetInt("odyseeLevel", options.day);
+  }
+  int first = mode == "expert" ? 7 : 1;
+  int last = mode == "expert" ? 16 : 10;
+  int depth = options.depth == 0 ? first : options.depth;
+  if (depth < first || depth > last) {
+    error = "--depth must be " + std::to_string(first) + " to " + std::to_string(last) +
+            " in mode " + mode;
+    return false;
+  }
+  if (depth != first && (mode == "odysee" || mode == "tutorial")) {
+    error = "--depth is not used in mode " + mode;
+    return false;
+  }
+
+  scene_ = BuildGameScene(*engine_);
+  GameController& board = gc();
+  board.StartBoard();
+  if (!RunToHeroTurn()) {
+    error = "the board never reached the hero's turn";
+    return false;
+  }
+  if (mode == "daily") {
+    // Play draws nothing from the daily generator: later depths continue its sequence.
+    while (board.depth < depth)
+      if (!AdvanceDepth()) {
+        error = "the board never reached the hero's turn";
+        return false;
+      }
+  } else if (depth != board.depth) {
+    board.depth = depth;
+    board.StopCoroutine(board.NextTurnCoroutine);
+    board.StartCoroutine(board.CoRestart());
+    if (!RunToHeroTurn()) {
+      error = "the board never reached the hero's turn";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool HeadlessGame::AdvanceDepth() {
+  GameController& board = gc();
+  // The waiting hero turn must not go on once its board is gone.
+  board.StopCoroutine(board.NextTurnCoroutine);
+  board.depth += 1;
+  board.StartCoroutine(board.CoRestart());
+  return RunToHeroTurn();
+}
+
+}  // namespace sh

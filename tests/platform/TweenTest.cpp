@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/AnimationClip.h"
+#include "platform/Ease.h"
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Tween.h"
+
+namespace sh {
+namespace {
+
+constexpr std::string_view kEaseNames[] = {"Linear",  "InSine",   "OutSine",    "InOutSine",
+                                           "InQuad",  "OutExpo",  "OutElastic", "InBack",
+                                           "OutBack", "OutBounce"};
+
+// 0.2 s at the fixed 60 Hz step.
+constexpr int kTwelfthFrames = 12;
+
+class TweenTest : public ::testing::Test {
+ protected:
+  Node* MakeNode(std::string name = "n") { return engine.sceneRoot->CreateChild(std::move(name)); }
+
+  Engine engine;
+};
+
+TEST_F(TweenTest, EveryNamedEaseStartsAtZeroAndEndsAtOne) {
+  for (std::string_view name : kEaseNames) {
+    SCOPED_TRACE(std::string(name));
+    auto ease = EaseFromName(name);
+    ASSERT_TRUE(ease.has_value());
+    EXPECT_EQ(EaseName(*ease), name);
+    EXPECT_EQ(Evaluate(*ease, 0.0f), 0.0f);
+    EXPECT_EQ(Evaluate(*ease, 1.0f), 1.0f);
+    EXPECT_EQ(Evaluate(*ease, -0.5f), 0.0f);
+    EXPECT_EQ(Evaluate(*ease, 1.5f), 1.0f);
+    // The curve itself meets the ends: no jump hidden behind the clamping.
+    EXPECT_NEAR(Evaluate(*ease, 1e-4f), 0.0f, 2e-3f);
+    EXPECT_NEAR(Evaluate(*ease, 1.0f - 1e-4f), 1.0f, 2e-3f);
+  }
+}
+
+TEST_F(TweenTest, UnknownEaseNamesAreRejected) {
+  for (std::string_view name : {"", "linear", "OutQuad", "Linear "}) {
+    SCOPED_TRACE(std::string(name));
+    EXPECT_FALSE(EaseFromName(name).has_value());
+  }
+}
+
+TEST_F(TweenTest, MoveLocalReachesTheTargetExactlyOnItsLastFrameAndNotBefore) {
+  // Values that do not survive from + (to - from) * 1 in float arithmetic.
+  const Vec3 start{3.0f, 1.0f, 5.0f};
+  const Vec3 target{0.1f, 0.1f, 0.7f};
+  for (std::string_view name : kEaseNames) {
+    SCOPED_TRACE(std::string(name));
+    Node* node = MakeNode();
+    node->localPosition = start;
+    TweenRef ref = engine.tweens.MoveLocal(node, target, 0.2f, *EaseFromName(name));
+    int completed = 0;
+    engine.tweens.OnComplete(ref, [&completed] { ++completed; });
+    engine.RunFrames(kTwelfthFrames - 1);
+    EXPECT_TRUE(engine.tweens.IsRunning(ref));
+    EXPECT_EQ(completed, 0);
+    if (name == "Linear") {
+      EXPECT_NEAR(node->localPosition.x, 3.0f - 2.9f * 11.0f / 12.0f, 1e-5f);
+    }
+    engine.Step();
+    EXPECT_EQ(node->localPosition, target);
+    EXPECT_FALSE(engine.tweens.IsRunning(ref));
+    EXPECT_EQ(completed, 1);
+  }
+}
+
+TEST_F(TweenTest, EveryKindEndsExactlyOnItsTarget) {
+  Node* node = MakeNode();
+  auto* sprite = node->AddComponent<SpriteRenderer>();
+  auto* label = node->AddComponent<TextLabel>();
+  auto* clip = node->AddComponent<AnimationClip>();
+  const Color color{0.25f, 0.5f, 0.75f, 0.1f};
+  struct Case {
+    const char* name;
+    std::function<TweenRef()> start;
+    std::function<bool()> reached;
+  };
+  const std::vector<Case> cases = {
+      {"Scale",
+       [&] {
+         return engine.tweens.Scale(node, Vec2{2.0f, 0.5f}, 0.2f, Ease::OutBack);
+       },
+       [&] {
+         return node->localScale == Vec2{2.0f, 0.5f};
+       }},
+      {"MoveLocalY",
+       [&] {
+         node->localPosition = Vec3{3.0f, 0.0f, 1.0f};
+         return engine.tweens.MoveLocalY(node, 7.0f, 0.2f, Ease::InQuad);
+       },
+       [&] {
+         return node->localPosition == Vec3{3.0f, 7.0f, 1.0f};
+       }},
+      {"Jump",
+       [&] {
+         node->localPosition = Vec3{1.0f, 1.0f, 0.0f};
+         TweenRef ref = engine.tweens.Jump(node, 40.0f, 0.2f, Ease::OutBounce);
+         EXPECT_EQ(node->localPosition.y, 41.0f);
+         return ref;
+       },
+       [&] {
+         return node->localPosition == Vec3{1.0f, 1.0f, 0.0f};
+       }},
+      {"Fade sprite", [&] { return engine.tweens.Fade(sprite, color, 0.2f, Ease::InSine); },
+       [&] { return sprite->color == color; }},
+      {"Fade label", [&] { return engine.tweens.Fade(label, color, 0.2f, Ease::OutSine); },
+       [&] { return label->color == color; }},
+      {"Fade clip", [&] { return engine.tweens.Fade(clip, color, 0.2f, Ease::OutElastic); },
+       [&] { return clip->color == color; }},
+      {"Size",
+       [&] {
+         return engine.tweens.Size(sprite, Vec2{64.0f, 32.0f}, 0.2f, Ease::OutExpo);
+       },
+       [&] {
+         return sprite->size == Vec2{64.0f, 32.0f};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TweenRef ref = c.start();
+    engine.RunFrames(kTwelfthFrames - 1);
+    EXPECT_FALSE(c.reached());
+    EXPECT_TRUE(engine.tweens.IsRunning(ref));
+    engine.Step();
+    EXPECT_TRUE(c.reached());
+    EXPECT_FALSE(engine.tweens.IsRunning(ref));
+  }
+}
+
+TEST_F(TweenTest, DelayHoldsTheTweenAndReadsTheStartWhenItBegins) {
+  Node* node = MakeNode();
+  TweenRef ref = engine.tweens.MoveLocal(node, Vec3{12.0f, 0.0f, 0.0f}, 0.2f, Ease::Linear, 0.1f);
+  engine.RunFrames(3);
+  EXPECT_EQ(node->localPosition, Vec3{});
+  // Moved by someone else while the tween waits: it starts from here.
+  node->localPosition = Vec3{6.0f, 0.0f, 0.0f};
+  engine.RunFrames(3);  // 0.1 s: the delay is over, progress 0
+  EXPECT_EQ(node->localPosition, (Vec3{6.0f, 0.0f, 0.0f}));
+  engine.RunFrames(6);  // halfway
+  EXPECT_NEAR(node->localPosition.x, 9.0f, 1e-4f);
+  engine.RunFrames(5);
+  EXPECT_TRUE(engine.tweens.IsRunning(ref));
+  engine.Step();  // 0.3 s
+  EXPECT_EQ(node->localPosition, (Vec3{12.0f, 0.0f, 0.0f}));
+  EXPECT_FALSE(engine.tweens.IsRunning(ref));
+}
+
+TEST_F(TweenTest, DelayedInstantTweenLandsOnTheFrameTheDelayEnds) {
+  Node* node = MakeNode();
+  int completed = 0;
+  TweenRef ref = engine.tweens.MoveLocal(node, Vec3{5.0f, 5.0f, 0.0f}, 0.0f, Ease::Linear, 0.1f);
+  engine.tweens.OnComplete(ref, [&completed] { ++completed; });
+  engine.RunFrames(5);
+  EXPECT_EQ(node->localPosition, Vec3{});
+  engine.Step();  // 6/60 s == 0.1 s
+  EXPECT_EQ(node->localPosition, (Vec3{5.0f, 5.0f, 0.0f}));
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, KillStopsWhereItIsWithoutCompleting) {
+  Node* node = MakeNode();
+  TweenRef ref = engine.tweens.MoveLocal(node, Vec3{12.0f, 0.0f, 0.0f}, 0.2f, Ease::Linear);
+  int completed = 0;
+  engine.tweens.OnComplete(ref, [&completed] { ++completed; });
+  engine.RunFrames(6);
+  engine.tweens.Kill(ref);
+  EXPECT_FALSE(engine.tweens.IsRunning(ref));
+  EXPECT_EQ(engine.tweens.Count(), 0u);
+  engine.RunFrames(20);
+  EXPECT_NEAR(node->localPosition.x, 6.0f, 1e-4f);
+  EXPECT_EQ(completed, 0);
+}
+
+TEST_F(TweenTest, KillNodeTakesTheNodeItsComponentsAndDescendants) {
+  Node* parent = MakeNode("parent");
+  Node* child = parent->CreateChild("child");
+  Node* grandchild = child->CreateChild("grandchild");
+  auto* sprite = grandchild->AddComponent<SpriteRenderer>();
+  Node* sibling = MakeNode("sibling");
+  engine.tweens.MoveLocal(parent, Vec3{1, 1, 1}, 0.2f, Ease::Linear);
+  engine.tweens.Scale(child, Vec2{3, 3}, 0.2f, Ease::Linear);
+  engine.tweens.Fade(sprite, Color{0, 0, 0, 0}, 0.2f, Ease::Linear);
+  engine.tweens.Size(sprite, Vec2{1, 1}, 0.2f, Ease::Linear, 0.5f);
+  TweenRef kept = engine.tweens.MoveLocal(sibling, Vec3{1, 1, 1}, 0.2f, Ease::Linear);
+  engine.Step();
+  const Vec3 parentAt = parent->localPosition;
+  const Color spriteAt = sprite->color;
+
+  engine.tweens.KillNode(parent);
+  EXPECT_EQ(engine.tweens.Count(), 1u);
+  EXPECT_TRUE(engine.tweens.IsRunning(kept));
+  engine.RunFrames(60);
+  EXPECT_EQ(parent->localPosition, parentAt);
+  EXPECT_EQ(sprite->color, spriteAt);
+  EXPECT_EQ(sprite->size, (Vec2{128.0f, 128.0f}));
+  EXPECT_EQ(sibling->localPosition, (Vec3{1, 1, 1}));
+}
+
+TEST_F(TweenTest, OnCompleteFiresOnceAndMayChainAnotherTween) {
+  Node* node = MakeNode();
+  int firstDone = 0;
+  int secondDone = 0;
+  TweenRef first = engine.tweens.MoveLocal(node, Vec3{10, 0, 0}, 0.2f, Ease::OutSine);
+  engine.tweens.OnComplete(first, [&] {
+    ++firstDone;
+    TweenRef back = engine.tweens.MoveLocal(node, Vec3{0, 0, 0}, 0.2f, Ease::InSine);
+    engine.tweens.OnComplete(back, [&secondDone] { ++secondDone; });
+  });
+  engine.RunFrames(kTwelfthFrames);
+  EXPECT_EQ(firstDone, 1);
+  EXPECT_EQ(node->localPosition, (Vec3{10, 0, 0}));
+  engine.RunFrames(kTwelfthFrames);
+  EXPECT_EQ(secondDone, 1);
+  EXPECT_EQ(node->localPosition, Vec3{});
+  engine.RunFrames(60);
+  EXPECT_EQ(firstDone, 1);
+  EXPECT_EQ(secondDone, 1);
+  EXPECT_EQ(engine.tweens.Count(), 0u);
+}
+
+TEST_F(TweenTest, DestroyedTargetsTakeTheirTweensWithThem) {
+  Node* node = MakeNode();
+  auto* sprite = node->AddComponent<SpriteRenderer>();
+  engine.tweens.Fade(sprite, Color{0, 0, 0, 0}, 0.2f, Ease::Linear);
+  engine.tweens.MoveLocal(node, Vec3{1, 1, 1}, 0.2f, Ease::Linear);
+  engine.Step();
+  node->Detach().reset();
+  EXPECT_EQ(engine.tweens.Count(), 0u);
+  engine.RunFrames(kTwelfthFrames);  // would write into freed memory if a tween survived
+}
+
+}  // namespace
+}  // namespace sh
