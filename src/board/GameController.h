@@ -106,7 +106,7 @@ class GameController : public Component {
 
   // --- mode and randomness ---
   // The board's mode, preference "gameMode".
-  std::string Mode() const;
+  const std::string& Mode() const;
   bool IsMode(std::string_view mode) const;
   bool IsSeededMode() const;  // "daily" and "odysee" draw from seededRand
   // A draw in [min, max): seededRand in the seeded modes, the engine random otherwise.
@@ -174,6 +174,8 @@ class GameController : public Component {
 
  private:
   bool shakeRunning_ = false;
+  mutable std::string mode_;
+  mutable uint64_t modeVersion_ = ~uint64_t{0};
 };
 
 }  // namespace sh

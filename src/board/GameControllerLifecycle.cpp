@@ -21,14 +21,19 @@ GameController::~GameController() {
   if (Instance == this) Instance = nullptr;
 }
 
-std::string GameController::Mode() const {
-  return Engine::Instance().prefs.GetString("gameMode", "");
+const std::string& GameController::Mode() const {
+  const Preferences& prefs = Engine::Instance().prefs;
+  if (modeVersion_ != prefs.Version()) {
+    mode_ = prefs.GetString("gameMode", "");
+    modeVersion_ = prefs.Version();
+  }
+  return mode_;
 }
 
 bool GameController::IsMode(std::string_view mode) const { return Mode() == mode; }
 
 bool GameController::IsSeededMode() const {
-  std::string mode = Mode();
+  const std::string& mode = Mode();
   return mode == "daily" || mode == "odysee";
 }
 
@@ -168,10 +173,10 @@ void GameController::Retry() {
 
 void GameController::SetButtonsEnabled(bool enabled) {
   if (!gameAnchor) return;
-  std::vector<TapCollider*> colliders;
-  gameAnchor->Root()->GetComponentsInChildren(colliders);
-  for (TapCollider* c : colliders)
-    if (c->node()->HasTag("button")) c->enabled = enabled;
+  std::vector<Node*> buttons;
+  gameAnchor->Root()->CollectTagged("button", buttons);
+  for (Node* button : buttons)
+    if (auto* collider = button->GetComponent<TapCollider>()) collider->enabled = enabled;
 }
 
 }  // namespace sh

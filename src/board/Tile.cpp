@@ -82,8 +82,18 @@ Color32 Tile::HexToColor(std::string hex) {
 }
 
 void Tile::ToggleTileDanger(bool isActive) {
-  Color to = HexToColor(isActive ? "#FFB3A8" : "#FFFFFF").ToColor();
-  Tweener::Current().Fade(sprite, to, 0.2f, isActive ? Ease::OutSine : Ease::InSine);
+  // The tint keeps the cell's own alpha (lava draws through its clip), and clearing it
+  // returns to the cell's rest colour so the checker pattern survives the first turn.
+  static const Color kDanger = HexToColor("#FFB3A8").ToColor();
+  Color to = restColor;
+  if (isActive) {
+    to = kDanger;
+    to.a = restColor.a;
+  }
+  Tweener& tweens = Tweener::Current();
+  // Clearing a tint that is not there changes nothing on screen: skip the tween.
+  if (sprite->color == to && !tweens.IsTweening(sprite)) return;
+  tweens.Fade(sprite, to, 0.2f, isActive ? Ease::OutSine : Ease::InSine);
 }
 
 float Tile::RuneRotation(RuneDir dir) {
@@ -185,6 +195,7 @@ void Tile::MakeLava(bool withEmbers) {
   type = Type::lava;
   sprite->spriteName = "tileLava";
   sprite->color = Color{1, 1, 1, 0};
+  restColor = sprite->color;
   node()->localPosition.y -= kLavaDrop;
   selectionSprite->node()->localPosition = kSelectionOnLava;
   if (withEmbers) {
@@ -229,6 +240,7 @@ void Tile::Crack() {
 void Tile::OnDespawned() {
   Engine& engine = Engine::Instance();
   sprite->color = Color::White();
+  restColor = Color::White();
   sprite->node()->localPosition = Vec3{};
   boxCollider->enabled = false;
   selectionSprite->node()->localPosition = kSelectionRest;

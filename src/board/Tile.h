@@ -62,6 +62,8 @@ class Tile : public Component {
   bool isAffectedByEnemy = false;
   SelectionType currentSelectionType = SelectionType::empty;
   RuneDir runeDir = RuneDir::up;
+  // The colour the floor sprite returns to when a danger tint clears (checker, lava).
+  Color restColor = Color::White();
 
   // Builds the pooled "Tile" object with its child sprites.
   static std::unique_ptr<Node> CreatePrefab();

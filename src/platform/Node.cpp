@@ -9,11 +9,14 @@ namespace sh {
 
 namespace {
 uint64_t g_nextSceneOrder = 1;
-}
+// Every node that carries a tag, so tag lookups need not walk the scene.
+std::vector<Node*> g_tagged;
+}  // namespace
 
 Node::Node(std::string n) : name(std::move(n)), sceneOrder_(g_nextSceneOrder++) {}
 
 Node::~Node() {
+  if (!tags_.empty()) std::erase(g_tagged, this);
   if (Tweener::HasCurrent()) Tweener::Current().KillNode(this);
   // Children first, then components (their routines end with the scheduler's next sweep).
   children_.clear();
@@ -27,7 +30,13 @@ bool Node::ActiveInHierarchy() const {
 }
 
 bool Node::HasTag(std::string_view tag) const {
-  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+  return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
+}
+
+void Node::AddTag(std::string tag) {
+  if (HasTag(tag)) return;
+  if (tags_.empty()) g_tagged.push_back(this);
+  tags_.push_back(std::move(tag));
 }
 
 Node* Node::CreateChild(std::string childName) {
@@ -37,6 +46,7 @@ Node* Node::CreateChild(std::string childName) {
 Node* Node::AddChild(std::unique_ptr<Node> child) {
   Node* raw = child.get();
   raw->parent_ = this;
+  raw->siblingIndex_ = children_.size();
   children_.push_back(std::move(child));
   return raw;
 }
@@ -44,10 +54,13 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 std::unique_ptr<Node> Node::Detach() {
   if (!parent_) return nullptr;
   auto& siblings = parent_->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
-                         [this](const std::unique_ptr<Node>& n) { return n.get() == this; });
-  std::unique_ptr<Node> self = std::move(*it);
-  siblings.erase(it);
+  size_t at = siblingIndex_;
+  std::unique_ptr<Node> self = std::move(siblings[at]);
+  if (at + 1 != siblings.size()) {
+    siblings[at] = std::move(siblings.back());
+    siblings[at]->siblingIndex_ = at;
+  }
+  siblings.pop_back();
   parent_ = nullptr;
   return self;
 }
@@ -77,6 +90,22 @@ void Node::FindAllDeep(std::string_view childName, std::vector<Node*>& out) cons
     if (c->name == childName) out.push_back(c.get());
     c->FindAllDeep(childName, out);
   }
+}
+
+void Node::CollectTagged(std::string_view tag, std::vector<Node*>& out) {
+  std::vector<Node*> found;
+  for (Node* n : g_tagged) {
+    if (!n->HasTag(tag)) continue;
+    for (const Node* a = n; a; a = a->parent_)
+      if (a == this) {
+        found.push_back(n);
+        break;
+      }
+  }
+  // Scene order keeps the result independent of registration order.
+  std::sort(found.begin(), found.end(),
+            [](const Node* a, const Node* b) { return a->sceneOrder_ < b->sceneOrder_; });
+  out.insert(out.end(), found.begin(), found.end());
 }
 
 Node* Node::Root() {

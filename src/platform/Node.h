@@ -53,7 +53,6 @@ class Node {
   Vec3 localPosition;
   Vec2 localScale{1.0f, 1.0f};
   float localRotation = 0.0f;  // radians about the view axis, counter-clockwise
-  std::vector<std::string> tags;
 
   // Creation order, used to break draw-order ties.
   uint64_t SceneOrder() const { return sceneOrder_; }
@@ -62,6 +61,8 @@ class Node {
   void SetActive(bool active) { active_ = active; }
   bool ActiveInHierarchy() const;
   bool HasTag(std::string_view tag) const;
+  void AddTag(std::string tag);
+  const std::vector<std::string>& Tags() const { return tags_; }
 
   // Hierarchy.
   Node* Parent() const { return parent_; }
@@ -71,10 +72,13 @@ class Node {
   void SetParent(Node* parent);
   // Detaches this node from its parent and hands over ownership.
   std::unique_ptr<Node> Detach();
+  // Children in no particular order once any has left (detaching swaps in the last one).
   const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
   Node* Find(std::string_view childName) const;      // direct child
   Node* FindDeep(std::string_view childName) const;  // any descendant, depth first
   void FindAllDeep(std::string_view childName, std::vector<Node*>& out) const;
+  // This node and every descendant carrying `tag` (read from a registry, not a tree walk).
+  void CollectTagged(std::string_view tag, std::vector<Node*>& out);
   Node* Root();
 
   // World transform (2D affine: scale, then rotation, then translation; z adds up).
@@ -125,6 +129,8 @@ class Node {
   std::string_view PoolPrefab() const { return poolPrefab_; }
 
   Node* parent_ = nullptr;
+  size_t siblingIndex_ = 0;
+  std::vector<std::string> tags_;  // position in the parent's child list, for O(1) detaching
   bool active_ = true;
   uint64_t sceneOrder_;
   std::vector<std::unique_ptr<Node>> children_;

@@ -23,26 +23,27 @@ bool ObjectPool::HasPrefab(std::string_view prefab) const {
 }
 
 void ObjectPool::Notify(Node* node, bool spawned) {
-  // Components may remove themselves (or others) when returned: walk a snapshot.
-  std::vector<Component*> components;
-  for (const auto& c : node->Components()) components.push_back(c.get());
-  for (Component* c : components) {
-    if (c->IsRetired()) continue;
+  // A component may take itself off the node when returned: only step past one that stayed.
+  auto& components = node->components_;
+  for (size_t i = 0; i < components.size();) {
+    Component* c = components[i].get();
     if (spawned) {
       c->OnSpawned();
     } else {
       c->StopAllCoroutines();
       c->OnDespawned();
     }
+    if (i < components.size() && components[i].get() == c) ++i;
   }
-  std::vector<Node*> children;
-  for (const auto& child : node->Children()) children.push_back(child.get());
-  for (Node* child : children) {
-    // A pooled object riding on this one goes back to its own pool.
+  auto& children = node->children_;
+  for (size_t i = 0; i < children.size();) {
+    Node* child = children[i].get();
+    // A pooled object riding on this one goes back to its own pool (and leaves this list).
     if (!spawned && child->spawned_)
       Despawn(child);
     else
       Notify(child, spawned);
+    if (i < children.size() && children[i].get() == child) ++i;
   }
 }
 

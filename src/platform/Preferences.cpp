@@ -172,17 +172,31 @@ bool Preferences::GetBool(const std::string& key, bool fallback) const {
 }
 
 void Preferences::SetString(const std::string& key, std::string value) {
+  ++version_;
   values_[key].emplace<std::string>(std::move(value));
 }
-void Preferences::SetInt(const std::string& key, int value) { values_[key].emplace<int>(value); }
+void Preferences::SetInt(const std::string& key, int value) {
+  ++version_;
+  values_[key].emplace<int>(value);
+}
 void Preferences::SetFloat(const std::string& key, float value) {
+  ++version_;
   values_[key].emplace<float>(value);
 }
-void Preferences::SetBool(const std::string& key, bool value) { values_[key].emplace<bool>(value); }
+void Preferences::SetBool(const std::string& key, bool value) {
+  ++version_;
+  values_[key].emplace<bool>(value);
+}
 
 bool Preferences::HasKey(const std::string& key) const { return values_.count(key) > 0; }
-void Preferences::DeleteKey(const std::string& key) { values_.erase(key); }
-void Preferences::DeleteAll() { values_.clear(); }
+void Preferences::DeleteKey(const std::string& key) {
+  ++version_;
+  values_.erase(key);
+}
+void Preferences::DeleteAll() {
+  ++version_;
+  values_.clear();
+}
 
 bool Preferences::Save() {
   if (file_.empty()) return true;  // memory only: nothing to write, nothing failed
@@ -228,6 +242,7 @@ bool Preferences::Save() {
 }
 
 void Preferences::Load() {
+  ++version_;
   if (file_.empty()) return;
   values_.clear();
 

@@ -3,6 +3,7 @@
 // user's data folder. Writes are atomic (temp file, flush, rename); a missing
 // or corrupt file is logged and read as empty.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -36,10 +37,13 @@ class Preferences {
   void Load();
 
   const std::filesystem::path& File() const { return file_; }
+  // Changes with every write, so readers can cache a value until it moves.
+  uint64_t Version() const { return version_; }
 
  private:
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
+  uint64_t version_ = 0;
 };
 
 }  // namespace sh

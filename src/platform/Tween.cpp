@@ -106,6 +106,11 @@ void Tweener::Kill(TweenRef ref) {
   std::erase_if(tweens_, [&](const Tween& t) { return t.id == ref.id; });
 }
 
+bool Tweener::IsTweening(const void* target) const {
+  return std::any_of(tweens_.begin(), tweens_.end(),
+                     [target](const Tween& t) { return t.target == target; });
+}
+
 void Tweener::KillTarget(const void* target) {
   std::erase_if(tweens_, [&](const Tween& t) { return t.target == target; });
 }
@@ -182,32 +187,33 @@ void Tweener::Apply(const Tween& t, const float* v) const {
 void Tweener::Update(double now) {
   now_ = now;
   std::vector<std::function<void()>> finished;
-  for (size_t i = 0; i < tweens_.size();) {
+  size_t kept = 0;  // finished tweens are dropped by compacting in place, keeping the order
+  for (size_t i = 0; i < tweens_.size(); ++i) {
     Tween& t = tweens_[i];
+    bool done = false;
     // Same tolerance as the routine clock: a float delay must not slip a frame.
-    if (now + 1e-7 < t.startTime) {
-      ++i;
-      continue;
+    if (now + 1e-7 >= t.startTime) {
+      if (!t.started) {
+        Read(t, t.from);
+        t.started = true;
+      }
+      float progress =
+          t.duration <= 0.0f ? 1.0f : static_cast<float>((now - t.startTime) / t.duration);
+      done = progress >= 1.0f - 1e-6f;
+      float e = Evaluate(t.ease, done ? 1.0f : progress);
+      float v[4];
+      // The lerp at e == 1 can miss `to` by a rounding step; the last frame lands on it exactly.
+      for (int k = 0; k < 4; ++k) v[k] = done ? t.to[k] : t.from[k] + (t.to[k] - t.from[k]) * e;
+      Apply(t, v);
     }
-    if (!t.started) {
-      Read(t, t.from);
-      t.started = true;
-    }
-    float progress =
-        t.duration <= 0.0f ? 1.0f : static_cast<float>((now - t.startTime) / t.duration);
-    bool done = progress >= 1.0f - 1e-6f;
-    float e = Evaluate(t.ease, done ? 1.0f : progress);
-    float v[4];
-    // The lerp at e == 1 can miss `to` by a rounding step; the last frame lands on it exactly.
-    for (int k = 0; k < 4; ++k) v[k] = done ? t.to[k] : t.from[k] + (t.to[k] - t.from[k]) * e;
-    Apply(t, v);
     if (done) {
       if (t.onComplete) finished.push_back(std::move(t.onComplete));
-      tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
-      ++i;
+      if (kept != i) tweens_[kept] = std::move(t);
+      ++kept;
     }
   }
+  tweens_.resize(kept);
   // Callbacks may start or kill tweens: run them once the list is consistent.
   for (auto& f : finished) f();
 }

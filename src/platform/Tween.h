@@ -49,6 +49,7 @@ class Tweener {
   // Kills every tween on the node, its components and its descendants.
   void KillNode(const Node* node);
   void KillTarget(const void* target);
+  bool IsTweening(const void* target) const;
   size_t Count() const { return tweens_.size(); }
 
   // Advances every tween to game time `now` (seconds).

@@ -218,7 +218,10 @@ void LevelController::UpdateVisuals() {
 
   const Color checker = last ? Color::Bytes(230, 230, 230) : Color::Bytes(251, 247, 241);
   each([&](Tile* t, int x, int y) {
-    if (t->type == Tile::Type::floor && (x + y) % 2 == 1) t->sprite->color = checker;
+    if (t->type == Tile::Type::floor && (x + y) % 2 == 1) {
+      t->sprite->color = checker;
+      t->restColor = checker;
+    }
   });
 
   // Each row draws over the one above it; walls stand above their own row's floor.
