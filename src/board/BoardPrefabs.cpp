@@ -38,6 +38,9 @@ constexpr const char* kClips[] = {"player",         "meleeAnim",  "rangedAnim", 
 
 void RegisterBoardPrefabs(ObjectPool& pool) {
   pool.RegisterPrefab("Tile", [] { return Tile::CreatePrefab(); });
+  RegisterFloaterPrefabs(pool);
+  RegisterPlayerPrefabs(pool);
+  RegisterEnemyPrefabs(pool);
   pool.RegisterPrefab("Unit", [] { return Unit::CreatePrefab(); });
   for (const EffectSpec& e : kEffects) {
     EffectSpec spec = e;

@@ -169,7 +169,14 @@ class GameController : public Component {
   Routine CoMovePlayerToExit();
   Routine CoGameEnd(bool win);
   Routine CoKillUnit(Unit* unitToKill, Unit::DeathType deathType);
+  Routine CoDisplayDrownAnimation(Unit* unitToKill);
+  void AddChainMeter(bool isEnemy, Vec3 position);
   void RemoveChainMeter(bool reset);
+  void CreateFloater(const std::string& text, Vec3 position);
+  // Sets the unit on cell (x, y): the visual step plus both grid links.
+  void MoveUnitToTile(Unit* unit, int x, int y);
+  void CreateMoveParticle(Unit* unit, Unit::MoveDir dir);
+  void SpawnLeapParticle(Vec3 position);
   void SetButtonsEnabled(bool enabled);
 
  private:

@@ -3,6 +3,7 @@
 #include "board/BoardPrefabs.h"
 #include "board/GameController.h"
 #include "board/LayerManager.h"
+#include "player/ActionBar.h"
 #include "player/InteractionController.h"
 #include "player/TutorialController.h"
 #include "player/UIController.h"
@@ -71,6 +72,7 @@ GameScene BuildGameScene(Engine& engine) {
   scene.level->dust = dust->AddComponent<ParticleEffect>();
   scene.level->dust->effectName = "dust";
   scene.level->dust->looping = true;
+  BuildActionBar(scene);
   return scene;
 }
 

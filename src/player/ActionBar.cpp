@@ -1,0 +1,9 @@
+#include "player/ActionBar.h"
+
+#include "world/GameScene.h"
+
+namespace sh {
+
+void BuildActionBar(GameScene& /*scene*/) {}
+
+}  // namespace sh
