@@ -1,6 +1,7 @@
 #pragma once
 // Drawable components the renderer reads from the scene graph.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,12 @@ class ParticleEffect : public Component {
   float lifetime = 0.0f;  // seconds until it returns to the pool by itself; 0: never
 };
 
-// Marks a node as a tap target; input reports taps on enabled colliders.
+// Marks a node as a tap target; input reports taps on enabled colliders. A touch
+// item (a button) sets `onTap`; cells leave it empty and reach the board's input.
 class TapCollider : public Component {
  public:
   bool enabled = false;
+  std::function<void()> onTap;
   Vec2 size{128.0f, 128.0f};
   Vec2 offset{0.0f, 0.0f};
 };
