@@ -1,15 +1,84 @@
-// The ends of a board: the cleared board's exit and the end of a run.
+// The ends of a board: the cleared board's exit, the next depth, and the end of a run.
+#include "board/AnimationController.h"
 #include "board/GameController.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "player/UIController.h"
+#include "services/GameServiceManager.h"
+#include "world/LevelController.h"
+#include "world/LevelTransitionController.h"
 #include "world/PersistentDataManager.h"
+#include "world/ResultMenuController.h"
 
 namespace sh {
 
+namespace {
+using PA = AnimationController::PlayerAnimation;
+
+void Pose(Unit* hero, PA pose) {
+  if (hero && hero->animationController) hero->animationController->PlayPlayer(pose);
+}
+
+// Spawns one of the end-of-run panels under the game layer, where they slide in from.
+template <class T>
+T* SpawnPanel(GameController& gc, const char* prefab) {
+  Node* panel = Engine::Instance().pool.Spawn(prefab, gc.gameAnchor);
+  panel->localPosition = Vec3{0, 2000, -3};
+  T* controller = panel->GetComponent<T>();
+  if (!controller) controller = panel->AddComponent<T>();
+  controller->GC = &gc;
+  return controller;
+}
+}  // namespace
+
 Routine GameController::CoMovePlayerToExit() {
-  // The exit walk and the next depth arrive with the run flow; until then a
-  // cleared board ends the run as won.
+  Engine& engine = Engine::Instance();
   co_await Wait(0.5);
   activeAction = ActiveAction::idle;
+  if (uiController) uiController->ToggleActiveButton();
+  Pose(player, PA::idle);
+  Tile* exitTile = levelController ? levelController->exit : nullptr;
+  if (!exitTile || !player) {
+    Log::Error("Board cleared without an exit");
+    StartCoroutine(CoGameEnd(true));
+    co_return;
+  }
+  const Vec3 exitAt = exitTile->node()->localPosition;
+  if (!IsLastDepth()) {
+    Tile* left = TileAt(exitTile->x - 1, exitTile->y);
+    bool shadow = !left || left->type == Tile::Type::wall;
+    exitTile->sprite->spriteName = shadow ? "tileExitOpenShadow" : "tileExitOpen";
+    Shake(10.0f, 0.2f);
+    SpawnEffect("leapParticle", tileAnchor, exitAt,
+                layerManager->GetNextHighestSortingLayer() + 25);
+    engine.audio().Play("exitOpen");
+    co_await Wait(0.5);
+    Pose(player, PA::leap);
+    co_await Wait(0.3);
+    Pose(player, PA::leapUp);
+    engine.audio().Play("jumpSwoosh");
+    co_await Wait(0.8);
+    player->node()->localPosition = exitAt + Vec3{3, 17, 0};
+    if (player->SWF) player->SWF->sortingOrder = exitTile->sprite->sortingOrder + 2;
+    engine.audio().Play("jumpSwoosh");
+    Pose(player, PA::exit);
+    co_await Wait(0.6);
+  } else {
+    co_await Wait(0.5);
+    Pose(player, PA::leap);
+    co_await Wait(0.3);
+    Pose(player, PA::leapUp);
+    engine.audio().Play("jumpSwoosh");
+    co_await Wait(0.8);
+    player->node()->localPosition = exitAt;
+    if (player->SWF) player->SWF->sortingOrder = exitTile->sprite->sortingOrder + 5;
+    engine.audio().Play("jumpSwoosh");
+    Pose(player, PA::leapDown);
+    co_await Wait(0.2);
+    SpawnEffect("leapParticle", tileAnchor, exitAt,
+                layerManager->GetNextHighestSortingLayer() + 25);
+    co_await Wait(0.6);
+  }
   StartCoroutine(CoGameEnd(true));
 }
 
@@ -17,9 +86,59 @@ Routine GameController::CoGameEnd(bool win) {
   if (gameEnd) co_return;
   gameEnd = true;
   SetButtonsEnabled(false);
-  PersistentDataManager::Instance().RemoveSaveGame(Mode());
+  const std::string mode = Mode();
+  PersistentDataManager::Instance().RemoveSaveGame(mode);
   Log::Info("Run ended — win: {0}, depth: {1}", win, depth);
   co_await Wait(1.0);
+
+  Preferences& prefs = Engine::Instance().prefs;
+  if (win) {
+    if (mode == "odysee") {
+      if (odyseeData && maxChainedKill >= odyseeData->goal) {
+        int day = prefs.GetInt("odyseeLevel", 1) + 1;
+        prefs.SetInt("odyseeLevel", day);
+        prefs.Save();
+        GameServiceManager::Instance().SubmitScore(day, "scoreOdyssee");
+      }
+      Restart();
+    } else if (IsLastDepth()) {
+      if (mode == "expert") depth -= 6;
+      DisplayResultMenu(true);
+    } else if (mode == "tutorial") {
+      prefs.SetString("gameMode", "normal");
+      prefs.Save();
+      maxChainedKill = 0;
+      chainedKills = 0;
+      killChain = 0;
+      if (uiController) uiController->UpdateUI();
+      StartCoroutine(CoRestart());
+    } else {
+      if (levelTransitionController)
+        levelTransitionController->StartCoroutine(
+            levelTransitionController->CoToggleTransitionUI(true, depth));
+      ++depth;
+      Report(BoardEvent{.kind = BoardEvent::Kind::depth, .value = depth});
+      co_await Wait(1.0);
+      StartCoroutine(CoRestart());
+    }
+    co_return;
+  }
+
+  if (mode == "odysee") {
+    Restart();
+    co_return;
+  }
+  if (mode == "expert") depth -= 6;
+  if (mode == "daily" || hasRetried) {
+    DisplayResultMenu(false);
+    co_return;
+  }
+  SpawnPanel<RetryMenuController>(*this, "RetryMenu")->Display();
+}
+
+void GameController::DisplayResultMenu(bool win) {
+  SpawnPanel<ResultMenuController>(*this, "ResultMenu")
+      ->Setup(win, depth, maxChainedKill, playerDeathType);
 }
 
 }  // namespace sh

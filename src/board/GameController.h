@@ -168,6 +168,7 @@ class GameController : public Component {
   void ToggleDangerTileDisplay(bool isActive);
   Routine CoMovePlayerToExit();
   Routine CoGameEnd(bool win);
+  void DisplayResultMenu(bool win);
   Routine CoKillUnit(Unit* unitToKill, Unit::DeathType deathType);
   Routine CoDisplayDrownAnimation(Unit* unitToKill);
   void AddChainMeter(bool isEnemy, Vec3 position);

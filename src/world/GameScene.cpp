@@ -9,6 +9,7 @@
 #include "player/UIController.h"
 #include "world/GameStateCreator.h"
 #include "world/LevelController.h"
+#include "world/LevelTransitionController.h"
 #include "world/SpawnController.h"
 
 namespace sh {
@@ -40,6 +41,7 @@ GameScene BuildGameScene(Engine& engine) {
   scene.interaction = controllers->AddComponent<InteractionController>();
   scene.tutorial = controllers->AddComponent<TutorialController>();
   scene.stateCreator = controllers->AddComponent<GameStateCreator>();
+  scene.gc->levelTransitionController = controllers->AddComponent<LevelTransitionController>();
 
   GameController* gc = scene.gc;
   gc->layerManager = scene.layers;
