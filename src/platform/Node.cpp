@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ObjectPool.h"
 #include "platform/Tween.h"
 
 namespace sh {
@@ -16,6 +17,9 @@ std::vector<Node*> g_tagged;
 Node::Node(std::string n) : name(std::move(n)), sceneOrder_(g_nextSceneOrder++) {}
 
 Node::~Node() {
+  if (spawned_) {
+    if (ObjectPool* pool = ObjectPool::Current()) pool->Forget(this);
+  }
   if (!tags_.empty()) std::erase(g_tagged, this);
   if (Tweener::HasCurrent()) Tweener::Current().KillNode(this);
   // Children first, then components (their routines end with the scheduler's next sweep).

@@ -8,11 +8,28 @@
 
 namespace sh {
 
-ObjectPool::ObjectPool() : storage_(std::make_unique<Node>("PoolStorage")) {
-  storage_->SetActive(false);
+namespace {
+ObjectPool* g_current = nullptr;
 }
 
-ObjectPool::~ObjectPool() = default;
+ObjectPool::ObjectPool() : storage_(std::make_unique<Node>("PoolStorage")), previous_(g_current) {
+  storage_->SetActive(false);
+  g_current = this;
+}
+
+ObjectPool::~ObjectPool() {
+  timed_.clear();
+  storage_.reset();
+  if (g_current == this) g_current = previous_;
+}
+
+ObjectPool* ObjectPool::Current() { return g_current; }
+
+// A spawned object destroyed with its parent (a scene change) must not stay on the timed list.
+void ObjectPool::Forget(const Node* node) {
+  std::erase_if(timed_, [node](const Timed& t) { return t.node == node; });
+  if (spawnedCount_ > 0) --spawnedCount_;
+}
 
 void ObjectPool::RegisterPrefab(std::string prefab, Factory factory) {
   prefabs_[std::move(prefab)] = std::move(factory);

@@ -43,6 +43,10 @@ class ObjectPool {
   // Returns timed objects whose time has come.
   void Update(double now);
 
+  // The pool of the running engine, told when a pooled object dies with its scene.
+  static ObjectPool* Current();
+  void Forget(const Node* node);
+
  private:
   struct Timed {
     Node* node;
@@ -57,6 +61,7 @@ class ObjectPool {
   std::vector<Timed> timed_;
   size_t spawnedCount_ = 0;
   double now_ = 0.0;
+  ObjectPool* previous_ = nullptr;
 };
 
 }  // namespace sh

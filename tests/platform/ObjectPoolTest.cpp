@@ -233,3 +233,20 @@ TEST_F(ObjectPoolTest, IsSpawnedAndCountsFollowTheObject) {
 
 }  // namespace
 }  // namespace sh
+
+namespace sh {
+namespace {
+
+TEST_F(ObjectPoolTest, TimedObjectDestroyedWithItsSceneIsForgotten) {
+  Node* scene = Root()->CreateChild("scene");
+  Node* coin = engine.pool.Spawn("Coin", scene);
+  engine.pool.DespawnAfter(coin, 0.1);
+  size_t before = engine.pool.SpawnedCount();
+  scene->Detach();  // the scene goes away with the coin still out
+  EXPECT_EQ(engine.pool.SpawnedCount(), before - 1);
+  engine.RunFrames(10);  // the timed return must not touch the freed object
+  EXPECT_EQ(engine.pool.FreeCount("Coin"), 0u);
+}
+
+}  // namespace
+}  // namespace sh
