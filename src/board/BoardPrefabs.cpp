@@ -71,7 +71,8 @@ void RegisterBoardPrefabs(ObjectPool& pool) {
     return n;
   });
   // Panels drawn by the menus; the board only places them.
-  for (const char* panel : {"OdyseeMenu", "PauseMenu", "ResultMenu", "RetryMenu"}) {
+  for (const char* panel :
+       {"OdyseeMenu", "PauseMenu", "ResultMenu", "RetryMenu", "TextBubble", "TutorialArrow"}) {
     std::string name = panel;
     pool.RegisterPrefab(name, [name] { return std::make_unique<Node>(name); });
   }

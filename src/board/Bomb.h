@@ -4,10 +4,12 @@
 #include <cstdint>
 
 #include "platform/Node.h"
+#include "platform/Routine.h"
 
 namespace sh {
 
 class Unit;
+class Tile;
 class GameController;
 
 class Bomb : public TransientComponent {
@@ -20,6 +22,13 @@ class Bomb : public TransientComponent {
 
   // One fuse tick, called by the enemy turn.
   void UpdateTimer();
+  // The blast: the four neighbours, then the bomb itself.
+  Routine CoExplode();
+  // The blast's effect on one neighbour.
+  bool BombTile(Tile* tile);
+
+ private:
+  GameController* Board() const;
 };
 
 }  // namespace sh

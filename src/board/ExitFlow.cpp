@@ -1,4 +1,6 @@
 // The ends of a board: the cleared board's exit, the next depth, and the end of a run.
+#include <algorithm>
+
 #include "board/AnimationController.h"
 #include "board/GameController.h"
 #include "platform/Engine.h"
@@ -95,7 +97,7 @@ Routine GameController::CoGameEnd(bool win) {
   if (win) {
     if (mode == "odysee") {
       if (odyseeData && maxChainedKill >= odyseeData->goal) {
-        int day = prefs.GetInt("odyseeLevel", 1) + 1;
+        int day = std::max(1, prefs.GetInt("odyseeLevel", 0)) + 1;
         prefs.SetInt("odyseeLevel", day);
         prefs.Save();
         GameServiceManager::Instance().SubmitScore(day, "scoreOdyssee");

@@ -1,8 +1,46 @@
+#include <memory>
+
 #include "board/BoardPrefabs.h"
+#include "board/Floaters.h"
 #include "platform/ObjectPool.h"
+#include "platform/SpriteRenderer.h"
 
 namespace sh {
 
-void RegisterFloaterPrefabs(ObjectPool& /*pool*/) {}
+namespace {
+SpriteRenderer* AddSprite(Node* root, const char* spriteName) {
+  auto* sprite = root->CreateChild("sprite")->AddComponent<SpriteRenderer>();
+  sprite->spriteName = spriteName;
+  sprite->sortingOrder = kFloaterOrder;
+  return sprite;
+}
+
+TextLabel* AddText(Node* root) {
+  auto* text = root->CreateChild("text")->AddComponent<TextLabel>();
+  text->sortingOrder = kFloaterOrder;
+  return text;
+}
+}  // namespace
+
+void RegisterFloaterPrefabs(ObjectPool& pool) {
+  pool.RegisterPrefab("bloodFloater", [] {
+    auto root = std::make_unique<Node>("bloodFloater");
+    auto* floater = root->AddComponent<BloodFloaterController>();
+    floater->sprite = AddSprite(root.get(), "bloodDrop");
+    return root;
+  });
+  pool.RegisterPrefab("ChainScoreFloater", [] {
+    auto root = std::make_unique<Node>("ChainScoreFloater");
+    auto* floater = root->AddComponent<ChainScoreFloaterController>();
+    floater->sprite = AddSprite(root.get(), "chainBadge");
+    floater->text = AddText(root.get());
+    return root;
+  });
+  pool.RegisterPrefab("Floater", [] {
+    auto root = std::make_unique<Node>("Floater");
+    root->AddComponent<FloaterController>()->text = AddText(root.get());
+    return root;
+  });
+}
 
 }  // namespace sh

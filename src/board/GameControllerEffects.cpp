@@ -24,36 +24,28 @@ Routine GameController::CoMoveTo(Unit* unit, int x, int y) {
   engine.audio().Play(unit->isFlying ? "flyingMove" : "step");
   engine.audio().Play("debris");
 
-  Unit::MoveDir dir = Unit::MoveDir::down;
-  if (y > from->y)
-    dir = Unit::MoveDir::down;
-  else if (y < from->y)
-    dir = Unit::MoveDir::up;
-  else if (x < from->x)
-    dir = Unit::MoveDir::left;
-  else if (x > from->x)
-    dir = Unit::MoveDir::right;
-
+  // An airborne unit leaves no dust and keeps its facing.
   if (!unit->isFlying) {
-    int order = from->sprite->sortingOrder + 2 + (dir == Unit::MoveDir::down ? 6 : 0);
-    Vec3 at = unit->node()->localPosition;
-    at.y -= 70.0f;
-    std::string name = "moveParticle";
-    name += dir == Unit::MoveDir::up     ? "up"
-            : dir == Unit::MoveDir::down ? "down"
-            : dir == Unit::MoveDir::left ? "left"
-                                         : "right";
-    SpawnEffect(name, unitAnchor, at, order);
+    Unit::MoveDir dir = Unit::MoveDir::down;
+    if (y > from->y)
+      dir = Unit::MoveDir::down;
+    else if (y < from->y)
+      dir = Unit::MoveDir::up;
+    else if (x < from->x)
+      dir = Unit::MoveDir::left;
+    else if (x > from->x)
+      dir = Unit::MoveDir::right;
+    CreateMoveParticle(unit, dir);
+
+    bool mirrored = unit->unitType == Unit::UnitType::enemyObstructor ||
+                    unit->unitType == Unit::UnitType::enemyLeaper;
+    if (dir == Unit::MoveDir::right)
+      unit->Turn(mirrored ? "left" : "right");
+    else if (dir == Unit::MoveDir::left)
+      unit->Turn(mirrored ? "right" : "left");
   }
 
-  bool mirrored = unit->unitType == Unit::UnitType::enemyObstructor ||
-                  unit->unitType == Unit::UnitType::enemyLeaper;
-  if (dir == Unit::MoveDir::right)
-    unit->Turn(mirrored ? "left" : "right");
-  else if (dir == Unit::MoveDir::left)
-    unit->Turn(mirrored ? "right" : "left");
-
-  if (dir == Unit::MoveDir::up) co_await Wait(0.2);
+  if (y < from->y) co_await Wait(0.2);
   unit->SetDrawOrder(to->sprite->sortingOrder + 2);
 }
 

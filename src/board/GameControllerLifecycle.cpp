@@ -167,8 +167,12 @@ void GameController::Retry() {
   engine.audio().Stop("resultMusic");
   TearDownBoard();
   SetButtonsEnabled(true);
-  if (!gameStateCreator || !gameStateCreator->CreateGameState(retryJson))
-    Log::Error("Retry failed: the depth's first turn could not be restored");
+  if (!gameStateCreator || !gameStateCreator->CreateGameState(retryJson)) {
+    // An empty board with no turn running would hold the player forever: start over instead.
+    Log::Error("Retry failed: the depth's first turn could not be restored; starting a new run");
+    hasRetried = false;
+    Restart();
+  }
 }
 
 void GameController::SetButtonsEnabled(bool enabled) {

@@ -49,7 +49,8 @@ void RuneTile::SetRuneDirection(Tile::RuneDir dir) {
 
 Routine RuneTile::CoSwitch() {
   co_await Wait(0.3);
-  if (!Owner()) co_return;
+  // A crack may have turned the cell into lava meanwhile, taking the rune with it.
+  if (!Owner() || !tile->hasRune) co_return;
   Engine::Instance().audio().Play("exitOpen");
   if (GameController* gc = GameController::Instance) {
     int order = gc->layerManager ? gc->layerManager->GetNextHighestSortingLayer() + 25 : 30;

@@ -83,6 +83,37 @@ void SpikeWall::UpdateSpikePositions() {
   }
 }
 
+bool SpikeWall::HasSpikes(Unit::MoveDir side) const {
+  switch (side) {
+    case Unit::MoveDir::up:
+      return hasSpikesTop;
+    case Unit::MoveDir::down:
+      return hasSpikesBottom;
+    case Unit::MoveDir::left:
+      return hasSpikesLeft;
+    case Unit::MoveDir::right:
+      break;
+  }
+  return hasSpikesRight;
+}
+
+void SpikeWall::RemoveSpikes(Unit::MoveDir side) {
+  switch (side) {
+    case Unit::MoveDir::up:
+      hasSpikesTop = false;
+      break;
+    case Unit::MoveDir::down:
+      hasSpikesBottom = false;
+      break;
+    case Unit::MoveDir::left:
+      hasSpikesLeft = false;
+      break;
+    case Unit::MoveDir::right:
+      hasSpikesRight = false;
+      break;
+  }
+}
+
 void SpikeWall::UpdateSpikeForTutorial() {
   if (!Owner()) return;
   hasSpikesBottom = true;

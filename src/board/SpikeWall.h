@@ -1,6 +1,7 @@
 #pragma once
 // Spikes on the faces of a wall tile. Units moved into a spiked face die.
 
+#include "board/Unit.h"
 #include "platform/Node.h"
 
 namespace sh {
@@ -22,6 +23,11 @@ class SpikeWall : public TransientComponent {
   // Drops spikes that face a wall or the board's edge and re-shows the rest.
   void UpdateSpikePositions();
   void UpdateSpikeForTutorial();
+
+  // The face turned towards `side`: `up` is the top face.
+  bool HasSpikes(Unit::MoveDir side) const;
+  // Breaks the spikes of that face (a shield or a bomb hit it).
+  void RemoveSpikes(Unit::MoveDir side);
 
  private:
   // The tile this component sits on (linked on first use when not set).

@@ -41,6 +41,8 @@ AnimationClip* Unit::AttachClip(const std::string& clipName) {
   if (!clip) clip = n->AddComponent<AnimationClip>();
   clip->clipName = clipName;
   SWF = clip;
+  // The clip draws the unit: the static picture would show through as a ghost.
+  sprite->enabled = false;
   return clip;
 }
 
@@ -104,6 +106,7 @@ void Unit::OnDespawned() {
   node()->localScale = Vec2{1.0f, 1.0f};
   sprite->color = Color::White();
   sprite->flipX = false;
+  sprite->enabled = true;
 }
 
 }  // namespace sh

@@ -5,22 +5,16 @@
 #include "board/AnimationController.h"
 #include "board/GameController.h"
 #include "board/RuneTile.h"
+#include "platform/Log.h"
 
 namespace sh {
 
-bool AI::CheckIfUnitCanAttack(bool /*canSetAbility*/) const {
-  // No kind has an attack behaviour wired yet, so none can attack.
-  return false;
-}
-
-void AI::Attack() {
-  unit->isBusy(true);
-  unit->isBusy(false);
-}
-
 void AI::Move() {
   unit->isBusy(true);
-  StartCoroutine(CoMoveTo(gc->player));
+  if (unit->unitType == Unit::UnitType::enemyLeaper)
+    StartCoroutine(CoLeapTo(gc->player));
+  else
+    StartCoroutine(CoMoveTo(gc->player));
 }
 
 void AI::UpdateMimicAbilityType() {
@@ -34,17 +28,18 @@ void AI::UpdateMimicAbilityType() {
   if (unit->animationController) unit->animationController->UpdateMimicAbility(nextAbilityType);
 }
 
-Location AI::GetSmartMoveLocation(Unit* /*target*/) const {
-  // Path search and the kinds' move rules come with the enemies; until then they hold still.
-  return Location{unit->x, unit->y};
-}
-
 Routine AI::CoMoveTo(Unit* unitToMoveTo) {
   Location to = GetSmartMoveLocation(unitToMoveTo);
-  gc->StartCoroutine(gc->CoMoveTo(unit, to.x, to.y));
   Tile* from = gc->GetTile(unit);
   Tile* next = gc->TileAt(to.x, to.y);
-  if (from != next) {
+  // A cell off the board or held by another unit would break the one-unit-per-cell rule.
+  if (!next || (next->unit && next->unit != unit)) {
+    Log::Error("{0} cannot step to {1}/{2}; it stays", unit->node()->name, to.x, to.y);
+    to = Here();
+    next = from;
+  }
+  if (next) gc->StartCoroutine(gc->CoMoveTo(unit, to.x, to.y));
+  if (next && from != next) {
     gc->Report(BoardEvent{.kind = BoardEvent::Kind::move,
                           .unitId = unit->ID,
                           .x = unit->x,
@@ -56,7 +51,8 @@ Routine AI::CoMoveTo(Unit* unitToMoveTo) {
     unit->x = to.x;
     unit->y = to.y;
   }
-  if (next->hasRune && !unit->isFlying) {
+  // A rune turns whenever a walker ends its move on it, even without leaving the cell.
+  if (next && next->hasRune && !unit->isFlying) {
     if (auto* rune = next->node()->GetComponent<RuneTile>()) rune->StartCoroutine(rune->CoSwitch());
   }
   co_await Wait(0.21);

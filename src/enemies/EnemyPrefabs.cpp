@@ -1,8 +1,20 @@
+#include <memory>
+
 #include "board/BoardPrefabs.h"
+#include "enemies/ShootBehavior.h"
 #include "platform/ObjectPool.h"
+#include "platform/SpriteRenderer.h"
 
 namespace sh {
 
-void RegisterEnemyPrefabs(ObjectPool& /*pool*/) {}
+// Thrown bombs and barrels are plain "Unit" objects and the teleport flash is a board
+// effect; the arrow has its own object so that it never takes a unit's.
+void RegisterEnemyPrefabs(ObjectPool& pool) {
+  pool.RegisterPrefab(ShootBehavior::kProjectilePrefab, [] {
+    auto n = std::make_unique<Node>(ShootBehavior::kProjectilePrefab);
+    n->AddComponent<SpriteRenderer>()->spriteName = "projectile";
+    return n;
+  });
+}
 
 }  // namespace sh

@@ -1,8 +1,5 @@
 #include "platform/Preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -13,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 // File format: one compact JSON object, each value wrapped in a one-key object
@@ -25,8 +23,6 @@ namespace sh {
 
 namespace {
 using nlohmann::json;
-
-std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
   std::filesystem::path p = file;
@@ -83,44 +79,6 @@ std::optional<Preferences::Value> FromJson(const json& j) {
   return std::nullopt;
 }
 
-// Reads the whole file. nullopt with errno-style `err` set on failure (ENOENT: no file).
-std::optional<std::string> ReadAll(const std::filesystem::path& file, int& err) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    err = errno;
-    return std::nullopt;
-  }
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      err = errno;
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return text;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // "<file>.corrupt", or "<file>.corrupt.N" when earlier copies are already kept.
 std::filesystem::path AsideName(const std::filesystem::path& file) {
   std::filesystem::path aside = WithSuffix(file, ".corrupt");
@@ -130,13 +88,6 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
   return aside;
 }
 
-// Makes the rename itself survive a power cut; a failure here only costs durability.
-void SyncDirectory(const std::filesystem::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
@@ -219,25 +170,8 @@ bool Preferences::Save() {
     if (ec) return fail(ec.message());
   }
 
-  const std::filesystem::path tmp = WithSuffix(file_, ".tmp");
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(ErrnoText(errno));
-  bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    err = errno;
-  }
-  if (!written) {
-    ::unlink(tmp.c_str());
-    return fail(ErrnoText(err));
-  }
-  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-    err = errno;
-    ::unlink(tmp.c_str());
-    return fail(ErrnoText(err));
-  }
-  SyncDirectory(dir);
+  std::string error;
+  if (!AtomicWriteFile(file_, text, &error)) return fail(error);
   return true;
 }
 
@@ -249,7 +183,7 @@ void Preferences::Load() {
   const std::string file = file_.string();
 
   int err = 0;
-  std::optional<std::string> text = ReadAll(file_, err);
+  std::optional<std::string> text = ReadWholeFile(file_, err);
   if (!text && err == ENOENT) return;  // first run
 
   std::string problem;

@@ -2,8 +2,10 @@
 
 #include "board/GameController.h"
 #include "board/Unit.h"
-#include "enemies/AI.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "player/TutorialController.h"
+#include "player/TutorialSteps.h"
 #include "player/UIController.h"
 
 namespace sh {
@@ -17,7 +19,8 @@ bool HasAbility(const Unit* u, Unit::AbilityType a) {
 
 Unit::DeathType DeathTypeFrom(const Unit* hero, const Unit* attacker) {
   using T = Unit::UnitType;
-  if (!attacker || attacker == hero) return Unit::DeathType::melee;
+  if (attacker == hero) return Unit::DeathType::melee;
+  if (!attacker) return Unit::DeathType::lava;
   switch (attacker->unitType) {
     case T::bomb:
       return Unit::DeathType::bomb;
@@ -37,15 +40,32 @@ Unit::DeathType DeathTypeFrom(const Unit* hero, const Unit* attacker) {
 }
 }  // namespace
 
+GameController* Player::Board() const { return GC ? GC : GameController::Instance; }
+
+void Player::Turn(const std::string& dir) {
+  const bool right = dir == "right";
+  unit->node()->localScale = Vec2{right ? 1.0f : -1.0f, 1.0f};
+  unit->turnDir = right ? "right" : "left";
+}
+
 void Player::RemoveHealth(int amount, Unit* attacker) {
-  GameController* gc = GC ? GC : GameController::Instance;
+  GameController* gc = Board();
   if (!gc) return;
+  if (amount < 0) {
+    Log::Warning("RemoveHealth: ignoring a negative amount {0}", amount);
+    return;
+  }
   Engine& engine = Engine::Instance();
   gc->SpawnEffect("bloodParticle", gc->unitAnchor, unit->node()->localPosition,
                   gc->layerManager->GetNextHighestSortingLayer() + 25);
   gc->Shake(8.0f, 0.2f);
   engine.audio().Play("playerHit");
-  if (!gc->IsMode("tutorial")) {
+  if (tutorial::Active(gc)) {
+    // The lesson cannot be lost: a hit only explains itself.
+    if (TutorialController* lesson = gc->tutorialController)
+      lesson->StartCoroutine(
+          lesson->CoCreateTimedTextBubble(UIController::Text("tutorial.step.8.1"), Vec3{}, 0.0));
+  } else {
     gc->playerHealth -= amount;
     gc->Report(BoardEvent{.kind = BoardEvent::Kind::damage,
                           .unitId = unit->ID,

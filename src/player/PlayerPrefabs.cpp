@@ -1,8 +1,12 @@
 #include "board/BoardPrefabs.h"
 #include "platform/ObjectPool.h"
+#include "player/DrawRope.h"
 
 namespace sh {
 
-void RegisterPlayerPrefabs(ObjectPool& /*pool*/) {}
+// The thrown shield is a plain "Unit"; the button effects are board effects.
+void RegisterPlayerPrefabs(ObjectPool& pool) {
+  pool.RegisterPrefab("Hook", [] { return DrawRope::CreatePrefab(); });
+}
 
 }  // namespace sh

@@ -24,7 +24,22 @@ class PushUnit : public TransientComponent {
   // Runs on the pusher's component.
   Routine CoPushUnit(Unit::MoveDir dir, Unit* pushingUnit, Unit* unitToPush, int pushPower,
                      int startingPower);
+  // True while the pushed unit is busy, unless it is the unit hooking the pusher.
   bool IsStillBusy(const Unit* unitToPush, const Unit* pushingUnit) const;
+
+ private:
+  // The push is over: its pusher is free again, unless another movement took it over
+  // or its death has.
+  void Release(Unit* pusher, const Unit* waitedOn, bool takenOver);
+  // Whether `waiter`, through the pushes it waits on, is waiting on `target`.
+  static bool WaitsOn(const Unit* waiter, const Unit* target);
+
+  // After a refused charge: the unit at the far end of the line, or the one
+  // pressed against a raised shield, is stunned.
+  void StunCrushedUnit();
+
+  // The pushed unit this push waits for, while it waits.
+  Unit* waitingOn_ = nullptr;
 };
 
 }  // namespace sh

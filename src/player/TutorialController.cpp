@@ -10,6 +10,12 @@ Routine TutorialController::CoNextTutorialStep() {
   co_return;
 }
 
+Routine TutorialController::CoCreateTimedTextBubble(std::string text, Vec3 /*position*/,
+                                                    double delay) {
+  co_await Wait(delay);
+  Log::Info("Tutorial bubble: {0}", text);
+}
+
 void TutorialController::RemoveAllTextBubbles() {}
 void TutorialController::RemoveAllTutorialArrows() {}
 

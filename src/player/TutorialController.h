@@ -2,7 +2,9 @@
 // The scripted lesson: its fixed board and its step counter.
 
 #include <array>
+#include <string>
 
+#include "platform/Geometry.h"
 #include "platform/Node.h"
 #include "platform/Routine.h"
 
@@ -21,6 +23,8 @@ class TutorialController : public Component {
   int tutorialStep = 0;
 
   Routine CoNextTutorialStep();
+  // A bubble that removes every bubble 3 s after it appears.
+  Routine CoCreateTimedTextBubble(std::string text, Vec3 position, double delay);
   void RemoveAllTextBubbles();
   void RemoveAllTutorialArrows();
 };

@@ -1,7 +1,14 @@
 #pragma once
-// The action bar: action buttons, hearts, skulls and counters.
+// The action bar: the five action buttons and pause, hearts, skulls and the
+// depth and best-chain counters. Its toggles choose the hero's action.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Node.h"
+#include "platform/SpriteRenderer.h"
 
 namespace sh {
 
@@ -9,12 +16,63 @@ class GameController;
 
 class UIController : public Component {
  public:
+  // Texts are shown by key; the window front end sets the lookup (identity until then).
+  static std::function<std::string(std::string_view)> localize;
+  // Height over width of the screen; the window front end sets it (none: no tall-screen shift).
+  static std::function<float()> screenRatio;
+  static std::string Text(std::string_view key);
+
   GameController* GC = nullptr;
+
+  Node* restartButton = nullptr;  // the pause button
+  Node* shieldButton = nullptr;
+  Node* hookButton = nullptr;
+  Node* throwButton = nullptr;
+  Node* dashButton = nullptr;
+  Node* leapButton = nullptr;
+  TextLabel* shieldButtonText = nullptr;
+  TextLabel* hookButtonText = nullptr;
+  TextLabel* throwButtonText = nullptr;
+  TextLabel* dashButtonText = nullptr;
+  TextLabel* leapButtonText = nullptr;
+  SpriteRenderer* shieldButtonSprite = nullptr;
+  SpriteRenderer* hookButtonSprite = nullptr;
+  SpriteRenderer* throwButtonSprite = nullptr;
+  SpriteRenderer* dashButtonSprite = nullptr;
+  SpriteRenderer* leapButtonSprite = nullptr;
+  TextLabel* depthText = nullptr;
+  SpriteRenderer* depthIcon = nullptr;
+  Node* depthUI = nullptr;
+  TextLabel* killText = nullptr;
+  std::vector<SpriteRenderer*> heartIcons;
+  std::vector<SpriteRenderer*> skullIcons;
+  Node* buttonAnchor = nullptr;
+  Node* boardAnchor = nullptr;  // unused here: the portrait layout places the board itself
+
+  // Wires the buttons and shows the bar's first state (once the scene is built).
+  void Setup();
 
   void UpdateUI();
   void UpdateButtonUI();
   void ToggleActiveButton();
+  void DisplayButtonParticles(SpriteRenderer* buttonSprite);
   void ToggleDashButton(bool isActive);
+  void Pause();
+
+  // The action choices. Each needs open taps and no pause; none ends the turn.
+  void ToggleShield();
+  void ToggleHook();
+  void ToggleThrow();
+  void ToggleDash();
+  void ToggleLeap();
+
+ private:
+  bool CanChoose() const;
+  // Takes the leap highlights away when another action replaces the leap.
+  void LeaveLeap();
+  void ChooseShield(bool alwaysPose);
+  void ChooseThrow();
+  void ChooseLeap();
 };
 
 }  // namespace sh

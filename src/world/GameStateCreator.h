@@ -14,6 +14,7 @@ class GameStateCreator : public Component {
   GameController* GC = nullptr;
 
   // Rebuilds the board from `json` ("empty": the mode's stored board) and starts its turn.
+  // A text that is not a whole board is logged and changes nothing: false.
   bool CreateGameState(const std::string& json);
 };
 

@@ -4,6 +4,7 @@
 
 #include "board/GameController.h"
 #include "world/LevelController.h"
+#include "world/PersistentDataManager.h"
 
 namespace sh {
 
@@ -68,6 +69,8 @@ bool HeadlessGame::StartNew(const NewBoardOptions& options, std::string& error) 
     return false;
   }
 
+  // A new board, not the mode's saved run.
+  PersistentDataManager::Instance().RemoveSaveGame(mode);
   scene_ = BuildGameScene(*engine_);
   GameController& board = gc();
   board.StartBoard();

@@ -16,6 +16,7 @@
 #include "player/TutorialController.h"
 #include "player/UIController.h"
 #include "world/SpawnController.h"
+#include "world/OdyseeMenuController.h"
 
 namespace sh {
 
@@ -409,6 +410,10 @@ Routine LevelController::CoSpawnExit() {
   if (gc->IsMode("odysee")) {
     Node* panel = engine.pool.Spawn(OdyseeMenuPrafab, gc->gameAnchor);
     panel->localPosition = Vec3{0.0f, 2000.0f, -3.0f};
+    auto* menu = panel->GetComponent<OdyseeMenuController>();
+    if (!menu) menu = panel->AddComponent<OdyseeMenuController>();
+    menu->GC = gc;
+    menu->Display();
   }
 }
 

@@ -52,6 +52,8 @@ class LevelController : public Component {
   void SettleSpikeWalls();
   // The free floor cell farthest from the hero while it still hangs above the board.
   Tile* ChooseExitTile() const;
+  // The reward chest of the last depth, on its exit.
+  void PlaceChest(Tile* exitTile);
 
  private:
   Tile* PlaceTile(int x, int y);
@@ -59,7 +61,6 @@ class LevelController : public Component {
   void MakeWall(Tile* tile, const char* prefix);
   void MakeHookWall(Tile* tile, const char* prefix);
   void PlaceWallCaps();
-  void PlaceChest(Tile* exitTile);
   bool IsWall(int x, int y) const;
 };
 

@@ -1,25 +1,92 @@
 #pragma once
-// The persistent record: results, statistics, achievements and saved boards.
+// The persistent record: general progress and counters, the saved board of
+// each mode, achievements and pending leaderboard entries. Loaded once at
+// start-up, written as one JSON document to the protected file store after
+// every change, and handed as text to the cloud save. Also counts the time
+// spent in the game.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ObscuredFileStore.h"
+#include "platform/Routine.h"
+#include "world/PersistentData.h"
+
 namespace sh {
+
+class Preferences;
 
 class PersistentDataManager {
  public:
   static PersistentDataManager& Instance();
 
-  // The stored board of a mode, if any.
+  static constexpr const char* saveFileName = "KeloSave";
+  static constexpr const char* currentVersion = "1.0.3";
+
+  PersistentData persistentData;
+  GeneralSaveData generalSaveData;
+  GameState gameState;
+  Highscores highscores;
+  Unlocks unlocks;
+  // Nothing is written before the record has been loaded.
+  bool isInit = false;
+  float totalTime = 0.0f;
+  double sessionStartTime = 0.0;
+  bool isTimerRunning = false;
+
+  // Loads the record (the file, else the preference copy) and waits one frame.
+  Routine CoInit();
+  // The loading itself, for callers without a scheduler.
+  void Init();
+  // Writes the record; its text, written or not, or nothing before it was loaded.
+  std::optional<std::string> Save();
+  // The stored file's text; "" when it is missing or unreadable.
+  std::string GetSaveFileJson();
+  // Replaces the in-memory records from a whole record's text. A text that is not a record,
+  // or holds one bad member, changes nothing and returns false (logged).
+  bool LoadSaveFileData(const std::string& saveJson);
+
+  // The saved boards, at most one per mode.
+  void SaveGameState(const std::string& json, const std::string& mode);
   std::optional<std::string> GetSaveGame(const std::string& mode) const;
   void RemoveSaveGame(const std::string& mode);
-  // Achievements reported so far (by name).
+
+  // Stored once however often it is earned; the record is written every time.
+  void CompleteAchievement(Unlocks::AchievementName name);
+  // By name, for callers that hold the name as text; an unknown name is logged and ignored.
   void CompleteAchievement(const std::string& achievement);
-  const std::vector<std::string>& CompletedAchievements() const { return achievements_; }
+  std::vector<std::string> CompletedAchievements() const;
+
+  // Deletes every preference and the stored file, and forgets the records in memory.
+  void ResetProgress();
+
+  // Seconds in the game including the running session, rounded half to even.
+  float GetTotalTimeSpent() const;
+  void OnApplicationPause(bool paused);
+  void OnApplicationQuit();
+
+  // The version flags the splash scene sets before the first menu.
+  static void SetStartupVersionFlags(Preferences& prefs);
+
+  ObscuredFileStore& store() { return store_; }
+  // Seconds of real time since start-up; tests replace it.
+  void SetClock(std::function<double()> clock);
+  // Back to a process that has not loaded its record yet (a fresh headless game, a test).
+  void Reset();
 
  private:
-  std::vector<std::string> achievements_;
+  PersistentDataManager();
+  double Now() const;
+  void StartTimer();
+  void AddSessionTime();
+  void ClearRecords();
+  void StorePathPreference();
+
+  ObscuredFileStore store_;
+  std::function<double()> clock_;
+  bool timerLogged_ = false;
 };
 
 }  // namespace sh

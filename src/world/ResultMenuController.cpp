@@ -1,51 +1,221 @@
-// The run's end screens. Their layout, tables and scoring come with the results
-// work; here they carry the run's values and the buttons' effects.
 #include "world/ResultMenuController.h"
 
 #include "board/EnumNames.h"
 #include "board/GameController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "services/AppReview.h"
+#include "services/CloudSaveManager.h"
+#include "services/GameServiceManager.h"
+#include "world/HighscoreTable.h"
+#include "world/LoadManager.h"
+#include "world/PanelSlide.h"
+#include "world/PersistentDataManager.h"
+#include "world/ResultItemController.h"
 #include "world/SaveStateManager.h"
+#include "world/Score.h"
 
 namespace sh {
 
+namespace {
+// Draw order of the parts above the screen's base.
+enum Offset : int { kOverlay = 0, kBg = 1, kInner = 2, kText = 4, kRows = 5, kButtons = 8 };
+constexpr float kRowSpacing = 180.0f;
+constexpr float kScrollMargin = 20.0f;
+constexpr float kRowScale = 0.45f;  // the table is laid out large and shown at this scale
+}  // namespace
+
+void ResultMenuController::Build() {
+  if (built_) return;
+  built_ = true;
+  Node* root = node();
+  const Vec3 c = kPanelCentre;
+  overlay = layers_.Sprite(root, "overlay", "overlay", c, Vec2{3000, 4400}, kOverlay);
+  overlay->color = Color{0, 0, 0, 0};
+  bg = layers_.Sprite(root, "bg", "panel", c, Vec2{1160, 1560}, kBg);
+  bg->drawMode = SpriteRenderer::DrawMode::Sliced;
+  resultBg = layers_.Sprite(root, "resultBg", "panelHeader", c + Vec3{0, 640, 0}, Vec2{900, 150},
+                            kInner);
+  resultBg->drawMode = SpriteRenderer::DrawMode::Sliced;
+  layers_.Sprite(root, "holderChains", "chain", c + Vec3{-400, 800, 0}, Vec2{40, 200}, kBg);
+  layers_.Sprite(root, "deco0", "chain", c + Vec3{400, 800, 0}, Vec2{40, 200}, kBg);
+  resultHeaderText = layers_.Text(root, "resultHeaderText", c + Vec3{0, 640, 0}, 72, kText);
+  resultText = layers_.Text(root, "resultText", c + Vec3{0, 500, 0}, 44, kText);
+  resultText->wrapWidth = 1000;
+  resultItem = ResultItemController::Create(layers_, root, "resultItem", c + Vec3{0, 390, 0}, kRows);
+  resultItem->node()->localScale = Vec2{kRowScale, kRowScale};
+  highscoreBg = layers_.Sprite(root, "highscoreBg", "panelDark", c + Vec3{0, -150, 0},
+                               Vec2{1040, 820}, kInner);
+  highscoreBg->drawMode = SpriteRenderer::DrawMode::Sliced;
+  errorText = layers_.Text(root, "errorText", c + Vec3{0, -150, 0}, 44, kText);
+  errorText->enabled = false;
+  // Rows sit at x 640 of the table's own units, which are shown smaller.
+  Node* scrollUI = root->CreateChild("scrollUI");
+  content = scrollUI->CreateChild("content");
+  content->localPosition = Vec3{c.x - 640.0f * kRowScale, 260, 0};
+  content->localScale = Vec2{kRowScale, kRowScale};
+
+  buttons_ = root->CreateChild("buttons");
+  buttons_->localPosition = c + Vec3{0, -660, 0};
+  retryButton = layers_.Button(buttons_, "retryButton", "button", Vec3{-260, 0, 0},
+                               Vec2{440, 140}, kButtons, [this] { Retry(); });
+  shareButton = layers_.Button(buttons_, "shareButton", "button", Vec3{260, 0, 0}, Vec2{440, 140},
+                               kButtons, [this] { Share(); });
+  closeButton = layers_.Button(root, "closeButton", "buttonRound", c + Vec3{520, 720, 0},
+                               Vec2{120, 120}, kButtons, [this] { Quit(); });
+  layers_.Sprite(closeButton.node, "closeButtonIcon", "iconClose", Vec3{0, 0, 0}, Vec2{64, 64},
+                 kButtons + 1);
+}
+
 void ResultMenuController::Setup(bool win, int shownDepth, int chain, Unit::DeathType death) {
+  Engine& engine = Engine::Instance();
+  Build();
+  leaving_ = false;
   node()->name = "ResultMenu";
   won = win;
   depth = shownDepth;
   maxKillChain = chain;
   deathType = death;
+  const std::string mode = GC ? GC->Mode() : engine.prefs.GetString("gameMode", "");
+  const std::string deathName(Name(death));
   Log::Info("Result — win: {0}, depth: {1}, chain: {2}, death: {3}", win, shownDepth, chain,
-            Name(death));
+            deathName);
+
+  const int base = GC && GC->layerManager ? GC->layerManager->GetNextHighestSortingLayer() + 30 : 30;
+  layers_.Stack(base);
+
+  retryButton.text->text = MenuText("button.retry");
+  shareButton.text->text = MenuText("button.share");
+  const bool daily = mode == "daily";
+  retryButton.node->SetActive(!daily);
+  shareButton.node->localPosition.x = daily ? 0.0f : 260.0f;
+
+  if (win) {
+    resultHeaderText->text = MenuText("result.win");
+    resultText->text = MenuText("result.desc.win." + mode);
+    resultItem->Set(0, MenuText("result.item.win." + mode), chain, shownDepth);
+    if (mode == "normal")
+      PersistentDataManager::Instance().CompleteAchievement(
+          Unlocks::AchievementName::completeNormal);
+    else if (mode == "expert")
+      PersistentDataManager::Instance().CompleteAchievement(
+          Unlocks::AchievementName::completeExpert);
+    else if (mode == "daily")
+      PersistentDataManager::Instance().CompleteAchievement(
+          Unlocks::AchievementName::completeDaily);
+  } else {
+    resultHeaderText->text = MenuText("result.lose");
+    resultText->text = MenuText("result.desc.lose." + deathName);
+    resultItem->Set(0, MenuText("result.desc.lose." + deathName), chain, shownDepth);
+  }
+  twitterWon = win;
+  twitterDepth = shownDepth;
+  twitterChain = chain;
+  twitterDeathType = deathName;
+
+  Score score = MakeScore(win, shownDepth, chain, death);
+  ClearRows();
+  errorText->enabled = false;
+  if (!daily) {
+    FillTable(mode, score);
+  } else {
+    StartCoroutine(CoUploadDailyScore(score));
+  }
+
+  // Shown like every end-of-board panel; the retry offer alone also locks the board.
+  engine.audio().Stop("gameMusic");
+  engine.audio().Play("resultMusic");
+  layers_.EnableButtons(true);
+  StartCoroutine(CoShowPanel(PanelSlide{node(), overlay, bg->sortingOrder + 10, -3.0f}));
+  CheckAppRated();
+  CloudSaveManager::Instance().SaveCloudState();
+}
+
+void ResultMenuController::FillTable(const std::string& mode, const Score& score) {
+  Preferences& prefs = Engine::Instance().prefs;
+  Highscores table = LoadHighscores(prefs, mode);
+  InsertScore(table, score);
+  StoreHighscores(prefs, mode, table);
+  if (mode == "normal")
+    GameServiceManager::Instance().SubmitScore(score.combinedScore, "scoreNormal");
+  else if (mode == "expert")
+    GameServiceManager::Instance().SubmitScore(score.combinedScore, "scoreExpert");
+
+  rowLayers_ = std::make_unique<MenuLayers>();
+  const std::vector<Score>& scores = *table.scores;
+  for (size_t i = 0; i < scores.size(); ++i) {
+    const Score& s = scores[i];
+    const float y = -100.0f - kRowSpacing * static_cast<float>(i);
+    ResultItemController* row = ResultItemController::Create(
+        *rowLayers_, content, "resultItem" + std::to_string(i), Vec3{640, y, 101}, kRows);
+    const std::string text = s.result == 2 ? "result.item.win." + mode
+                                           : "result.desc.lose." + s.deathtype.value_or("lava");
+    row->Set(static_cast<int>(i) + 1, MenuText(text), s.score, s.depth);
+    rows.push_back(row);
+  }
+  rowLayers_->Stack(bg->sortingOrder - kBg);
+  if (!scores.empty())
+    scrollLength = kRowSpacing * static_cast<float>(scores.size()) + kScrollMargin;
+}
+
+void ResultMenuController::ClearRows() {
+  for (ResultItemController* row : rows)
+    if (auto owned = row->node()->Detach())
+      Engine::Instance().scheduler.DeferDelete(std::move(owned));
+  rows.clear();
+  rowLayers_.reset();
+  scrollLength = 0.0f;
+}
+
+void ResultMenuController::CheckAppRated() {
+  Preferences& prefs = Engine::Instance().prefs;
+  const int count = prefs.GetInt("rateCounter", 0) + 1;
+  prefs.SetInt("rateCounter", count);
+  prefs.Save();
+  if (count == 15 || count == 30 || count == 60) AppReview::Instance().RequestReview();
+}
+
+Routine ResultMenuController::CoUploadDailyScore(Score score) {
+  // The daily server comes later; until then the run's score stays on this screen only.
+  Log::Warning("Daily score {0} not uploaded: no daily server in this build",
+               score.combinedScore);
+  co_return;
 }
 
 void ResultMenuController::Retry() {
+  if (leaving_) return;
+  leaving_ = true;
   SaveStateManager::Instance().DeleteGameState();
   Engine& engine = Engine::Instance();
   engine.audio().Play("gameMusic");
   engine.audio().Stop("resultMusic");
+  StopAllCoroutines();
+  HidePanel(PanelSlide{node(), overlay, 0, -3.0f});
   if (GC) {
     GC->hasRetried = false;
     GC->retryJson = "empty";
     GC->Restart();
   }
-  engine.pool.Despawn(node());
+  layers_.EnableButtons(false);
 }
 
-void ResultMenuController::Quit() { SaveStateManager::Instance().DeleteGameState(); }
-
-void RetryMenuController::Display() { node()->name = "RetryMenu"; }
-
-void RetryMenuController::Retry() {
-  if (GC) GC->Retry();
-  Engine::Instance().pool.Despawn(node());
+void ResultMenuController::Quit() {
+  if (leaving_) return;
+  leaving_ = true;
+  layers_.EnableButtons(false);
+  SaveStateManager::Instance().DeleteGameState();
+  LoadManager::Instance().LoadScene("MainScene", 350);
 }
 
-void RetryMenuController::No() {
-  Engine::Instance().audio().Stop("resultMusic");
-  if (GC) GC->DisplayResultMenu(false);
-  Engine::Instance().pool.Despawn(node());
+void ResultMenuController::Share() { StartCoroutine(CoShare()); }
+
+// Nothing is shared in this build.
+Routine ResultMenuController::CoShare() { co_return; }
+
+void ResultMenuController::OnDespawned() {
+  ClearRows();
+  leaving_ = false;
+  if (built_) layers_.EnableButtons(false);
 }
 
 }  // namespace sh

@@ -1,35 +1,77 @@
 #pragma once
-// The result screen of a finished run and the one-retry offer after a lost depth.
+// The result screen of a finished run: win or loss, the run's combined score, the mode's table
+// of best runs, achievements and leaderboards, and the way on (retry, quit, share).
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "board/Unit.h"
 #include "platform/Node.h"
+#include "platform/Routine.h"
+#include "platform/SpriteRenderer.h"
+#include "world/MenuWidgets.h"
+#include "world/PersistentData.h"
+#include "world/RetryMenuController.h"
 
 namespace sh {
 
 class GameController;
+class ResultItemController;
 
 class ResultMenuController : public Component {
  public:
   GameController* GC = nullptr;
+  // The run as shown.
   bool won = false;
   int depth = 0;
   int maxKillChain = 0;
   Unit::DeathType deathType = Unit::DeathType::lava;
+  // Kept for sharing.
+  bool twitterWon = false;
+  int twitterDepth = 0;
+  int twitterChain = 0;
+  std::string twitterDeathType;
+
+  TextLabel* resultHeaderText = nullptr;
+  TextLabel* resultText = nullptr;
+  TextLabel* errorText = nullptr;
+  MenuButton closeButton;
+  MenuButton retryButton;
+  MenuButton shareButton;
+  SpriteRenderer* bg = nullptr;
+  SpriteRenderer* highscoreBg = nullptr;
+  SpriteRenderer* resultBg = nullptr;
+  SpriteRenderer* overlay = nullptr;
+  ResultItemController* resultItem = nullptr;  // the run itself
+  Node* content = nullptr;                     // the table's rows
+  std::vector<ResultItemController*> rows;
+  float scrollLength = 0.0f;
 
   void Setup(bool win, int depth, int maxKillChain, Unit::DeathType deathType);
   // Buttons.
   void Retry();
   void Quit();
-};
+  void Share();
 
-class RetryMenuController : public Component {
- public:
-  GameController* GC = nullptr;
+  // Counts result screens; the review request comes on the 15th, 30th and 60th.
+  static void CheckAppRated();
+  // The daily server's side of the results; it arrives with the daily challenge.
+  Routine CoUploadDailyScore(Score score);
 
-  void Display();
-  // Buttons: take the retry, or decline it for the result screen.
-  void Retry();
-  void No();
+  void OnDespawned() override;
+
+ private:
+  void Build();
+  void FillTable(const std::string& mode, const Score& score);
+  void ClearRows();
+  Routine CoShare();
+
+  MenuLayers layers_;
+  std::unique_ptr<MenuLayers> rowLayers_;
+  Node* buttons_ = nullptr;
+  bool built_ = false;
+  bool leaving_ = false;
 };
 
 }  // namespace sh

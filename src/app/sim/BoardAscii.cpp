@@ -89,7 +89,7 @@ std::string BoardToAscii(const GameController& gc) {
   std::ostringstream out;
   out << "mode " << gc.Mode() << "  depth " << gc.depth << "/" << gc.maxDepth << "  health "
       << gc.playerHealth;
-  if (gc.odyseeData)
+  if (gc.odyseeData && gc.IsMode("odysee"))
     out << "  day " << gc.odyseeData->day << "  hearts " << gc.odyseeData->health << "  goal "
         << gc.odyseeData->goal;
   out << "\n\n    ";

@@ -5,10 +5,13 @@
 #include "board/GameController.h"
 #include "board/SpikeWall.h"
 #include "board/StunUnit.h"
+#include "enemies/AI.h"
+#include "world/PersistentDataJson.h"
+#include "world/SaveStateManager.h"
 
 namespace sh {
 
-std::string BoardToJson(const GameController& gc) {
+std::string BoardToJson(GameController& gc, bool runOver) {
   using nlohmann::ordered_json;
   ordered_json cells = ordered_json::array();
   for (int y = 0; y < GameController::gridHeight; ++y)
@@ -57,6 +60,12 @@ std::string BoardToJson(const GameController& gc) {
                   {"canBeStunned", u->canBeStunned},
                   {"isBusy", u->isBusy()}};
     j["stunTimer"] = u->stunUnit ? u->stunUnit->stunTimer : 0;
+    if (u->unitType == Unit::UnitType::enemyMimic) {
+      if (const AI* ai = u->node()->GetComponent<AI>()) {
+        j["activeAbility"] = Name(ai->nextAbilityType);
+        j["abilityCounter"] = ai->abilityCounter;
+      }
+    }
     units.push_back(std::move(j));
   }
 
@@ -65,7 +74,7 @@ std::string BoardToJson(const GameController& gc) {
   run["health"] = gc.playerHealth;
   run["depth"] = gc.depth;
   run["maxDepth"] = gc.maxDepth;
-  if (gc.odyseeData) {
+  if (gc.odyseeData && gc.IsMode("odysee")) {
     run["odyseeDay"] = gc.odyseeData->day;
     run["odyseeHearts"] = gc.odyseeData->health;
     run["odyseeGoal"] = gc.odyseeData->goal;
@@ -78,10 +87,39 @@ std::string BoardToJson(const GameController& gc) {
   run["chainedKills"] = gc.chainedKills;
   run["maxChainedKill"] = gc.maxChainedKill;
 
+  run["canLeapStun"] = gc.canLeapStun;
+  run["over"] = runOver;
+  run["heroDead"] = gc.player && gc.player->isDead;
+  run["deathType"] = gc.player && gc.player->isDead ? ordered_json(Name(gc.playerDeathType))
+                                                    : ordered_json(nullptr);
+
+  ordered_json events = ordered_json::array();
+  for (const BoardEvent& e : gc.events) {
+    ordered_json ev;
+    ev["kind"] = Name(e.kind);
+    ev["unit"] = e.unitId;
+    if (e.otherId) ev["other"] = e.otherId;
+    ev["x"] = e.x;
+    ev["y"] = e.y;
+    if (e.kind == BoardEvent::Kind::move) {
+      ev["toX"] = e.toX;
+      ev["toY"] = e.toY;
+    }
+    ev["value"] = e.value;
+    if (!e.text.empty()) ev["text"] = e.text;
+    events.push_back(std::move(ev));
+  }
+
+  ordered_json sim;
+  sim["run"] = run;
+  sim["cells"] = cells;
+  sim["units"] = units;
+  sim["events"] = events;
+
   ordered_json doc;
-  doc["run"] = run;
-  doc["cells"] = cells;
-  doc["units"] = units;
+  doc["gameState"] = gc.player ? ordered_json::parse(ToJson(SaveStateManager::BuildGameState(gc)))
+                               : ordered_json(nullptr);
+  doc["sim"] = sim;
   return doc.dump(2);
 }
 

@@ -8,6 +8,7 @@ namespace sh {
 class GameController;
 
 std::string BoardToAscii(const GameController& gc);
-std::string BoardToJson(const GameController& gc);
+// The saved-board record of the board as it stands plus what the record does not hold.
+std::string BoardToJson(GameController& gc, bool runOver = false);
 
 }  // namespace sh

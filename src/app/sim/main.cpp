@@ -1,54 +1,160 @@
 // shieldhook-sim: the game's rules without a window.
 #include <CLI/CLI.hpp>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
-#include "BoardPrinter.h"
+#include "SimSession.h"
 #include "board/GameController.h"
 #include "platform/Log.h"
-#include "world/HeadlessGame.h"
+
+namespace {
+
+struct BoardSource {
+  sh::NewBoardOptions options;
+  std::string loadFile;
+  std::string print = "ascii";
+};
+
+void AddBoardOptions(CLI::App* cmd, BoardSource& src, bool withLoad) {
+  cmd->add_option("--mode", src.options.mode, "normal, expert, daily, odysee or tutorial")
+      ->check(CLI::IsMember({"normal", "expert", "daily", "odysee", "tutorial"}));
+  cmd->add_option("--engine-seed", src.options.engineSeed, "seed of the engine's random");
+  cmd->add_option("--date", src.options.date, "the daily's date, YYYY-MM-DD");
+  cmd->add_option("--day", src.options.day, "the odyssee day")->check(CLI::PositiveNumber);
+  cmd->add_option("--depth", src.options.depth, "the depth to build");
+  if (withLoad) cmd->add_option("--load", src.loadFile, "start from a saved board (JSON file)");
+  cmd->add_option("--print", src.print, "ascii or json")->check(CLI::IsMember({"ascii", "json"}));
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "shieldhook-sim: " << message << "\n";
+  return 2;
+}
+
+bool ReadFile(const std::string& path, std::string& text, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+bool Open(sh::SimSession& session, const BoardSource& src, std::string& error) {
+  if (src.loadFile.empty()) return session.New(src.options, error);
+  std::string text;
+  if (!ReadFile(src.loadFile, text, error)) return false;
+  return session.Load(text, src.options.mode, src.options.engineSeed, error);
+}
+
+void Print(sh::SimSession& session, const std::string& how) {
+  std::cout << (how == "json" ? session.Json() + "\n" : session.Ascii()) << std::flush;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Shield & Hook simulator: build boards and play them headless"};
   app.require_subcommand(1);
-
-  sh::NewBoardOptions options;
-  bool json = false;
   std::string logLevel = "warning";
-  CLI::App* newCmd = app.add_subcommand("new", "build a new board and print it at the hero's turn");
-  newCmd->add_option("--mode", options.mode, "normal, expert, daily, odysee or tutorial")
-      ->check(CLI::IsMember({"normal", "expert", "daily", "odysee", "tutorial"}));
-  newCmd->add_option("--engine-seed", options.engineSeed, "seed of the engine's random");
-  newCmd->add_option("--date", options.date, "the daily's date, YYYY-MM-DD");
-  newCmd->add_option("--day", options.day, "the odyssee day")->check(CLI::PositiveNumber);
-  newCmd->add_option("--depth", options.depth, "the depth to build");
-  newCmd->add_flag("--json", json, "print JSON instead of the map");
   app.add_option("--log", logLevel, "log level: debug, info, warning, error, off")
       ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+
+  BoardSource newSrc;
+  bool json = false;
+  CLI::App* newCmd = app.add_subcommand("new", "build a new board and print it at the hero's turn");
+  AddBoardOptions(newCmd, newSrc, false);
+  newCmd->add_flag("--json", json, "same as --print json");
+
+  BoardSource loadSrc;
+  std::string loadPath;
+  CLI::App* loadCmd = app.add_subcommand("load", "rebuild a saved board and print it");
+  loadCmd->add_option("file", loadPath, "saved board (JSON)")->required();
+  AddBoardOptions(loadCmd, loadSrc, false);
+
+  BoardSource actSrc;
+  std::vector<std::string> steps;
+  std::string stop;
+  CLI::App* actCmd = app.add_subcommand("act",
+                                        "play actions: ACTION X Y [ACTION X Y ...], ACTION one of "
+                                        "leap, bash, throw, dash, hook");
+  AddBoardOptions(actCmd, actSrc, true);
+  actCmd->add_option("steps", steps, "ACTION X Y ...")->required();
+  actCmd->add_option("--stop", stop, "hero: stop once the hero's action has resolved")
+      ->check(CLI::IsMember({"hero"}));
+
+  BoardSource legalSrc;
+  CLI::App* legalCmd = app.add_subcommand("legal", "list the cells each action offers now");
+  AddBoardOptions(legalCmd, legalSrc, true);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "shieldhook-sim: " << e.what() << "\n";
-    return 2;
+    return Fail(e.what());
   }
-
   sh::Log::SetLevel(logLevel == "debug"   ? sh::LogLevel::Debug
                     : logLevel == "info"  ? sh::LogLevel::Info
                     : logLevel == "error" ? sh::LogLevel::Error
                     : logLevel == "off"   ? sh::LogLevel::Off
                                           : sh::LogLevel::Warning);
 
+  sh::SimSession session;
+  std::string error;
   if (newCmd->parsed()) {
-    sh::HeadlessGame game;
-    std::string error;
-    if (!game.StartNew(options, error)) {
-      std::cerr << "shieldhook-sim: " << error << "\n";
-      return 2;
+    if (json) newSrc.print = "json";
+    if (!session.New(newSrc.options, error)) return Fail(error);
+    Print(session, newSrc.print);
+    return 0;
+  }
+  if (loadCmd->parsed()) {
+    loadSrc.loadFile = loadPath;
+    if (!Open(session, loadSrc, error)) return Fail(error);
+    Print(session, loadSrc.print);
+    return 0;
+  }
+  if (legalCmd->parsed()) {
+    if (!Open(session, legalSrc, error)) return Fail(error);
+    for (size_t i = 0; i < sh::SimSession::kActionNames.size(); ++i) {
+      std::cout << sh::SimSession::kActionNames[i] << ":";
+      for (auto [x, y] : session.Legal(static_cast<sh::SimAction>(i)))
+        std::cout << " " << x << "," << y;
+      std::cout << "\n";
     }
-    std::cout << (json ? sh::BoardToJson(game.gc()) : sh::BoardToAscii(game.gc())) << std::flush;
-    if (json) std::cout << "\n";
+    return 0;
+  }
+  if (actCmd->parsed()) {
+    if (steps.size() % 3 != 0) return Fail("act takes ACTION X Y triples");
+    if (!Open(session, actSrc, error)) return Fail(error);
+    for (size_t i = 0; i < steps.size(); i += 3) {
+      sh::SimAction action;
+      if (!sh::SimSession::ParseAction(steps[i], action))
+        return Fail("unknown action '" + steps[i] + "' (leap, bash, throw, dash, hook)");
+      int x = 0;
+      int y = 0;
+      try {
+        size_t usedX = 0;
+        size_t usedY = 0;
+        x = std::stoi(steps[i + 1], &usedX);
+        y = std::stoi(steps[i + 2], &usedY);
+        if (usedX != steps[i + 1].size() || usedY != steps[i + 2].size())
+          throw std::invalid_argument("trailing text");
+      } catch (const std::exception&) {
+        return Fail("cell must be two integers, got '" + steps[i + 1] + " " + steps[i + 2] + "'");
+      }
+      if (!session.Act(action, x, y, stop == "hero", error)) {
+        Print(session, actSrc.print);
+        return Fail(error);
+      }
+      if (session.RunOver()) break;
+    }
+    Print(session, actSrc.print);
+    return 0;
   }
   return 0;
 }

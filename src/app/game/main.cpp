@@ -1,0 +1,179 @@
+// shieldhook: the game in a window, or headless to a screenshot.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <regex>
+
+#include "app/game/GameInput.h"
+#include "board/GameController.h"
+#include "platform/DataPaths.h"
+#include "platform/Engine.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/sdl/HeadlessCapture.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlAudio.h"
+#include "player/UIController.h"
+#include "world/GameScene.h"
+
+namespace {
+
+struct Options {
+  uint64_t engineSeed = 0;
+  std::string mode = "normal";
+  std::string date;
+  int day = 1;
+  std::string dataDir;
+  int speed = 0;  // 0: the "gameSpeed" preference
+  std::string screenshot;
+  int frames = 1;
+  std::string size = "720x1280";
+  bool software = false;
+  bool logTurns = false;
+  double maxSeconds = 0.0;
+  bool verbose = false;
+};
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  static const std::regex kSize(R"((\d{2,5})x(\d{2,5}))");
+  std::smatch m;
+  if (!std::regex_match(text, m, kSize)) return false;
+  width = std::stoi(m[1]);
+  height = std::stoi(m[2]);
+  return width >= 64 && height >= 64 && width <= 8192 && height <= 8192;
+}
+
+// The run's settings go into the preferences, as the main menu would store them.
+bool ApplyMode(sh::Preferences& prefs, const Options& o, std::string& error) {
+  prefs.SetString("gameMode", o.mode);
+  if (o.mode == "daily") {
+    static const std::regex kDate(R"(\d{4}-\d{1,2}-\d{1,2})");
+    if (!std::regex_match(o.date, kDate)) {
+      error = "--mode daily needs --date YYYY-MM-DD";
+      return false;
+    }
+    prefs.SetString("fixedDailyTime", o.date + " 00:00:00");
+  }
+  if (o.mode == "odysee") prefs.SetInt("odyseeLevel", o.day);
+  return true;
+}
+
+std::unique_ptr<sh::AudioController> OpenAudio(bool headless) {
+  if (!headless)
+    if (auto audio = sh::CreateSdlAudio()) return audio;
+  return std::make_unique<sh::HeadlessAudio>();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  CLI::App cli{"Shield & Hook"};
+  cli.add_option("--engine-seed", o.engineSeed, "seed of the engine's random (default: the clock)");
+  cli.add_option("--mode", o.mode, "normal, expert, daily, odysee or tutorial")
+      ->check(CLI::IsMember({"normal", "expert", "daily", "odysee", "tutorial"}));
+  cli.add_option("--date", o.date, "daily: the day's date, YYYY-MM-DD");
+  cli.add_option("--day", o.day, "odysee: the day")->check(CLI::PositiveNumber);
+  cli.add_option("--data-dir", o.dataDir, "folder for saved runs and preferences");
+  cli.add_option("--speed", o.speed, "game speed 1, 2 or 4")->check(CLI::IsMember({1, 2, 4}));
+  cli.add_option("--screenshot", o.screenshot, "render without a window to this PNG and exit");
+  cli.add_option("--frames", o.frames, "displayed frames before the screenshot")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--size", o.size, "window or screenshot size, WIDTHxHEIGHT");
+  cli.add_flag("--software", o.software, "use SDL's software renderer in the window");
+  cli.add_flag("--log-turns", o.logTurns, "print a line when each hero turn begins");
+  cli.add_option("--max-seconds", o.maxSeconds, "close the window after this many seconds")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_flag("-v,--verbose", o.verbose, "log informational lines");
+  CLI11_PARSE(cli, argc, argv);
+
+  int width = 0;
+  int height = 0;
+  if (!ParseSize(o.size, width, height)) {
+    std::cerr << "shieldhook: --size must be WIDTHxHEIGHT (64 to 8192 each), not '" << o.size
+              << "'\n";
+    return 2;
+  }
+  if (o.verbose) sh::Log::SetLevel(sh::LogLevel::Info);
+  if (!o.dataDir.empty()) sh::SetUserDataDirOverride(o.dataDir);
+  if (o.engineSeed == 0)
+    o.engineSeed = static_cast<uint64_t>(
+                       std::chrono::steady_clock::now().time_since_epoch().count() & 0x7FFFFFFF) |
+                   1u;
+  const bool headless = !o.screenshot.empty();
+
+  sh::EngineConfig config;
+  config.randomSeed = o.engineSeed;
+  config.preferencesFile = sh::PreferencesFile();
+  config.audio = OpenAudio(headless);
+  sh::Engine engine(std::move(config));
+  engine.random.Seed(o.engineSeed);
+  std::string error;
+  if (!ApplyMode(engine.prefs, o, error)) {
+    std::cerr << "shieldhook: " << error << "\n";
+    return 2;
+  }
+  int speed = o.speed != 0 ? o.speed : engine.prefs.GetInt("gameSpeed", 1);
+  if (speed != 1 && speed != 2 && speed != 4) speed = 1;
+
+  sh::Localization& texts = sh::Localization::Instance();
+  texts.SetLanguage(sh::Localization::PreferredLanguage(engine.prefs));
+  sh::UIController::localize = [](std::string_view key) {
+    return sh::Localization::Instance().Get(key);
+  };
+  sh::RendererConfig look;
+  look.language = texts.CurrentLanguage();
+
+  sh::GameScene scene = sh::BuildGameScene(engine);
+  sh::TurnWatcher turns;
+  auto afterStep = [&] {
+    if (turns.Check(scene) && o.logTurns) {
+      std::printf("hero turn %d\n", turns.Turns());
+      std::fflush(stdout);
+    }
+  };
+
+  if (headless) {
+    sh::UIController::screenRatio = [=] { return static_cast<float>(height) / width; };
+    scene.gc->StartBoard();
+    sh::CaptureConfig capture{width, height, o.frames, speed, o.screenshot, look};
+    bool ok = sh::CaptureFrames(engine, capture, error, afterStep);
+    sh::DestroyGameScene(engine, scene);
+    if (!ok) {
+      std::cerr << "shieldhook: " << error << "\n";
+      return 1;
+    }
+    return 0;
+  }
+
+  sh::SdlApp app(engine);
+  sh::WindowConfig window;
+  window.width = width;
+  window.height = height;
+  window.software = o.software;
+  window.maxSeconds = o.maxSeconds;
+  window.renderer = look;
+  if (!app.Open(window, error)) {
+    std::cerr << "shieldhook: " << error << "\n";
+    return 1;
+  }
+  app.clock().SetSpeed(speed);
+  sh::UIController::screenRatio = [&app] { return app.ScreenRatio(); };
+  app.SetCallbacks(sh::InputCallbacks{
+      .onCellTap = [&](sh::Node* tapped) { sh::TapCell(scene, tapped); },
+      .onActionKey = [&](int key) { sh::PressActionKey(scene, key); },
+      .onBack = [&] { sh::PressBackKey(scene); },
+      .onToggleFullscreen = [&] { app.ToggleFullscreen(); },
+      .onQuit = [&] { app.Quit(); },
+  });
+  app.afterStep = afterStep;
+  scene.gc->StartBoard();
+  std::printf("shieldhook: engine seed %llu, mode %s\n",
+              static_cast<unsigned long long>(o.engineSeed), o.mode.c_str());
+  std::fflush(stdout);
+  int code = app.Run();
+  engine.prefs.Save();
+  sh::DestroyGameScene(engine, scene);
+  return code;
+}

@@ -1,0 +1,156 @@
+#include "SimSession.h"
+
+#include "BoardPrinter.h"
+#include "board/GameController.h"
+#include "player/InteractionController.h"
+#include "player/UIController.h"
+#include "world/GameStateCreator.h"
+#include "world/PersistentDataManager.h"
+
+namespace sh {
+
+namespace {
+constexpr int kMaxFrames = 60 * 600;  // ten minutes of game time: far beyond any one action
+}
+
+bool SimSession::ParseAction(std::string_view name, SimAction& out) {
+  for (size_t i = 0; i < kActionNames.size(); ++i)
+    if (name == kActionNames[i]) {
+      out = static_cast<SimAction>(i);
+      return true;
+    }
+  return false;
+}
+
+bool SimSession::New(const NewBoardOptions& options, std::string& error) {
+  if (!game_.StartNew(options, error)) return false;
+  game_.gc().events.clear();
+  return true;
+}
+
+bool SimSession::Load(const std::string& stateJson, const std::string& mode, uint64_t engineSeed,
+                      std::string& error) {
+  if (mode != "normal" && mode != "expert" && mode != "odysee") {
+    error = "saved boards exist only in the normal, expert and odysee modes";
+    return false;
+  }
+  Engine& engine = game_.engine();
+  engine.random.Seed(engineSeed);
+  engine.prefs.SetString("gameMode", mode);
+  if (mode == "odysee" && engine.prefs.GetInt("odyseeLevel", 0) < 1)
+    engine.prefs.SetInt("odyseeLevel", 1);
+  GameScene& scene = game_.scene();
+  scene = BuildGameScene(engine);
+  if (!scene.stateCreator->CreateGameState(stateJson)) {
+    error = "not a saved board (see the log for the reason)";
+    return false;
+  }
+  if (!game_.RunToHeroTurn()) {
+    error = "the board never reached the hero's turn";
+    return false;
+  }
+  game_.gc().events.clear();
+  return true;
+}
+
+bool SimSession::Choose(SimAction action) {
+  GameController& gc = game_.gc();
+  UIController* ui = gc.uiController;
+  if (!ui) return false;
+  switch (action) {
+    case SimAction::leap:
+      ui->ToggleLeap();
+      return gc.activeAction == GameController::ActiveAction::leap;
+    case SimAction::bash:
+      ui->ToggleShield();
+      return gc.activeAction == GameController::ActiveAction::shield;
+    case SimAction::throwShield:
+      ui->ToggleThrow();
+      return gc.activeAction == GameController::ActiveAction::throwShield;
+    case SimAction::dash:
+      ui->ToggleDash();
+      return gc.activeAction == GameController::ActiveAction::dash;
+    case SimAction::hook:
+      ui->ToggleHook();
+      return gc.activeAction == GameController::ActiveAction::hook;
+  }
+  return false;
+}
+
+void SimSession::Unchoose() {
+  GameController& gc = game_.gc();
+  if (gc.interactionController) gc.interactionController->ClearHighlights();
+  gc.activeAction = GameController::ActiveAction::idle;
+  if (gc.uiController) gc.uiController->ToggleActiveButton();
+}
+
+std::vector<std::pair<int, int>> SimSession::Legal(SimAction action) {
+  std::vector<std::pair<int, int>> cells;
+  if (!game_.IsHeroTurn()) return cells;
+  if (Choose(action)) {
+    GameController& gc = game_.gc();
+    for (int y = 0; y < GameController::gridHeight; ++y)
+      for (int x = 0; x < GameController::gridWidth; ++x) {
+        const Tile* t = gc.grid[x][y];
+        if (t && t->isHighlighted && t->boxCollider->enabled) cells.emplace_back(x, y);
+      }
+  }
+  Unchoose();
+  return cells;
+}
+
+bool SimSession::RunOver() const {
+  const GameController* gc = const_cast<SimSession*>(this)->game_.scene().gc;
+  return !gc || gc->gameEnd || !gc->player || gc->player->isDead;
+}
+
+bool SimSession::Act(SimAction action, int x, int y, bool stopAtHero, std::string& error) {
+  GameController& gc = game_.gc();
+  const std::string name = kActionNames[static_cast<size_t>(action)];
+  if (RunOver()) {
+    error = "the run is over";
+    return false;
+  }
+  if (!game_.IsHeroTurn()) {
+    error = "it is not the hero's turn";
+    return false;
+  }
+  if (!GameController::InBounds(x, y)) {
+    error = "cell (" + std::to_string(x) + "," + std::to_string(y) + ") is off the board";
+    return false;
+  }
+  std::vector<std::pair<int, int>> offered = Legal(action);
+  bool allowed = false;
+  for (const auto& c : offered) allowed = allowed || (c.first == x && c.second == y);
+  if (!allowed) {
+    error = name + " does not offer cell (" + std::to_string(x) + "," + std::to_string(y) + ")";
+    return false;
+  }
+  gc.events.clear();
+  depthAtStart_ = gc.depth;
+  Choose(action);
+  if (!gc.interactionController->OnTap(gc.grid[x][y]->node())) {
+    Unchoose();
+    error = "the tap on (" + std::to_string(x) + "," + std::to_string(y) + ") was refused";
+    return false;
+  }
+  Unit* hero = gc.player;
+  auto resolved = [&] {
+    if (RunOver()) return true;
+    if (stopAtHero) return !hero->isBusy();
+    return game_.IsHeroTurn() || gc.depth != depthAtStart_;
+  };
+  if (!game_.engine().RunUntil(resolved, kMaxFrames)) {
+    error = "the action never resolved";
+    return false;
+  }
+  // A new depth runs on to its first hero turn so the next action has a board.
+  if (!stopAtHero && !RunOver() && gc.depth != depthAtStart_) game_.RunToHeroTurn();
+  return true;
+}
+
+std::string SimSession::Ascii() { return BoardToAscii(game_.gc()); }
+
+std::string SimSession::Json() { return BoardToJson(game_.gc(), RunOver()); }
+
+}  // namespace sh

@@ -1,0 +1,46 @@
+#pragma once
+// One simulated game: a board from a new run or a saved one, driven only the
+// way a player drives it (press an action button, tap a cell).
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "world/HeadlessGame.h"
+
+namespace sh {
+
+enum class SimAction { leap, bash, throwShield, dash, hook };
+
+class SimSession {
+ public:
+  static constexpr std::array<const char*, 5> kActionNames{"leap", "bash", "throw", "dash", "hook"};
+  static bool ParseAction(std::string_view name, SimAction& out);
+
+  bool New(const NewBoardOptions& options, std::string& error);
+  // A saved board (the game's saved-board text) in `mode`, at the start of a hero turn.
+  bool Load(const std::string& stateJson, const std::string& mode, uint64_t engineSeed,
+            std::string& error);
+
+  // The cells each action offers now (empty when the action cannot be chosen).
+  std::vector<std::pair<int, int>> Legal(SimAction action);
+  // Presses the action's button and taps (x, y); runs until the next hero turn, the end of
+  // the depth or of the run (`stopAtHero`: until the hero's action alone has resolved).
+  bool Act(SimAction action, int x, int y, bool stopAtHero, std::string& error);
+
+  bool RunOver() const;
+  std::string Ascii();
+  std::string Json();
+
+  HeadlessGame& game() { return game_; }
+
+ private:
+  bool Choose(SimAction action);
+  void Unchoose();
+
+  HeadlessGame game_;
+  int depthAtStart_ = 0;
+};
+
+}  // namespace sh

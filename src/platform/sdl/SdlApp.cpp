@@ -1,0 +1,132 @@
+#include "platform/sdl/SdlApp.h"
+
+#include "platform/AssetPaths.h"
+#include "platform/Log.h"
+
+namespace sh {
+
+SdlApp::SdlApp(Engine& engine) : engine_(engine) {}
+
+SdlApp::~SdlApp() {
+  input_.reset();
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  session_.reset();
+}
+
+bool SdlApp::Open(const WindowConfig& config, std::string& error) {
+  // Taps come as finger events; mouse clicks must not come back as fingers too.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  session_ = std::make_unique<SdlSession>(true);
+  if (!session_->Ok()) {
+    error = session_->Error();
+    return false;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             config.width, config.height, flags);
+  if (!window_) {
+    error = std::string("no window: ") + SDL_GetError();
+    return false;
+  }
+  if (!config.software) {
+    sdlRenderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    vsync_ = sdlRenderer_ != nullptr;
+  }
+  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlRenderer_) {
+    error = std::string("no renderer: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
+    Log::Info("Window renderer: {0} ({1})", info.name, vsync_ ? "vsync" : "paced");
+  clips_.Load(AssetsDir() / "clips");
+  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, &clips_, config.renderer);
+  input_ = std::make_unique<SdlInput>(*engine_.sceneRoot, renderer_->camera(), callbacks_);
+  maxSeconds_ = config.maxSeconds;
+  return true;
+}
+
+void SdlApp::SetCallbacks(InputCallbacks callbacks) {
+  callbacks_ = std::move(callbacks);
+  if (input_)
+    input_ = std::make_unique<SdlInput>(*engine_.sceneRoot, renderer_->camera(), callbacks_);
+}
+
+void SdlApp::StepGame(Engine& engine, const ClipSet& clips) {
+  engine.Step(FrameClock::kStep);
+  clips.Advance(*engine.sceneRoot, FrameClock::kStep);
+}
+
+float SdlApp::ScreenRatio() const {
+  int w = 0;
+  int h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return w > 0 ? static_cast<float>(h) / static_cast<float>(w) : 16.0f / 9.0f;
+}
+
+void SdlApp::ToggleFullscreen() {
+  if (!window_) return;
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Warning("Fullscreen could not be switched: {0}", SDL_GetError());
+}
+
+void SdlApp::SyncPixelRatio() {
+  int ww = 0;
+  int wh = 0;
+  int rw = 0;
+  int rh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdlRenderer_, &rw, &rh);
+  if (ww > 0 && wh > 0)
+    input_->SetPixelRatio(static_cast<float>(rw) / static_cast<float>(ww),
+                          static_cast<float>(rh) / static_cast<float>(wh));
+}
+
+int SdlApp::Run() {
+  if (!renderer_) return 1;
+  running_ = true;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 last = start;
+  while (running_) {
+    SDL_Event event;
+    SyncPixelRatio();
+    while (SDL_PollEvent(&event)) input_->Handle(event);
+    if (!running_) break;
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    double elapsed = static_cast<double>(now - last) / static_cast<double>(frequency);
+    last = now;
+    int steps = clock_.Advance(elapsed);
+    for (int i = 0; i < steps && running_; ++i) {
+      StepGame(engine_, clips_);
+      if (afterStep) afterStep();
+    }
+    renderer_->Render(*engine_.sceneRoot, engine_.Time());
+    SDL_RenderPresent(sdlRenderer_);
+
+    double total =
+        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
+    if (maxSeconds_ > 0.0 && total >= maxSeconds_) {
+      Log::Info("Closing after {0} s, as asked.", maxSeconds_);
+      running_ = false;
+    }
+    if (!vsync_) {
+      // No vsync to wait on: keep to about the display rate instead of spinning.
+      double spent =
+          static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+      if (spent < FrameClock::kStep)
+        SDL_Delay(static_cast<Uint32>((FrameClock::kStep - spent) * 1000.0));
+    }
+  }
+  return 0;
+}
+
+}  // namespace sh

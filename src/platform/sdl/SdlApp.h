@@ -1,0 +1,75 @@
+#pragma once
+// The game window and its loop: events, then as many fixed 1/60 s logic steps
+// as real time (times the game speed) calls for, then one drawn frame.
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/sdl/ClipSet.h"
+#include "platform/sdl/FrameClock.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlSession.h"
+
+namespace sh {
+
+struct WindowConfig {
+  int width = 720;
+  int height = 1280;
+  std::string title = "Shield & Hook";
+  bool fullscreen = false;
+  bool software = false;    // pin SDL's software renderer
+  double maxSeconds = 0.0;  // > 0: close by itself after this much real time
+  RendererConfig renderer;
+};
+
+class SdlApp {
+ public:
+  explicit SdlApp(Engine& engine);
+  ~SdlApp();
+  SdlApp(const SdlApp&) = delete;
+  SdlApp& operator=(const SdlApp&) = delete;
+
+  // Opens the window; false with `error` set when SDL or the window cannot start.
+  bool Open(const WindowConfig& config, std::string& error);
+  void SetCallbacks(InputCallbacks callbacks);
+  // Runs after every logic step (the game's own per-step checks).
+  std::function<void()> afterStep;
+
+  // Loops until the window closes or Quit() is called; returns the exit code.
+  int Run();
+  void Quit() { running_ = false; }
+  void ToggleFullscreen();
+
+  FrameClock& clock() { return clock_; }
+  SdlRenderer& renderer() { return *renderer_; }
+  SdlInput& input() { return *input_; }
+  ClipSet& clips() { return clips_; }
+  SDL_Window* window() const { return window_; }
+  float ScreenRatio() const;
+
+  // One logic step: the engine's frame, then the clips' frames.
+  static void StepGame(Engine& engine, const ClipSet& clips);
+
+ private:
+  void SyncPixelRatio();
+
+  Engine& engine_;
+  std::unique_ptr<SdlSession> session_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  ClipSet clips_;
+  std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<SdlInput> input_;
+  InputCallbacks callbacks_;
+  FrameClock clock_;
+  bool running_ = false;
+  bool vsync_ = false;
+  double maxSeconds_ = 0.0;
+};
+
+}  // namespace sh

@@ -1,0 +1,102 @@
+#include "platform/sdl/SdlInput.h"
+
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/sdl/HitTest.h"
+
+namespace sh {
+
+SdlInput::SdlInput(Node& root, const Camera& camera, InputCallbacks callbacks)
+    : root_(root), camera_(camera), callbacks_(std::move(callbacks)) {}
+
+void SdlInput::SetPixelRatio(float x, float y) {
+  ratioX_ = x > 0.0f ? x : 1.0f;
+  ratioY_ = y > 0.0f ? y : 1.0f;
+}
+
+void SdlInput::Press(int64_t id, float x, float y) {
+  // A second finger while one is down is not a new tap.
+  if (pointer_ != kNoPointer) return;
+  pointer_ = id;
+  pressX_ = x;
+  pressY_ = y;
+}
+
+void SdlInput::Release(int64_t id, float x, float y) {
+  if (pointer_ != id) return;
+  pointer_ = kNoPointer;
+  // A drag is not a tap: the finger must come up near where it went down.
+  float slop = std::max(12.0f, 0.03f * static_cast<float>(camera_.WindowWidth()));
+  if (std::hypot(x - pressX_, y - pressY_) > slop) return;
+  Tap(x, y);
+}
+
+bool SdlInput::Tap(float x, float y) {
+  Vec2 world = camera_.ScreenToWorld(x, y);
+  TapHit hit = FindTapTarget(root_, world);
+  if (!hit.node) return false;
+  ++taps_;
+  Log::Debug("Tap at ({0},{1}) on {2}", world.x, world.y, hit.node->name);
+  if (hit.collider->onTap) {
+    // Copied first: the handler may take the collider away.
+    std::function<void()> handler = hit.collider->onTap;
+    handler();
+  } else if (callbacks_.onCellTap) {
+    callbacks_.onCellTap(hit.node);
+  }
+  return true;
+}
+
+void SdlInput::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // Touches arrive as finger events; their mouse copies would tap twice.
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      float x = static_cast<float>(event.button.x) * ratioX_;
+      float y = static_cast<float>(event.button.y) * ratioY_;
+      if (event.type == SDL_MOUSEBUTTONDOWN)
+        Press(kMouse, x, y);
+      else
+        Release(kMouse, x, y);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+      float x = event.tfinger.x * static_cast<float>(camera_.WindowWidth());
+      float y = event.tfinger.y * static_cast<float>(camera_.WindowHeight());
+      auto id = static_cast<int64_t>(event.tfinger.fingerId & 0x3FFFFFFFFFFFFFFF);
+      if (event.type == SDL_FINGERDOWN)
+        Press(id, x, y);
+      else
+        Release(id, x, y);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      if (event.key.repeat) break;
+      SDL_Keycode key = event.key.keysym.sym;
+      if (key >= SDLK_1 && key <= SDLK_5 && callbacks_.onActionKey)
+        callbacks_.onActionKey(static_cast<int>(key - SDLK_1) + 1);
+      else if (key >= SDLK_KP_1 && key <= SDLK_KP_5 && callbacks_.onActionKey)
+        callbacks_.onActionKey(static_cast<int>(key - SDLK_KP_1) + 1);
+      else if (key == SDLK_F11 && callbacks_.onToggleFullscreen)
+        callbacks_.onToggleFullscreen();
+      break;
+    }
+    case SDL_KEYUP: {
+      SDL_Keycode key = event.key.keysym.sym;
+      // The back key acts on release.
+      if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && callbacks_.onBack) callbacks_.onBack();
+      break;
+    }
+    case SDL_QUIT:
+      if (callbacks_.onQuit) callbacks_.onQuit();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace sh

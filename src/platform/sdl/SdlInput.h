@@ -1,0 +1,56 @@
+#pragma once
+// Mouse, touch and keyboard to game input. A tap (press and release close
+// together, one pointer at a time) goes to the topmost enabled tap collider
+// under the release point: a touch item's own handler, or the cell callback.
+// Keys 1-5 choose actions, Escape (on release) is the back key, F11 fullscreen.
+
+#include <SDL.h>
+
+#include <functional>
+
+#include "platform/Node.h"
+#include "platform/sdl/Camera.h"
+
+namespace sh {
+
+struct InputCallbacks {
+  std::function<void(Node*)> onCellTap;  // a collider without its own handler
+  std::function<void(int)> onActionKey;  // 1 to 5
+  std::function<void()> onBack;
+  std::function<void()> onToggleFullscreen;
+  std::function<void()> onQuit;
+};
+
+class SdlInput {
+ public:
+  SdlInput(Node& root, const Camera& camera, InputCallbacks callbacks);
+
+  // Window coordinates to render pixels (they differ on high-density screens).
+  void SetPixelRatio(float x, float y);
+  void Handle(const SDL_Event& event);
+
+  // The pointer (mouse button or finger) is held down.
+  bool PointerDown() const { return pointer_ != kNoPointer; }
+  // Presses and releases in render pixels; `id` tells fingers and the mouse apart.
+  void Press(int64_t id, float x, float y);
+  void Release(int64_t id, float x, float y);
+  // Delivers a tap at a render pixel now; true when a collider took it.
+  bool Tap(float x, float y);
+  size_t TapCount() const { return taps_; }
+
+ private:
+  static constexpr int64_t kNoPointer = -1;
+  static constexpr int64_t kMouse = -2;
+
+  Node& root_;
+  const Camera& camera_;
+  InputCallbacks callbacks_;
+  float ratioX_ = 1.0f;
+  float ratioY_ = 1.0f;
+  int64_t pointer_ = kNoPointer;
+  float pressX_ = 0.0f;
+  float pressY_ = 0.0f;
+  size_t taps_ = 0;
+};
+
+}  // namespace sh

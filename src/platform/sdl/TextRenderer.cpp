@@ -1,0 +1,280 @@
+#include "platform/sdl/TextRenderer.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+
+namespace sh {
+
+namespace {
+constexpr uint64_t kKeepFrames = 300;
+
+// Decodes one UTF-8 character at `at` and moves past it; a bad byte reads as U+FFFD.
+uint32_t NextCodepoint(const std::string& s, size_t& at) {
+  auto c = static_cast<unsigned char>(s[at]);
+  int extra = c < 0x80             ? 0
+              : (c & 0xE0) == 0xC0 ? 1
+              : (c & 0xF0) == 0xE0 ? 2
+              : (c & 0xF8) == 0xF0 ? 3
+                                   : -1;
+  if (extra < 0 || at + static_cast<size_t>(extra) >= s.size()) {
+    ++at;
+    return 0xFFFD;
+  }
+  uint32_t cp = extra == 0 ? c : c & (0x3Fu >> extra);
+  for (size_t i = 1; i <= static_cast<size_t>(extra); ++i) {
+    auto b = static_cast<unsigned char>(s[at + i]);
+    if ((b & 0xC0) != 0x80) {
+      ++at;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b & 0x3Fu);
+  }
+  at += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
+std::string TrimEnd(const std::string& s) {
+  size_t last = s.find_last_not_of(' ');
+  return last == std::string::npos ? std::string() : s.substr(0, last + 1);
+}
+
+// Scripts written without spaces may break between any two characters.
+bool BreaksAnywhere(uint32_t cp) {
+  return (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) ||
+         (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+// The units a line may break after: a word with its trailing spaces, or one
+// character of a script without spaces.
+std::vector<std::string> Pieces(const std::string& paragraph) {
+  std::vector<std::string> pieces;
+  size_t at = 0;
+  while (at < paragraph.size()) {
+    size_t begin = at;
+    uint32_t cp = NextCodepoint(paragraph, at);
+    if (cp != ' ' && !BreaksAnywhere(cp)) {
+      for (size_t probe = at; probe < paragraph.size(); at = probe) {
+        uint32_t next = NextCodepoint(paragraph, probe);
+        if (next == ' ' || BreaksAnywhere(next)) break;
+      }
+    }
+    while (at < paragraph.size() && paragraph[at] == ' ') ++at;
+    pieces.push_back(paragraph.substr(begin, at - begin));
+  }
+  return pieces;
+}
+}  // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> fontChain)
+    : renderer_(renderer) {
+  for (auto& path : fontChain) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec))
+      chain_.push_back(std::move(path));
+    else
+      Log::Error("Font file {0} is missing; skipped.", path.string());
+  }
+  if (chain_.empty()) Log::Error("No font could be found; text labels are not drawn.");
+}
+
+TextRenderer::~TextRenderer() {
+  Clear();
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+}
+
+TTF_Font* TextRenderer::Font(size_t index, int pixelSize) {
+  auto key = std::make_pair(index, pixelSize);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(chain_[index].string().c_str(), pixelSize);
+  if (!font)
+    Log::Error("Font {0} could not be opened: {1}", chain_[index].string(), TTF_GetError());
+  fonts_[key] = font;
+  return font;
+}
+
+std::vector<TextRenderer::Run> TextRenderer::Runs(const std::string& text, int pixelSize) {
+  std::vector<Run> runs;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t begin = at;
+    uint32_t cp = NextCodepoint(text, at);
+    size_t chosen = 0;
+    for (size_t i = 0; i < chain_.size(); ++i) {
+      TTF_Font* f = Font(i, pixelSize);
+      if (f && TTF_GlyphIsProvided32(f, cp)) {
+        chosen = i;
+        break;
+      }
+    }
+    if (runs.empty() || runs.back().font != chosen) runs.push_back(Run{chosen, {}});
+    runs.back().text.append(text, begin, at - begin);
+  }
+  return runs;
+}
+
+int TextRenderer::Width(const std::string& text, int pixelSize) {
+  int total = 0;
+  for (const Run& run : Runs(text, pixelSize)) {
+    int w = 0;
+    int h = 0;
+    if (TTF_Font* f = Font(run.font, pixelSize);
+        f && TTF_SizeUTF8(f, run.text.c_str(), &w, &h) == 0)
+      total += w;
+  }
+  return total;
+}
+
+int TextRenderer::LineHeight(int pixelSize) {
+  TTF_Font* f = Font(0, pixelSize);
+  return f ? TTF_FontLineSkip(f) : pixelSize;
+}
+
+std::vector<std::string> TextRenderer::WrapLines(const std::string& text, int pixelSize,
+                                                 int wrapPixels) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (true) {
+    size_t newline = text.find('\n', start);
+    std::string paragraph =
+        text.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+    if (wrapPixels <= 0 || !HasFont()) {
+      lines.push_back(paragraph);
+    } else {
+      std::string line;
+      for (const std::string& piece : Pieces(paragraph)) {
+        if (line.empty() || Width(TrimEnd(line + piece), pixelSize) <= wrapPixels) {
+          line += piece;
+        } else {
+          lines.push_back(TrimEnd(line));
+          line = piece;
+        }
+        // A word wider than the whole line is cut between characters.
+        while (Width(TrimEnd(line), pixelSize) > wrapPixels) {
+          size_t cut = 0;
+          for (size_t probe = 0; probe < line.size();) {
+            NextCodepoint(line, probe);
+            if (cut > 0 && Width(line.substr(0, probe), pixelSize) > wrapPixels) break;
+            cut = probe;
+          }
+          if (cut >= line.size()) break;
+          lines.push_back(line.substr(0, cut));
+          line = line.substr(cut);
+        }
+      }
+      lines.push_back(TrimEnd(line));
+    }
+    if (newline == std::string::npos) break;
+    start = newline + 1;
+  }
+  return lines;
+}
+
+Vec2 TextRenderer::Measure(const std::string& text, int pixelSize, int wrapPixels) {
+  if (!HasFont() || text.empty()) return {0.0f, 0.0f};
+  std::vector<std::string> lines = WrapLines(text, pixelSize, wrapPixels);
+  int widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, Width(line, pixelSize));
+  return Vec2{static_cast<float>(widest),
+              static_cast<float>(LineHeight(pixelSize) * static_cast<int>(lines.size()))};
+}
+
+Vec2 TextRenderer::PreferredSize(const TextLabel& label) {
+  int size = std::max(1, static_cast<int>(label.fontSize + 0.5f));
+  return Measure(label.text, size, static_cast<int>(label.wrapWidth + 0.5f));
+}
+
+SDL_Surface* TextRenderer::RenderLine(const std::string& line, int pixelSize) {
+  int height = LineHeight(pixelSize);
+  int width = std::max(1, Width(line, pixelSize));
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+  int x = 0;
+  for (const Run& run : Runs(line, pixelSize)) {
+    TTF_Font* f = Font(run.font, pixelSize);
+    if (!f || run.text.empty()) continue;
+    SDL_Surface* piece = TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!piece) continue;
+    // Runs never overlap: copy them as they are instead of blending onto transparency.
+    SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+    SDL_Rect to{x, (height - piece->h) / 2, piece->w, piece->h};
+    SDL_BlitSurface(piece, nullptr, out, &to);
+    x += piece->w;
+    SDL_FreeSurface(piece);
+  }
+  return out;
+}
+
+const TextRenderer::Block* TextRenderer::Render(const std::string& text, int pixelSize,
+                                                int wrapPixels, TextLabel::Align align) {
+  if (!HasFont() || text.empty() || pixelSize <= 0) return nullptr;
+  std::string key = std::to_string(pixelSize) + '/' + std::to_string(wrapPixels) + '/' +
+                    std::to_string(static_cast<int>(align)) + '/' + text;
+  Cached& cached = blocks_[key];
+  cached.lastUsed = frame_;
+  if (cached.block.texture) return &cached.block;
+
+  std::vector<std::string> lines = WrapLines(text, pixelSize, wrapPixels);
+  std::vector<SDL_Surface*> surfaces;
+  int width = 1;
+  for (const std::string& line : lines) {
+    surfaces.push_back(RenderLine(line, pixelSize));
+    if (surfaces.back()) width = std::max(width, surfaces.back()->w);
+  }
+  int lineHeight = LineHeight(pixelSize);
+  int height = std::max(1, lineHeight * static_cast<int>(lines.size()));
+  SDL_Surface* block =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (block) SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
+  for (size_t i = 0; i < surfaces.size(); ++i) {
+    SDL_Surface* s = surfaces[i];
+    if (!s) continue;
+    if (block) {
+      int x = align == TextLabel::Align::Left    ? 0
+              : align == TextLabel::Align::Right ? width - s->w
+                                                 : (width - s->w) / 2;
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+      SDL_Rect to{x, lineHeight * static_cast<int>(i), s->w, s->h};
+      SDL_BlitSurface(s, nullptr, block, &to);
+    }
+    SDL_FreeSurface(s);
+  }
+  if (!block) {
+    blocks_.erase(key);
+    return nullptr;
+  }
+  cached.block.texture = SDL_CreateTextureFromSurface(renderer_, block);
+  cached.block.width = width;
+  cached.block.height = height;
+  SDL_FreeSurface(block);
+  if (!cached.block.texture) {
+    blocks_.erase(key);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(cached.block.texture, SDL_BLENDMODE_BLEND);
+  return &cached.block;
+}
+
+void TextRenderer::EndFrame() {
+  ++frame_;
+  if (frame_ % 60 != 0) return;
+  for (auto it = blocks_.begin(); it != blocks_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      SDL_DestroyTexture(it->second.block.texture);
+      it = blocks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TextRenderer::Clear() {
+  for (auto& [key, cached] : blocks_)
+    if (cached.block.texture) SDL_DestroyTexture(cached.block.texture);
+  blocks_.clear();
+}
+
+}  // namespace sh

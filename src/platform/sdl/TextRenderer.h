@@ -1,0 +1,72 @@
+#pragma once
+// Text labels through SDL_ttf: word wrap, a preferred-size query, and a font
+// fallback chain (each character takes the first font that has it, so every
+// supported language shows). Rendered blocks are white and cached; the
+// renderer tints them with the label's colour.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/SpriteRenderer.h"
+
+namespace sh {
+
+class TextRenderer {
+ public:
+  struct Block {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+
+  TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> fontChain);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  bool HasFont() const { return !chain_.empty(); }
+  // Lines of `text` broken at spaces (or between characters of a word too long)
+  // to fit `wrapPixels`; 0 breaks only at newlines.
+  std::vector<std::string> WrapLines(const std::string& text, int pixelSize, int wrapPixels);
+  // The block's size in pixels at `pixelSize`.
+  Vec2 Measure(const std::string& text, int pixelSize, int wrapPixels);
+  // A label's preferred size in board units (what a bubble sizes itself to).
+  Vec2 PreferredSize(const TextLabel& label);
+  // The block drawn in white, or null when there is no font or no text.
+  const Block* Render(const std::string& text, int pixelSize, int wrapPixels,
+                      TextLabel::Align align);
+
+  void EndFrame();
+  void Clear();
+
+ private:
+  struct Run {
+    size_t font;
+    std::string text;
+  };
+  TTF_Font* Font(size_t index, int pixelSize);
+  std::vector<Run> Runs(const std::string& text, int pixelSize);
+  int Width(const std::string& text, int pixelSize);
+  int LineHeight(int pixelSize);
+  SDL_Surface* RenderLine(const std::string& line, int pixelSize);
+
+  struct Cached {
+    Block block;
+    uint64_t lastUsed = 0;
+  };
+  SDL_Renderer* renderer_;
+  std::vector<std::filesystem::path> chain_;
+  std::map<std::pair<size_t, int>, TTF_Font*> fonts_;
+  std::unordered_map<std::string, Cached> blocks_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace sh

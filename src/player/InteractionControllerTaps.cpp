@@ -1,0 +1,207 @@
+// Tap handling: a tap on a highlighted cell starts the chosen action.
+
+#include "board/AnimationController.h"
+#include "board/GameController.h"
+#include "board/MoveUnit.h"
+#include "platform/Engine.h"
+#include "player/HookUnit.h"
+#include "player/InteractionController.h"
+#include "player/Player.h"
+#include "player/TooltipController.h"
+#include "player/TutorialSteps.h"
+#include "player/UIController.h"
+
+namespace sh {
+
+namespace {
+using A = GameController::ActiveAction;
+using PA = AnimationController::PlayerAnimation;
+
+void Pose(Unit* hero, PA anim, int frame = 99) {
+  if (hero->animationController) hero->animationController->PlayPlayer(anim, frame);
+}
+
+Tile* TileOf(Node* tapped) {
+  if (auto* t = tapped->GetComponent<Tile>()) return t;
+  Node* parent = tapped->Parent();
+  return parent ? parent->GetComponent<Tile>() : nullptr;
+}
+}  // namespace
+
+bool InteractionController::OnTap(Node* tapped) {
+  if (!tapped || !GC) return false;
+  // A button answers through its own handler.
+  if (auto* button = tapped->GetComponent<TapCollider>(); button && button->onTap) {
+    if (!button->enabled) return false;
+    button->onTap();
+    return true;
+  }
+  if (TooltipController::IsTapInfoOpen()) return false;
+  Tile* tile = TileOf(tapped);
+  if (!tile || !tile->isHighlighted || !tile->boxCollider->enabled) return false;
+  if (!GC->player || GC->isPause) return false;
+  // Between turns and during an action nothing may start. The lesson opens and
+  // closes taps itself and reaches the leap handler with taps closed.
+  if (!GC->canTap && !tutorial::Active(GC)) return false;
+
+  switch (GC->activeAction) {
+    case A::leap:
+      return OnLeapTap(tile);
+    case A::shield:
+      return OnBashTap(tile);
+    case A::hook:
+      return OnHookTap(tile);
+    case A::throwShield:
+      return OnThrowTap(tile);
+    case A::dash:
+      return OnDashTap(tile);
+    default:
+      return false;
+  }
+}
+
+void InteractionController::ResetActionBar() {
+  GC->activeAction = A::idle;
+  if (GC->uiController) {
+    GC->uiController->UpdateButtonUI();
+    GC->uiController->ToggleActiveButton();
+  }
+}
+
+void InteractionController::FaceHeroTowards(const Tile* target) {
+  Tile* from = HeroTile();
+  if (!from || !target) return;
+  Unit::MoveDir dir = GameController::GetDirection(from, target);
+  Node* hero = GC->player->node();
+  if (dir == Unit::MoveDir::left) hero->localScale.x = -1.0f;
+  if (dir == Unit::MoveDir::right) hero->localScale.x = 1.0f;
+}
+
+int InteractionController::PushPower(const Tile* tapped) const {
+  if (std::optional<int> landing = PushLandingPower(tapped)) return *landing;
+  if (!tapped->unit) return GameController::GetTileDistance(HeroTile(), tapped);
+  return 99;
+}
+
+bool InteractionController::OnLeapTap(Tile* tapped) {
+  GC->ToggleDangerTileDisplay(false);
+  if (tutorial::Active(GC)) {
+    const int step = tutorial::Step(GC);
+    if (step == 21) {
+      GC->canTap = true;
+      return false;
+    }
+    if (step == 22) {
+      if (tapped->x != 8 || tapped->y != 6) {
+        GC->canTap = true;
+        return false;
+      }
+      tutorial::ClearHints(GC);
+      tutorial::GoTo(GC, 23);
+    }
+  }
+  auto* hero = GC->player->node()->GetComponent<Player>();
+  if (!hero) return false;
+  ClearHighlights();
+  Engine::Instance().audio().Play("jumpSwoosh");
+  hero->StartCoroutine(hero->CoLeap(tapped));
+  return true;
+}
+
+bool InteractionController::OnBashTap(Tile* tapped) {
+  Unit* hero = GC->player;
+  if (!hero->moveUnit) return false;
+  GC->canTap = false;
+  ClearHighlights();
+  GC->ToggleDangerTileDisplay(false);
+  ResetActionBar();
+  Pose(hero, PA::shieldBash);
+  Engine::Instance().audio().Play("shieldSwoosh");
+  FaceHeroTowards(tapped);
+  const int power = PushPower(tapped);
+  hero->moveUnit->Move(GameController::GetDirection(HeroTile(), tapped), power, 99);
+  if (tutorial::Step(GC) == 3) {
+    tutorial::ClearHints(GC);
+    tutorial::GoTo(GC, 4);
+  }
+  return true;
+}
+
+bool InteractionController::OnHookTap(Tile* tapped) {
+  Unit* hero = GC->player;
+  Tile* from = HeroTile();
+  if (!hero->hookUnit || !from) return false;
+  GC->canTap = false;
+  ClearHighlights();
+  GC->ToggleDangerTileDisplay(false);
+  ResetActionBar();
+
+  Tile* target = nullptr;
+  int pullPower = 99;
+  if (std::optional<HookLanding> landing = HookLandingAt(tapped)) {
+    target = landing->target;
+    pullPower = landing->pullPower;
+  } else {
+    // The far end of the hook line on the tapped side.
+    const Unit::MoveDir side = GameController::GetDirection(from, tapped);
+    for (Tile* t : hookTargetTiles) {
+      const bool vertical = side == Unit::MoveDir::up || side == Unit::MoveDir::down;
+      if (vertical ? t->x != from->x : t->y != from->y) continue;
+      if (GameController::GetDirection(from, t) != side) continue;
+      if (!target ||
+          GameController::GetTileDistance(from, t) > GameController::GetTileDistance(from, target))
+        target = t;
+    }
+  }
+  if (!target) {
+    // Nothing on that side to catch: the turn goes on.
+    GC->canTap = true;
+    return false;
+  }
+  FaceHeroTowards(target);
+  Engine::Instance().audio().Play("hookThrow");
+  HookUnit* hook = hero->hookUnit;
+  hook->StartCoroutine(hook->CoHook(GameController::GetDirection(from, target),
+                                    GameController::GetTileDistance(from, target), hero, nullptr,
+                                    pullPower));
+  return true;
+}
+
+bool InteractionController::OnThrowTap(Tile* tapped) {
+  auto* hero = GC->player->node()->GetComponent<Player>();
+  if (!hero) return false;
+  GC->canTap = false;
+  ClearHighlights();
+  ResetActionBar();
+  GC->ToggleDangerTileDisplay(false);
+  FaceHeroTowards(tapped);
+  GC->StartCoroutine(GC->CoShake(8.0f, 0.2f));
+  Engine::Instance().audio().Play("shieldThrow");
+  const int power = PushPower(tapped);
+  hero->StartCoroutine(hero->CoThrow(GameController::GetDirection(HeroTile(), tapped), power));
+  return true;
+}
+
+bool InteractionController::OnDashTap(Tile* tapped) {
+  Unit* hero = GC->player;
+  if (!hero->moveUnit) return false;
+  GC->canTap = false;
+  ClearHighlights();
+  GC->ToggleDangerTileDisplay(false);
+  GC->activeAction = A::idle;
+  if (UIController* ui = GC->uiController) {
+    ui->ToggleDashButton(true);
+    ui->UpdateButtonUI();
+    ui->ToggleActiveButton();
+  }
+  Pose(hero, PA::idle);
+  FaceHeroTowards(tapped);
+  hero->isDashing = true;
+  Engine::Instance().audio().Play("shieldSwoosh");
+  Tile* from = HeroTile();
+  hero->moveUnit->Move(GameController::GetDirection(from, tapped),
+                       GameController::GetTileDistance(from, tapped), 99);
+  return true;
+}
+
+}  // namespace sh

@@ -1,0 +1,17 @@
+#include "services/AppReview.h"
+
+#include "platform/Log.h"
+
+namespace sh {
+
+AppReview& AppReview::Instance() {
+  static AppReview instance;
+  return instance;
+}
+
+void AppReview::RequestReview() {
+  ++requests_;
+  Log::Info("In-app review requested");
+}
+
+}  // namespace sh

@@ -1,0 +1,81 @@
+#include "world/ContinueMenuController.h"
+
+#include "platform/Engine.h"
+#include "world/LoadManager.h"
+#include "world/PanelSlide.h"
+#include "world/PersistentDataManager.h"
+
+namespace sh {
+
+namespace {
+// Above the main menu's own parts.
+constexpr int kBase = 100;
+enum Offset : int { kBg = 0, kText = 2, kButtons = 3 };
+}  // namespace
+
+void ContinueMenuController::Build() {
+  if (built_) return;
+  built_ = true;
+  Node* root = node();
+  const Vec3 c = kPanelCentre;
+  bg = layers_.Sprite(root, "bg", "panel", c, Vec2{1000, 620}, kBg);
+  bg->drawMode = SpriteRenderer::DrawMode::Sliced;
+  descText = layers_.Text(root, "descText", c + Vec3{0, 120, 0}, 48, kText);
+  descText->wrapWidth = 860;
+  Node* buttons = root->CreateChild("buttons");
+  buttons->localPosition = c + Vec3{0, -160, 0};
+  yesButton = layers_.Button(buttons, "yesButton", "buttonGameUp", Vec3{-220, 0, 0},
+                             Vec2{400, 140}, kButtons, [this] { Load(); });
+  noButton = layers_.Button(buttons, "noButton", "button", Vec3{220, 0, 0}, Vec2{400, 140},
+                            kButtons, [this] { Close(); });
+  layers_.Stack(kBase);
+}
+
+void ContinueMenuController::Display(const std::string& mode) {
+  Build();
+  gameMode = mode;
+  leaving_ = false;
+  node()->name = "ContinueMenu";
+  descText->text = MenuText("continue.desc");
+  yesButton.text->text = MenuText("button.yes");
+  noButton.text->text = MenuText("button.not");
+  layers_.EnableButtons(true);
+  Engine::Instance().audio().Play("menuAppear");
+  StartCoroutine(CoShow());
+}
+
+Routine ContinueMenuController::CoShow() {
+  Engine& engine = Engine::Instance();
+  engine.tweens.MoveLocal(node(), Vec3{0.0f, PanelShownY(), 0.0f}, 0.3f, Ease::InQuad);
+  co_await Wait(0.3);
+  Node* fx = engine.pool.Spawn("MenuParticles", node());
+  fx->localPosition = kPanelCentre;
+  if (auto* p = fx->GetComponent<ParticleEffect>()) p->sortingOrder = 101;
+}
+
+void ContinueMenuController::Load() {
+  if (leaving_) return;
+  leaving_ = true;
+  StopAllCoroutines();
+  StartCoroutine(CoLeave());
+}
+
+void ContinueMenuController::Close() {
+  if (leaving_) return;
+  leaving_ = true;
+  // Only this mode's run is dropped; the other modes keep theirs.
+  PersistentDataManager::Instance().RemoveSaveGame(gameMode);
+  StopAllCoroutines();
+  StartCoroutine(CoLeave());
+}
+
+Routine ContinueMenuController::CoLeave() {
+  Engine& engine = Engine::Instance();
+  layers_.EnableButtons(false);
+  engine.tweens.KillNode(node());
+  engine.tweens.MoveLocal(node(), Vec3{0.0f, kPanelParkedY, 0.0f}, 0.4f, Ease::InBack);
+  co_await Wait(0.5);
+  LoadManager::Instance().LoadScene("GameScene", 350);
+}
+
+}  // namespace sh

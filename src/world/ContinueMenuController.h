@@ -1,0 +1,36 @@
+#pragma once
+// The main menu's question whether to resume the saved run of the chosen mode.
+
+#include <string>
+
+#include "platform/Node.h"
+#include "platform/Routine.h"
+#include "platform/SpriteRenderer.h"
+#include "world/MenuWidgets.h"
+
+namespace sh {
+
+class ContinueMenuController : public Component {
+ public:
+  std::string gameMode;
+  TextLabel* descText = nullptr;
+  MenuButton yesButton;
+  MenuButton noButton;
+  SpriteRenderer* bg = nullptr;
+
+  void Display(const std::string& mode);
+  // Buttons: resume the saved run, or drop it and start a new one.
+  void Load();
+  void Close();
+
+ private:
+  void Build();
+  Routine CoShow();
+  Routine CoLeave();
+
+  MenuLayers layers_;
+  bool built_ = false;
+  bool leaving_ = false;
+};
+
+}  // namespace sh

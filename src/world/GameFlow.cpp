@@ -1,0 +1,53 @@
+#include "world/GameFlow.h"
+
+#include <memory>
+
+#include "board/GameController.h"
+#include "world/BackPanelScene.h"
+#include "world/GameScene.h"
+#include "world/LevelTransitionController.h"
+#include "world/LoadManager.h"
+#include "world/MainController.h"
+#include "world/SplashScene.h"
+
+namespace sh {
+
+namespace {
+// A scene made of one root node: taken down at the next safe point.
+LoadedScene NodeScene(Engine& engine, Node* root) {
+  return LoadedScene{root, [&engine, root] {
+                       if (auto owned = root->Detach())
+                         engine.scheduler.DeferDelete(std::move(owned));
+                     }};
+}
+
+LoadedScene OpenGameScene(Engine& engine) {
+  auto scene = std::make_shared<GameScene>(BuildGameScene(engine));
+  if (scene->gc->levelTransitionController) scene->gc->levelTransitionController->Setup();
+  // The board reads the stored mode and resumes its saved run, if any.
+  scene->gc->StartBoard();
+  return LoadedScene{scene->root, [&engine, scene] { DestroyGameScene(engine, *scene); }};
+}
+}  // namespace
+
+void RegisterGameScenes(LoadManager& loader) {
+  loader.RegisterScene("SplashScene",
+                       [](Engine& e) { return NodeScene(e, BuildSplashScene(e)); });
+  loader.RegisterScene("MainScene", [](Engine& e) { return NodeScene(e, BuildMainScene(e)); });
+  loader.RegisterScene("GameScene", OpenGameScene);
+  loader.RegisterScene("TrophyScene", [](Engine& e) {
+    return NodeScene(e, BuildBackPanelScene(e, "TrophyScene", "button.trophy"));
+  });
+  loader.RegisterScene("HelpScene", [](Engine& e) {
+    return NodeScene(e, BuildBackPanelScene(e, "HelpScene", "button.help"));
+  });
+}
+
+void StartGameFlow(Engine& engine) {
+  (void)engine;
+  LoadManager& loader = LoadManager::Instance();
+  RegisterGameScenes(loader);
+  loader.LoadSceneWithoutOverlay("SplashScene");
+}
+
+}  // namespace sh

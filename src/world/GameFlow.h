@@ -1,0 +1,15 @@
+#pragma once
+// The whole game from its first scene: the scenes are registered with the loader and the splash
+// scene opens. The window front end calls this instead of building a board itself.
+
+#include "platform/Engine.h"
+
+namespace sh {
+
+class LoadManager;
+
+// The five scenes of the game.
+void RegisterGameScenes(LoadManager& loader);
+void StartGameFlow(Engine& engine);
+
+}  // namespace sh

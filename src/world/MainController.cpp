@@ -1,0 +1,140 @@
+#include "world/MainController.h"
+
+#include "platform/Log.h"
+#include "world/ContinueMenuController.h"
+#include "world/LoadManager.h"
+#include "world/PanelSlide.h"
+#include "world/PersistentDataManager.h"
+
+namespace sh {
+
+std::function<void(MainController&)> MainController::dailyFlow;
+
+namespace {
+constexpr int kOverlayLayer = 99;
+constexpr float kColumnX = 640.0f;
+
+Color Alpha(Color c, float a) {
+  c.a = a;
+  return c;
+}
+}  // namespace
+
+void MainController::Build() {
+  Node* root = node();
+  mainAnchor = root->CreateChild("mainAnchor");
+  const float centreY = PanelShownY();
+  layers_.Sprite(root, "bg", "panelDark", Vec3{kColumnX, centreY, 0}, Vec2{1408, 2140}, 0);
+  TextLabel* title = layers_.Text(root, "title", Vec3{kColumnX, -150, 0}, 110, 2);
+  title->text = "Shield & Hook";
+  layers_.Sprite(root, "hero", "iconHero", Vec3{kColumnX, -400, 0}, Vec2{220, 220}, 2);
+
+  auto modeButton = [this, root](const char* name, const char* key, float y, auto handler) {
+    MenuButton b = layers_.Button(root, name, "buttonGameUp", Vec3{kColumnX, y, 0}, Vec2{640, 150},
+                                  3, handler);
+    b.text->text = MenuText(key);
+    return b;
+  };
+  normalButton = modeButton("normalButton", "button.normal", -640, [this] { Normal(); });
+  expertButton = modeButton("expertButton", "button.expert", -820, [this] { Expert(); });
+  odyseeButton = modeButton("odyseeButton", "button.odysee", -1000, [this] { Odysee(); });
+  dailyButton = modeButton("dailyButton", "button.daily", -1180, [this] { Daily(); });
+
+  auto iconButton = [this, root](const char* name, const char* icon, float x, auto handler) {
+    MenuButton b = layers_.Button(root, name, "buttonRound", Vec3{x, -1440, 0}, Vec2{130, 130}, 3,
+                                  handler);
+    layers_.Sprite(b.node, std::string(name) + "Icon", icon, Vec3{0, 0, 0}, Vec2{72, 72}, 5);
+    return b;
+  };
+  androidLogin = iconButton("androidLogin", "iconHero", kColumnX - 240, [this] { OpenLoginMenu(); });
+  // The trophy button stands 160 units to the right of the login button.
+  trophyButton = iconButton("trophyButton", "iconTrophy", androidLogin.node->localPosition.x + 160,
+                            [this] { Trophy(); });
+  settingsButton = iconButton("settingsButton", "iconSettings",
+                              trophyButton.node->localPosition.x + 160, [this] { Settings(); });
+
+  overlay = layers_.Sprite(root, "overlay", "overlay", Vec3{kColumnX, centreY, 0},
+                           Vec2{3000, 4400}, kOverlayLayer);
+  overlay->color = Color::Bytes(16, 10, 8, 255);
+}
+
+void MainController::Start() {
+  Build();
+  node()->name = "MainController";
+  AudioController& audio = Engine::Instance().audio();
+  if (!audio.IsPlaying("menuMusic")) audio.FadeIn("menuMusic", 1.0f);
+  audio.Stop("desertAmbient");
+  audio.Stop("gameMusic");
+  audio.Stop("resultMusic");
+  Engine::Instance().tweens.Fade(overlay, Alpha(overlay->color, 0.0f), 0.5f, Ease::OutSine);
+  layers_.EnableButtons(true);
+}
+
+void MainController::ChooseMode(const std::string& mode) {
+  SetButtonsEnabled(false);
+  Preferences& prefs = Engine::Instance().prefs;
+  prefs.SetString("gameMode", mode);
+  prefs.Save();
+  sceneToLoad = "GameScene";
+  if (PersistentDataManager::Instance().GetSaveGame(mode))
+    DisplayLoadMenu(mode);
+  else
+    StartCoroutine(CoChangeScene());
+}
+
+void MainController::Normal() { ChooseMode("normal"); }
+void MainController::Expert() { ChooseMode("expert"); }
+void MainController::Odysee() { ChooseMode("odysee"); }
+
+void MainController::Daily() {
+  SetButtonsEnabled(false);
+  if (dailyFlow) {
+    dailyFlow(*this);
+    return;
+  }
+  Log::Warning("The daily challenge needs the daily server, which this build does not have");
+  SetButtonsEnabled(true);
+}
+
+void MainController::Trophy() {
+  sceneToLoad = "TrophyScene";
+  StartCoroutine(CoChangeScene());
+}
+
+// The settings and login panels come with the menus' work; until then the menu stays usable.
+void MainController::Settings() {
+  Log::Warning("Settings are not available in this build");
+}
+
+void MainController::OpenLoginMenu() {
+  Log::Warning("Game-service sign-in is not available in this build");
+}
+
+ContinueMenuController* MainController::DisplayLoadMenu(const std::string& gameMode) {
+  Node* panel = mainAnchor->CreateChild("ContinueMenu");
+  panel->localPosition = Vec3{0, 1500, 0};
+  auto* question = panel->AddComponent<ContinueMenuController>();
+  question->Display(gameMode);
+  return question;
+}
+
+Routine MainController::CoChangeScene() {
+  SetButtonsEnabled(false);
+  if (sceneToLoad == "GameScene") {
+    // The menu's outro plays here.
+    co_await Wait(1.0);
+    co_await Wait(1.0);
+  } else {
+    Engine::Instance().tweens.Fade(overlay, Alpha(overlay->color, 1.0f), 0.3f, Ease::OutSine);
+    co_await Wait(1.0);
+  }
+  LoadManager::Instance().LoadScene(sceneToLoad, 350);
+}
+
+Node* BuildMainScene(Engine& engine) {
+  Node* root = engine.sceneRoot->CreateChild("MainScene");
+  root->AddComponent<MainController>()->Start();
+  return root;
+}
+
+}  // namespace sh

@@ -1,0 +1,59 @@
+#pragma once
+// The main menu: picks the mode, asks whether to resume a saved run, and changes scene.
+
+#include <functional>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "platform/Routine.h"
+#include "platform/SpriteRenderer.h"
+#include "world/MenuWidgets.h"
+
+namespace sh {
+
+class ContinueMenuController;
+
+class MainController : public Component {
+ public:
+  // The daily challenge's entry (it sets the mode and the date and loads the board itself);
+  // it arrives with the daily server. Unset, the menu says so and stays.
+  static std::function<void(MainController&)> dailyFlow;
+
+  MenuButton normalButton;
+  MenuButton expertButton;
+  MenuButton dailyButton;
+  MenuButton odyseeButton;
+  MenuButton trophyButton;
+  MenuButton settingsButton;
+  MenuButton androidLogin;
+  Node* mainAnchor = nullptr;  // parent of every panel the menu opens
+  SpriteRenderer* overlay = nullptr;
+  std::string sceneToLoad;
+
+  // Lays out the menu and starts it: music, buttons, the overlay fading away.
+  void Start();
+
+  // Buttons.
+  void Normal();
+  void Expert();
+  void Daily();
+  void Odysee();
+  void Trophy();
+  void Settings();
+  void OpenLoginMenu();
+
+  ContinueMenuController* DisplayLoadMenu(const std::string& gameMode);
+  Routine CoChangeScene();
+  void SetButtonsEnabled(bool enabled) { layers_.EnableButtons(enabled); }
+
+ private:
+  void Build();
+  void ChooseMode(const std::string& mode);
+
+  MenuLayers layers_;
+};
+
+Node* BuildMainScene(Engine& engine);
+
+}  // namespace sh

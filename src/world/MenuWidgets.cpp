@@ -1,0 +1,56 @@
+#include "world/MenuWidgets.h"
+
+#include "player/UIController.h"
+
+namespace sh {
+
+SpriteRenderer* MenuLayers::Sprite(Node* parent, const std::string& name, const std::string& sprite,
+                                   Vec3 at, Vec2 size, int offset) {
+  Node* n = parent->CreateChild(name);
+  n->localPosition = at;
+  auto* s = n->AddComponent<SpriteRenderer>();
+  s->spriteName = sprite;
+  s->size = size;
+  s->sortingOrder = offset;
+  sprites_.emplace_back(s, offset);
+  return s;
+}
+
+TextLabel* MenuLayers::Text(Node* parent, const std::string& name, Vec3 at, float fontSize,
+                            int offset) {
+  Node* n = parent->CreateChild(name);
+  n->localPosition = at;
+  auto* t = n->AddComponent<TextLabel>();
+  t->fontSize = fontSize;
+  t->sortingOrder = offset;
+  texts_.emplace_back(t, offset);
+  return t;
+}
+
+MenuButton MenuLayers::Button(Node* parent, const std::string& name, const std::string& sprite,
+                              Vec3 at, Vec2 size, int offset, std::function<void()> onTap) {
+  MenuButton b;
+  b.bg = Sprite(parent, name, sprite, at, size, offset);
+  b.bg->drawMode = SpriteRenderer::DrawMode::Sliced;
+  b.node = b.bg->node();
+  b.node->AddTag("button");
+  b.text = Text(b.node, name + "Text", Vec3{0, 0, 0}, 44.0f, offset + 1);
+  b.collider = b.node->AddComponent<TapCollider>();
+  b.collider->size = size;
+  b.collider->onTap = std::move(onTap);
+  buttons_.push_back(b);
+  return b;
+}
+
+void MenuLayers::Stack(int base) {
+  for (auto& [sprite, offset] : sprites_) sprite->sortingOrder = base + offset;
+  for (auto& [text, offset] : texts_) text->sortingOrder = base + offset;
+}
+
+void MenuLayers::EnableButtons(bool enabled) {
+  for (MenuButton& b : buttons_) b.collider->enabled = enabled;
+}
+
+std::string MenuText(std::string_view key) { return UIController::Text(key); }
+
+}  // namespace sh

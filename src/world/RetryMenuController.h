@@ -1,0 +1,41 @@
+#pragma once
+// The one retry a run gets after a lost depth: replay it from its first turn, or see the result.
+
+#include "platform/Node.h"
+#include "platform/SpriteRenderer.h"
+#include "world/MenuWidgets.h"
+
+namespace sh {
+
+class GameController;
+
+class RetryMenuController : public Component {
+ public:
+  GameController* GC = nullptr;
+
+  TextLabel* headerText = nullptr;
+  TextLabel* descText = nullptr;
+  TextLabel* countdownText = nullptr;
+  TextLabel* retryShadowText = nullptr;
+  MenuButton retryButton;
+  MenuButton noButton;
+  SpriteRenderer* bg = nullptr;
+  SpriteRenderer* overlay = nullptr;
+
+  void Display();
+  // Buttons: take the retry, or decline it for the result screen.
+  void Retry();
+  void No();
+
+  void OnDespawned() override;
+
+ private:
+  void Build();
+  void Hide();
+
+  MenuLayers layers_;
+  bool built_ = false;
+  bool leaving_ = false;
+};
+
+}  // namespace sh

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include "board/Bomb.h"
+#include "board/SpikeWall.h"
+#include "board/StunUnit.h"
+#include "platform/Log.h"
+#include "support/HazardBoard.h"
+#include "world/LevelController.h"
+
+namespace sh {
+namespace {
+
+using test::HazardBoard;
+using UT = Unit::UnitType;
+
+void Stun(Unit* u, bool stunned) {
+  u->stunUnit->StartCoroutine(u->stunUnit->CoToggleStun(u, stunned));
+}
+
+void Detonate(Unit* bomb) {
+  auto* fuse = bomb->node()->GetComponent<Bomb>();
+  fuse->bombTimer = 1;
+  fuse->UpdateTimer();
+}
+
+TEST(StunAndBomb, EnemyStunnedInTheHerosTurnSitsOutTwoEnemyTurns) {
+  HazardBoard board({});
+  board.PlaceHero(0, 0);
+  Unit* enemy = board.PlaceEnemy(UT::enemyWaller, 6, 6);
+  ASSERT_TRUE(board.StartTurns());
+  Stun(enemy, true);
+  EXPECT_EQ(enemy->stunUnit->stunTimer, 1);
+
+  LogCapture log;
+  board.EndHeroTurn();
+  ASSERT_TRUE(board.RunToHeroTurn());
+  EXPECT_TRUE(enemy->isStunned) << "first enemy turn: the timer runs down";
+  EXPECT_EQ(enemy->stunUnit->stunTimer, 0);
+  board.EndHeroTurn();
+  ASSERT_TRUE(board.RunToHeroTurn());
+  EXPECT_FALSE(enemy->isStunned) << "second enemy turn: the stun ends";
+  EXPECT_EQ(log.Count("Moving: " + enemy->node()->name), 0u) << "it sat both turns out";
+  EXPECT_EQ(board.CountEvents(BoardEvent::Kind::unstun), 1);
+}
+
+TEST(StunAndBomb, StunningAStunnedUnitKeepsItsTimer) {
+  HazardBoard board({});
+  board.PlaceHero(9, 9);
+  Unit* enemy = board.PlaceEnemy(UT::enemyMelee, 2, 2);
+  Stun(enemy, true);
+  enemy->stunUnit->stunTimer = 0;
+  Stun(enemy, true);
+  EXPECT_EQ(enemy->stunUnit->stunTimer, 0);
+  EXPECT_EQ(board.CountEvents(BoardEvent::Kind::stun), 1);
+  EXPECT_EQ(board.CountSpawned("stunParticleLoop"), 1);
+  Stun(enemy, false);
+  EXPECT_EQ(board.CountSpawned("stunParticleLoop"), 0);
+}
+
+TEST(StunAndBomb, FlyersDropWhenStunnedAndTakeOffWhenItEnds) {
+  HazardBoard board({"~."});
+  board.PlaceHero(9, 9);
+  Unit* overLava = board.PlaceEnemy(UT::enemyFlying, 0, 0);
+  Unit* overFloor = board.PlaceEnemy(UT::enemyFlying, 1, 0);
+  Stun(overLava, true);
+  Stun(overFloor, true);
+  EXPECT_FALSE(overFloor->isFlying);
+  ASSERT_TRUE(board.Settle());
+  EXPECT_TRUE(overLava->isDead);
+  EXPECT_EQ(board.At(0, 0)->unit, nullptr);
+  Stun(overFloor, false);
+  EXPECT_TRUE(overFloor->isFlying);
+  EXPECT_FALSE(overFloor->isStunned);
+  test::ExpectSettled(board.gc());
+}
+
+TEST(StunAndBomb, AnyStunRequestDestroysABarrel) {
+  for (bool stunned : {true, false}) {
+    HazardBoard board({});
+    board.PlaceHero(9, 9);
+    Unit* barrel = board.PlaceBarrel(3, 3);
+    Stun(barrel, stunned);
+    EXPECT_TRUE(barrel->isDead) << "request " << stunned;
+    EXPECT_EQ(board.At(3, 3)->unit, nullptr);
+  }
+}
+
+TEST(StunAndBomb, StunnedHeroLosesTheChainAndItsAction) {
+  HazardBoard board({});
+  Unit* hero = board.PlaceHero(4, 4);
+  GameController& gc = board.gc();
+  gc.killChain = 3;
+  gc.chainedKills = 2;
+  gc.maxChainedKill = 2;
+  gc.activeAction = GameController::ActiveAction::shield;
+  Stun(hero, true);
+  EXPECT_TRUE(hero->isStunned);
+  EXPECT_EQ(gc.killChain, 0);
+  EXPECT_EQ(gc.chainedKills, 0);
+  EXPECT_EQ(gc.maxChainedKill, 2);
+  EXPECT_EQ(gc.activeAction, GameController::ActiveAction::idle);
+}
+
+TEST(StunAndBomb, FuseBurnsOneTurnThenTheBombBlows) {
+  HazardBoard board({});
+  board.PlaceHero(9, 9);
+  Unit* thrower = board.PlaceEnemy(UT::enemyBomb, 7, 7);
+  Unit* bomb = board.PlaceBomb(3, 3, thrower);
+  Unit* victim = board.PlaceEnemy(UT::enemyMelee, 3, 2);
+  auto* fuse = bomb->node()->GetComponent<Bomb>();
+  auto& audio = static_cast<HeadlessAudio&>(board.engine().audio());
+
+  fuse->UpdateTimer();
+  EXPECT_EQ(bomb->sprite->spriteName, "bomb1");
+  EXPECT_EQ(audio.PlayCount("fuse"), 1u);
+  EXPECT_FALSE(bomb->isBusy());
+  EXPECT_FALSE(victim->isDead);
+
+  fuse->UpdateTimer();
+  EXPECT_TRUE(bomb->isDead) << "the blast runs at once";
+  EXPECT_TRUE(victim->isDead);
+  EXPECT_TRUE(thrower->canThrowBomb);
+  EXPECT_TRUE(board.At(3, 3)->isCracked);
+  EXPECT_EQ(board.CountEvents(BoardEvent::Kind::blast), 1);
+  EXPECT_EQ(board.CountAchievements("doubleBomb"), 0);
+  ASSERT_TRUE(board.Settle());
+  test::ExpectSettled(board.gc());
+}
+
+TEST(StunAndBomb, AdjacentBombsChainAndEachCountsItsOwnKills) {
+  struct Case {
+    int victimsOfFirst, victimsOfSecond, doubles;
+  } cases[] = {{1, 1, 0}, {2, 1, 1}, {2, 2, 2}};
+  for (const Case& c : cases) {
+    HazardBoard board({});
+    board.PlaceHero(9, 9);
+    Unit* first = board.PlaceBomb(3, 3);
+    Unit* second = board.PlaceBomb(4, 3);
+    const int firstSpots[][2] = {{3, 2}, {3, 4}};
+    const int secondSpots[][2] = {{4, 2}, {4, 4}};
+    for (int k = 0; k < c.victimsOfFirst; ++k)
+      board.PlaceEnemy(UT::enemyMelee, firstSpots[k][0], firstSpots[k][1]);
+    for (int k = 0; k < c.victimsOfSecond; ++k)
+      board.PlaceEnemy(UT::enemyMelee, secondSpots[k][0], secondSpots[k][1]);
+    Detonate(first);
+    SCOPED_TRACE(testing::Message() << c.victimsOfFirst << " + " << c.victimsOfSecond);
+    EXPECT_TRUE(first->isDead);
+    EXPECT_TRUE(second->isDead) << "the first blast sets the second off at once";
+    EXPECT_EQ(board.CountEvents(BoardEvent::Kind::blast), 2) << "the second does not reach back";
+    EXPECT_EQ(board.CountEvents(BoardEvent::Kind::death), 2 + c.victimsOfFirst + c.victimsOfSecond);
+    EXPECT_EQ(board.CountAchievements("doubleBomb"), c.doubles);
+    ASSERT_TRUE(board.Settle());
+    test::ExpectSettled(board.gc());
+  }
+}
+
+TEST(StunAndBomb, EachBlastNextToTheHeroCostsOneHeartAndSparesItsCell) {
+  HazardBoard board({});
+  Unit* hero = board.PlaceHero(4, 4);
+  Unit* left = board.PlaceBomb(3, 4);
+  Unit* right = board.PlaceBomb(5, 4);
+  board.gc().playerHealth = 3;
+  Detonate(left);
+  Detonate(right);
+  ASSERT_TRUE(board.Settle());
+  EXPECT_EQ(board.gc().playerHealth, 1);
+  EXPECT_FALSE(hero->isDead);
+  EXPECT_FALSE(board.At(4, 4)->isCracked);
+  EXPECT_EQ(board.CountEvents(BoardEvent::Kind::damage), 2);
+  EXPECT_TRUE(left->isDead);
+  EXPECT_TRUE(right->isDead);
+  test::ExpectSettled(board.gc());
+}
+
+TEST(StunAndBomb, BlastCracksItsOwnCellButNeverTheExit) {
+  struct Case {
+    const char* row;
+    bool exit;
+    Tile::Type type;
+    bool cracked;
+  } cases[] = {{".", false, Tile::Type::floor, true},
+               {"c", false, Tile::Type::lava, true},
+               {".", true, Tile::Type::floor, false}};
+  for (const Case& c : cases) {
+    HazardBoard board({c.row});
+    board.PlaceHero(9, 9);
+    if (c.exit) {
+      board.At(0, 0)->isExit = true;
+      board.scene().level->exit = board.At(0, 0);
+    }
+    Detonate(board.PlaceBomb(0, 0));
+    ASSERT_TRUE(board.Settle());
+    EXPECT_EQ(board.At(0, 0)->type, c.type) << c.row << " exit " << c.exit;
+    EXPECT_EQ(board.At(0, 0)->isCracked, c.cracked) << c.row << " exit " << c.exit;
+  }
+}
+
+TEST(StunAndBomb, BlastBreaksOnlyTheSpikesFacingIt) {
+  HazardBoard board({});
+  board.PlaceHero(9, 9);
+  board.At(5, 4)->type = Tile::Type::wall;
+  board.AddSpikes(5, 4, "LT");
+  Detonate(board.PlaceBomb(4, 4));
+  ASSERT_TRUE(board.Settle());
+  auto* spikes = board.At(5, 4)->node()->GetComponent<SpikeWall>();
+  EXPECT_FALSE(spikes->hasSpikesLeft);
+  EXPECT_TRUE(spikes->hasSpikesTop);
+  EXPECT_TRUE(board.At(5, 4)->isSpikeWall);
+}
+
+TEST(StunAndBomb, BlastTakesTheShieldAndBarrelsAndCountsThem) {
+  HazardBoard board({});
+  Unit* hero = board.PlaceHero(9, 9);
+  hero->hasShield = false;
+  Unit* shield = board.PlacePiece(UT::shield, 3, 2);
+  Unit* barrel = board.PlaceBarrel(3, 4);
+  Detonate(board.PlaceBomb(3, 3));
+  ASSERT_TRUE(board.Settle());
+  EXPECT_TRUE(shield->isDead);
+  EXPECT_TRUE(barrel->isDead);
+  EXPECT_EQ(board.CountAchievements("doubleBomb"), 1);
+  EXPECT_EQ(board.gc().killChain, 0) << "neither is an enemy";
+}
+
+TEST(StunAndBomb, BombTickHoldsTheEnemyTurnUntilTheBlastIsDone) {
+  HazardBoard board({});
+  board.PlaceHero(0, 0);
+  board.PlaceEnemy(UT::enemyWaller, 8, 8);
+  Unit* victim = board.PlaceEnemy(UT::enemyMelee, 4, 3);
+  Unit* bomb = board.PlaceBomb(4, 4);
+  bomb->node()->GetComponent<Bomb>()->bombTimer = 1;
+  ASSERT_TRUE(board.StartTurns());
+  LogCapture log;
+  board.EndHeroTurn();
+  ASSERT_TRUE(board.RunToHeroTurn());
+  EXPECT_TRUE(log.Contains("Bomb tick: " + bomb->node()->name));
+  EXPECT_TRUE(bomb->isDead);
+  EXPECT_TRUE(victim->isDead);
+  test::ExpectBoardInvariant(board.gc());
+}
+
+}  // namespace
+}  // namespace sh

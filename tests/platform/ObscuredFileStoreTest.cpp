@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/ObscuredFileStore.h"
+
+namespace sh {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadRaw(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteRaw(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+fs::path WithSuffix(fs::path p, const char* suffix) {
+  p += suffix;
+  return p;
+}
+
+const std::string kFirst = R"({"generalSaveDataData":"{\"totalGamesPlayed\":1}"})";
+const std::string kSecond = R"({"generalSaveDataData":"{\"totalGamesPlayed\":2}"})";
+
+class ObscuredFileStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "sh-store-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    store.SetDirectory(dir);
+    store.SetKey("test key");
+    file = store.Path("KeloSave");
+    backup = WithSuffix(file, ".bak");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, ec);
+    fs::remove_all(dir, ec);
+  }
+
+  // Two writes: the main copy holds kSecond and the backup kFirst.
+  void WriteTwice() {
+    ASSERT_TRUE(store.WriteAll("KeloSave", kFirst));
+    ASSERT_TRUE(store.WriteAll("KeloSave", kSecond));
+  }
+
+  fs::path dir;
+  fs::path file;
+  fs::path backup;
+  ObscuredFileStore store;
+};
+
+TEST_F(ObscuredFileStoreTest, WhatIsWrittenReadsBackByteForByte) {
+  const std::string binary("\0\x01\xff text \xc3\xa9", 12);
+  for (const std::string& bytes : {kFirst, std::string(), binary}) {
+    ASSERT_TRUE(store.WriteAll("KeloSave", bytes));
+    EXPECT_TRUE(store.Exists("KeloSave"));
+    EXPECT_EQ(store.ReadAll("KeloSave"), bytes);
+  }
+  EXPECT_EQ(file, dir / "KeloSave");
+  EXPECT_FALSE(fs::exists(WithSuffix(file, ".tmp")));
+  EXPECT_FALSE(store.Exists("Other"));
+  EXPECT_EQ(store.ReadAll("Other"), std::nullopt);
+}
+
+TEST_F(ObscuredFileStoreTest, FileOnDiskIsScrambledAndChangesWithEveryWrite) {
+  ASSERT_TRUE(store.WriteAll("KeloSave", kFirst));
+  const std::string once = ReadRaw(file);
+  ASSERT_TRUE(store.WriteAll("KeloSave", kFirst));
+  const std::string twice = ReadRaw(file);
+  for (const std::string& raw : {once, twice}) {
+    EXPECT_EQ(raw.find("generalSaveDataData"), std::string::npos);
+    EXPECT_EQ(raw.find("totalGamesPlayed"), std::string::npos);
+  }
+  EXPECT_NE(once, twice);
+  EXPECT_EQ(ReadRaw(backup), once);
+}
+
+TEST_F(ObscuredFileStoreTest, DamagedMainCopyFallsBackToTheBackupAndIsMovedAsideNotOverIt) {
+  struct Damage {
+    const char* what;
+    std::string (*apply)(std::string);
+  };
+  const std::vector<Damage> damages = {
+      {"cut in half", [](std::string s) { return s.substr(0, s.size() / 2); }},
+      {"cut inside the header", [](std::string s) { return s.substr(0, 9); }},
+      {"cut to nothing", [](std::string) { return std::string(); }},
+      {"one payload byte flipped",
+       [](std::string s) {
+         s.back() ^= 0x20;
+         return s;
+       }},
+      {"one header byte flipped",
+       [](std::string s) {
+         s[33] ^= 0x01;
+         return s;
+       }},
+      {"trailing bytes", [](std::string s) { return s + "xx"; }},
+      {"plain garbage", [](std::string) { return std::string("{\"not\": scrambled}"); }},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    WriteTwice();
+    const std::string goodBackup = ReadRaw(backup);
+    WriteRaw(file, damage.apply(ReadRaw(file)));
+    const std::string damaged = ReadRaw(file);
+
+    LogCapture log;
+    EXPECT_EQ(store.ReadAll("KeloSave"), kFirst);
+    EXPECT_TRUE(log.Contains("Save file " + file.string() + " cannot be used: "));
+    EXPECT_TRUE(log.Contains("using its backup"));
+
+    ASSERT_TRUE(store.WriteAll("KeloSave", "third"));
+    EXPECT_EQ(store.ReadAll("KeloSave"), "third");
+    EXPECT_EQ(ReadRaw(backup), goodBackup);
+    EXPECT_EQ(ReadRaw(WithSuffix(file, ".corrupt")), damaged);
+    ASSERT_TRUE(store.Delete("KeloSave"));
+  }
+}
+
+TEST_F(ObscuredFileStoreTest, TruncatedFileWithoutBackupIsAnErrorNotACrash) {
+  ASSERT_TRUE(store.WriteAll("KeloSave", kFirst));
+  WriteRaw(file, ReadRaw(file).substr(0, 50));
+  LogCapture log;
+  std::string error;
+  EXPECT_EQ(store.ReadAll("KeloSave", &error), std::nullopt);
+  EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+  EXPECT_TRUE(log.Contains("truncated"));
+  EXPECT_TRUE(store.Exists("KeloSave"));
+}
+
+TEST_F(ObscuredFileStoreTest, AnotherKeyReadsNothingAndItsWriteKeepsTheOldCopiesAside) {
+  WriteTwice();
+  const std::string oldMain = ReadRaw(file);
+  const std::string oldBackup = ReadRaw(backup);
+
+  ObscuredFileStore other(dir);
+  other.SetKey("another key");
+  LogCapture log;
+  std::string error;
+  EXPECT_EQ(other.ReadAll("KeloSave", &error), std::nullopt);
+  EXPECT_NE(error.find("written with a different save key"), std::string::npos) << error;
+  EXPECT_TRUE(log.Contains("written with a different save key"));
+
+  ASSERT_TRUE(other.WriteAll("KeloSave", "new key"));
+  EXPECT_EQ(other.ReadAll("KeloSave"), "new key");
+  EXPECT_EQ(ReadRaw(backup), oldBackup);
+  EXPECT_EQ(ReadRaw(WithSuffix(file, ".corrupt")), oldMain);
+}
+
+TEST_F(ObscuredFileStoreTest, KeyComesFromTheSetterElseTheEnvironmentElseTheDefault) {
+  const char* saved = std::getenv(ObscuredFileStore::kKeyVariable);
+  const std::optional<std::string> old = saved ? std::optional<std::string>(saved) : std::nullopt;
+  ObscuredFileStore plain(dir);
+  ::unsetenv(ObscuredFileStore::kKeyVariable);
+  EXPECT_EQ(plain.Key(), ObscuredFileStore::kDefaultKey);
+  ::setenv(ObscuredFileStore::kKeyVariable, "from the environment", 1);
+  EXPECT_EQ(plain.Key(), "from the environment");
+  plain.SetKey("set");
+  EXPECT_EQ(plain.Key(), "set");
+  if (old)
+    ::setenv(ObscuredFileStore::kKeyVariable, old->c_str(), 1);
+  else
+    ::unsetenv(ObscuredFileStore::kKeyVariable);
+}
+
+// A full disk or a blocked path fails the write at any of its steps; both old copies stay.
+TEST_F(ObscuredFileStoreTest, FailedWriteReportsFailureAndKeepsBothOldCopies) {
+  for (const char* blocked : {".tmp", ".bak.tmp"}) {
+    SCOPED_TRACE(blocked);
+    WriteTwice();
+    const std::string main = ReadRaw(file);
+    const std::string old = ReadRaw(backup);
+    fs::create_directories(WithSuffix(file, blocked) / "inside");
+
+    LogCapture log;
+    std::string error;
+    EXPECT_FALSE(store.WriteAll("KeloSave", "lost", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(log.Contains("Save file " + file.string() + " could not be written: "));
+    EXPECT_EQ(ReadRaw(file), main);
+    EXPECT_EQ(ReadRaw(backup), old);
+    EXPECT_EQ(store.ReadAll("KeloSave"), kSecond);
+
+    fs::remove_all(WithSuffix(file, blocked));
+    ASSERT_TRUE(store.Delete("KeloSave"));
+  }
+}
+
+TEST_F(ObscuredFileStoreTest, WriteIntoAReadOnlyFolderFailsAndKeepsTheOldCopies) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+  WriteTwice();
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(store.WriteAll("KeloSave", "lost"));
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ(store.ReadAll("KeloSave"), kSecond);
+  EXPECT_EQ(store.ReadBackup("KeloSave"), kFirst);
+}
+
+TEST_F(ObscuredFileStoreTest, WriteInterruptedBeforeTheRenameLeavesTheOldRecordReadable) {
+  ASSERT_TRUE(store.WriteAll("KeloSave", kFirst));
+  // What a crash between the temp file and the rename leaves behind.
+  const std::string next = ObscuredFileStore::Scramble(kSecond, "test key", 7);
+  WriteRaw(WithSuffix(file, ".tmp"), next.substr(0, next.size() / 2));
+
+  EXPECT_EQ(store.ReadAll("KeloSave"), kFirst);
+  ASSERT_TRUE(store.WriteAll("KeloSave", kSecond));
+  EXPECT_EQ(store.ReadAll("KeloSave"), kSecond);
+  EXPECT_FALSE(fs::exists(WithSuffix(file, ".tmp")));
+}
+
+TEST_F(ObscuredFileStoreTest, DeleteRemovesTheFileAndEverythingKeptBesideIt) {
+  WriteTwice();
+  WriteRaw(WithSuffix(file, ".corrupt"), "old");
+  EXPECT_TRUE(store.Delete("KeloSave"));
+  EXPECT_FALSE(store.Exists("KeloSave"));
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_TRUE(store.Delete("KeloSave"));  // nothing left to delete is no failure
+}
+
+}  // namespace
+}  // namespace sh

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "platform/SpriteRenderer.h"
+#include "platform/sdl/Camera.h"
+#include "platform/sdl/HitTest.h"
+#include "platform/sdl/SdlInput.h"
+
+namespace sh {
+namespace {
+
+// A cell-sized target at (x, y) drawn at `order`; `button` gives it its own handler.
+struct Target {
+  Node* node;
+  TapCollider* collider;
+  int pressed = 0;
+};
+
+Target MakeTarget(Node& root, const char* name, Vec3 at, int order) {
+  Node* n = root.CreateChild(name);
+  n->localPosition = at;
+  auto* art = n->CreateChild("sprite")->AddComponent<SpriteRenderer>();
+  art->spriteName = name;
+  art->sortingOrder = order;
+  auto* collider = n->AddComponent<TapCollider>();
+  collider->enabled = true;
+  return Target{n, collider};
+}
+
+class SdlInputTest : public testing::Test {
+ protected:
+  SdlInputTest() {
+    camera.Fit(720, 1280);
+    callbacks.onCellTap = [this](Node* n) { cellTaps.push_back(n); };
+  }
+  Vec2 PixelOf(Vec3 world) const { return camera.WorldToScreen(world.x, world.y); }
+
+  Node root{"root"};
+  Camera camera;
+  InputCallbacks callbacks;
+  std::vector<Node*> cellTaps;
+};
+
+TEST_F(SdlInputTest, TheTopmostEnabledColliderTakesTheTap) {
+  Target low = MakeTarget(root, "floor", {64, -20, 0}, 10);
+  Target high = MakeTarget(root, "raised", {64, -20, 0}, 15);
+  Target off = MakeTarget(root, "disabled", {64, -20, 0}, 30);
+  off.collider->enabled = false;
+  EXPECT_EQ(FindTapTarget(root, {64, -20}).node, high.node);
+  high.node->SetActive(false);
+  EXPECT_EQ(FindTapTarget(root, {64, -20}).node, low.node);
+  // Outside every box.
+  EXPECT_EQ(FindTapTarget(root, {64, -300}).node, nullptr);
+}
+
+TEST_F(SdlInputTest, ButtonsRunTheirHandlerAndCellsGoToTheCallback) {
+  Target cell = MakeTarget(root, "cell", {192, -20, 0}, 10);
+  Target button = MakeTarget(root, "button", {640, -1580, 0}, 2);
+  int pressed = 0;
+  button.collider->onTap = [&] { ++pressed; };
+  SdlInput input(root, camera, callbacks);
+  Vec2 b = PixelOf({640, -1580, 0});
+  input.Press(-2, b.x, b.y);
+  input.Release(-2, b.x, b.y);
+  Vec2 c = PixelOf({192, -20, 0});
+  input.Press(-2, c.x, c.y);
+  input.Release(-2, c.x + 3, c.y + 3);  // a small wobble is still a tap
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(cellTaps, (std::vector<Node*>{cell.node}));
+}
+
+TEST_F(SdlInputTest, NoLostOrDoubleTaps) {
+  Target cell = MakeTarget(root, "cell", {64, -20, 0}, 10);
+  SdlInput input(root, camera, callbacks);
+  Vec2 p = PixelOf({64, -20, 0});
+  // A drag is no tap; a second finger during a tap is ignored; releases without a press do nothing.
+  input.Press(-2, p.x, p.y);
+  input.Release(-2, p.x + 200, p.y);
+  input.Release(-2, p.x, p.y);
+  input.Press(7, p.x, p.y);
+  input.Press(8, p.x, p.y);
+  input.Release(8, p.x, p.y);
+  EXPECT_TRUE(input.PointerDown());
+  input.Release(7, p.x, p.y);
+  EXPECT_FALSE(input.PointerDown());
+  EXPECT_EQ(cellTaps.size(), 1u);
+
+  // A touch comes as a finger event and as a synthetic mouse click: it counts once.
+  SDL_Event e{};
+  for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+    e = SDL_Event{};
+    e.type = type;
+    e.tfinger.fingerId = 3;
+    e.tfinger.x = p.x / 720.0f;
+    e.tfinger.y = p.y / 1280.0f;
+    input.Handle(e);
+  }
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    e = SDL_Event{};
+    e.type = type;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(p.x);
+    e.button.y = static_cast<int>(p.y);
+    input.Handle(e);
+  }
+  EXPECT_EQ(cellTaps.size(), 2u);
+  EXPECT_EQ(cellTaps.back(), cell.node);
+}
+
+TEST_F(SdlInputTest, KeysChooseActionsAndTheBackKeyActsOnRelease) {
+  std::vector<int> keys;
+  int backs = 0;
+  callbacks.onActionKey = [&](int k) { keys.push_back(k); };
+  callbacks.onBack = [&] { ++backs; };
+  SdlInput input(root, camera, callbacks);
+  auto key = [&](Uint32 type, SDL_Keycode code, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat;
+    input.Handle(e);
+  };
+  key(SDL_KEYDOWN, SDLK_1);
+  key(SDL_KEYDOWN, SDLK_5);
+  key(SDL_KEYDOWN, SDLK_5, 1);  // held: not a second press
+  key(SDL_KEYDOWN, SDLK_6);
+  key(SDL_KEYDOWN, SDLK_ESCAPE);
+  EXPECT_EQ(backs, 0);
+  key(SDL_KEYUP, SDLK_ESCAPE);
+  EXPECT_EQ(keys, (std::vector<int>{1, 5}));
+  EXPECT_EQ(backs, 1);
+}
+
+}  // namespace
+}  // namespace sh

@@ -1,0 +1,91 @@
+// Starts the real game in a window under a virtual X server, clicks the leap
+// button and a leap cell like a player, and waits for the next hero turn.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "board/GameController.h"
+#include "platform/sdl/Camera.h"
+#include "player/UIController.h"
+#include "world/HeadlessGame.h"
+
+namespace sh {
+namespace {
+
+bool OnPath(const char* tool) {
+  std::string probe = std::string("command -v ") + tool + " >/dev/null 2>&1";
+  return std::system(probe.c_str()) == 0;
+}
+
+std::filesystem::path GameBinary() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : exe.parent_path() / "shieldhook";
+}
+
+TEST(WindowSmoke, ClickingALeapCellPassesTheTurn) {
+  if (!OnPath("xvfb-run") || !OnPath("xdotool"))
+    GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps installs them)";
+  std::filesystem::path game = GameBinary();
+  if (!std::filesystem::exists(game)) GTEST_SKIP() << "shieldhook is not built beside the tests";
+
+  // The same seeds give the same board headless: find where to click there.
+  HeadlessGame twin;
+  std::string error;
+  ASSERT_TRUE(twin.StartNew({.mode = "normal", .engineSeed = 7}, error)) << error;
+  UIController& ui = *twin.scene().ui;
+  ASSERT_NE(ui.leapButton, nullptr);
+  Vec3 button = ui.leapButton->WorldPosition();
+  ui.ToggleLeap();
+  Tile* target = nullptr;
+  for (int y = 0; y < GameController::gridHeight && !target; ++y)
+    for (int x = 0; x < GameController::gridWidth && !target; ++x)
+      if (Tile* t = twin.gc().TileAt(x, y); t->isHighlighted) target = t;
+  ASSERT_NE(target, nullptr) << "the first turn offers leap cells";
+  Vec3 cell = target->node()->WorldPosition();
+  Camera camera;
+  camera.Fit(720, 1280);
+  Vec2 b = camera.WorldToScreen(button.x, button.y);
+  Vec2 c = camera.WorldToScreen(cell.x, cell.y);
+
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("sh-smoke-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "data");
+  std::filesystem::path log = dir / "game.log";
+  std::ofstream script(dir / "smoke.sh");
+  script << "set -u\n"
+         << "SDL_VIDEODRIVER=x11 '" << game.string()
+         << "' --software --size 720x1280 --engine-seed 7 --mode normal --data-dir '"
+         << (dir / "data").string() << "' --log-turns --max-seconds 90 > '" << log.string()
+         << "' 2>&1 &\n"
+         << "pid=$!\n"
+         << "wait_for() { for i in $(seq 1 300); do grep -q \"$1\" '" << log.string()
+         << "' && return 0; sleep 0.1; done; return 1; }\n"
+         << "wait_for 'hero turn 1' || { kill $pid; exit 3; }\n"
+         << "wid=$(xdotool search --sync --name 'Shield & Hook' | head -1)\n"
+         << "xdotool mousemove --window \"$wid\" " << static_cast<int>(b.x) << " "
+         << static_cast<int>(b.y) << " click 1\n"
+         << "sleep 0.3\n"
+         << "xdotool mousemove --window \"$wid\" " << static_cast<int>(c.x) << " "
+         << static_cast<int>(c.y) << " click 1\n"
+         << "wait_for 'hero turn 2'; rc=$?\n"
+         << "kill $pid 2>/dev/null; wait $pid 2>/dev/null\n"
+         << "exit $rc\n";
+  script.close();
+  std::string command = "xvfb-run -a -s '-screen 0 800x1400x24' bash '" +
+                        (dir / "smoke.sh").string() + "' >/dev/null 2>&1";
+  int rc = std::system(command.c_str());
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(rc, 0) << "no second hero turn; the game said:\n" << text.str();
+  EXPECT_NE(text.str().find("hero turn 2"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sh

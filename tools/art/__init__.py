@@ -1,0 +1,1 @@
+"""The art set's generator; run tools/make_art.py."""
