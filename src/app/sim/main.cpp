@@ -4,9 +4,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "SimSession.h"
 #include "board/GameController.h"
 #include "platform/Log.h"
+#include "world/sim/SimSession.h"
 
 namespace {
 

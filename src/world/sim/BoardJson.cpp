@@ -1,6 +1,5 @@
 #include <nlohmann/json.hpp>
 
-#include "BoardPrinter.h"
 #include "board/EnumNames.h"
 #include "board/GameController.h"
 #include "board/SpikeWall.h"
@@ -8,6 +7,7 @@
 #include "enemies/AI.h"
 #include "world/PersistentDataJson.h"
 #include "world/SaveStateManager.h"
+#include "world/sim/BoardPrinter.h"
 
 namespace sh {
 

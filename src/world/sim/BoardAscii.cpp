@@ -1,9 +1,9 @@
 #include <sstream>
 
-#include "BoardPrinter.h"
 #include "board/EnumNames.h"
 #include "board/GameController.h"
 #include "board/SpikeWall.h"
+#include "world/sim/BoardPrinter.h"
 
 namespace sh {
 

@@ -1,11 +1,11 @@
-#include "SimSession.h"
+#include "world/sim/SimSession.h"
 
-#include "BoardPrinter.h"
 #include "board/GameController.h"
 #include "player/InteractionController.h"
 #include "player/UIController.h"
 #include "world/GameStateCreator.h"
 #include "world/PersistentDataManager.h"
+#include "world/sim/BoardPrinter.h"
 
 namespace sh {
 
@@ -41,7 +41,9 @@ bool SimSession::Load(const std::string& stateJson, const std::string& mode, uin
     engine.prefs.SetInt("odyseeLevel", 1);
   GameScene& scene = game_.scene();
   scene = BuildGameScene(engine);
-  if (!scene.stateCreator->CreateGameState(stateJson)) {
+  // Resumed as the game resumes a stored run, not as a retry (which would mark the retry used).
+  PersistentDataManager::Instance().SaveGameState(stateJson, mode);
+  if (!scene.stateCreator->CreateGameState("empty")) {
     error = "not a saved board (see the log for the reason)";
     return false;
   }

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "board/GameController.h"
+#include "world/PersistentDataJson.h"
+#include "world/SaveStateManager.h"
+#include "world/sim/SimSession.h"
+
+namespace sh {
+namespace {
+
+NewBoardOptions Normal(uint64_t seed) {
+  NewBoardOptions o;
+  o.mode = "normal";
+  o.engineSeed = seed;
+  return o;
+}
+
+std::string StateText(SimSession& s) {
+  return ToJson(SaveStateManager::BuildGameState(s.game().gc()));
+}
+
+TEST(SimSession, ATapTheActionDoesNotOfferIsRefusedAndChangesNothing) {
+  SimSession s;
+  std::string error;
+  ASSERT_TRUE(s.New(Normal(3), error)) << error;
+  const std::string before = StateText(s);
+  std::vector<std::pair<int, int>> leaps = s.Legal(SimAction::leap);
+  ASSERT_FALSE(leaps.empty());
+  // A cell no leap reaches: the hero's own.
+  Unit* hero = s.game().gc().player;
+  EXPECT_FALSE(s.Act(SimAction::leap, hero->x, hero->y, false, error));
+  EXPECT_NE(error.find("does not offer"), std::string::npos) << error;
+  EXPECT_FALSE(s.Act(SimAction::leap, 42, -1, false, error));
+  EXPECT_EQ(StateText(s), before);
+  EXPECT_EQ(s.game().gc().activeAction, GameController::ActiveAction::idle);
+  EXPECT_TRUE(s.game().IsHeroTurn());
+}
+
+TEST(SimSession, ALegalLeapPlaysTheEnemyTurnAndReturnsToTheHero) {
+  SimSession s;
+  std::string error;
+  ASSERT_TRUE(s.New(Normal(3), error)) << error;
+  auto [x, y] = s.Legal(SimAction::leap).front();
+  ASSERT_TRUE(s.Act(SimAction::leap, x, y, false, error)) << error;
+  Unit* hero = s.game().gc().player;
+  EXPECT_EQ(hero->x, x);
+  EXPECT_EQ(hero->y, y);
+  EXPECT_TRUE(s.game().IsHeroTurn() || s.RunOver());
+  auto doc = nlohmann::json::parse(s.Json());
+  bool enemyTurn = false;
+  for (const auto& e : doc["sim"]["events"])
+    enemyTurn = enemyTurn || (e["kind"] == "turn" && e["value"] == 0);
+  EXPECT_TRUE(enemyTurn) << "the events since the action include the enemies' turn";
+}
+
+TEST(SimSession, SameSeedAndActionsGiveTheSameOutput) {
+  std::string outputs[2];
+  for (std::string& out : outputs) {
+    SimSession s;
+    std::string error;
+    ASSERT_TRUE(s.New(Normal(11), error)) << error;
+    for (int turn = 0; turn < 3 && !s.RunOver(); ++turn) {
+      auto cells = s.Legal(SimAction::leap);
+      if (cells.empty()) break;
+      ASSERT_TRUE(s.Act(SimAction::leap, cells.back().first, cells.back().second, false, error))
+          << error;
+    }
+    out = s.Json();
+  }
+  EXPECT_EQ(outputs[0], outputs[1]);
+}
+
+TEST(SimSession, LoadingASavedBoardPrintsTheSameRecord) {
+  std::string saved;
+  {
+    SimSession s;
+    std::string error;
+    ASSERT_TRUE(s.New(Normal(5), error)) << error;
+    saved = StateText(s);
+  }
+  SimSession loaded;
+  std::string error;
+  ASSERT_TRUE(loaded.Load(saved, "normal", 5, error)) << error;
+  EXPECT_EQ(StateText(loaded), saved);
+
+  SimSession bad;
+  EXPECT_FALSE(bad.Load("{\"gameData\":7}", "normal", 1, error));
+  EXPECT_FALSE(bad.Load(saved, "daily", 1, error)) << "the daily keeps no saved boards";
+}
+
+}  // namespace
+}  // namespace sh
