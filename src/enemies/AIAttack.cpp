@@ -1,6 +1,5 @@
 // Which attack an enemy makes: its kind's behaviour, or for a mimic the behaviour of
 // the ability it shows. Looked up on the unit each time, so nothing goes stale.
-#include "board/GameController.h"
 #include "enemies/AI.h"
 #include "enemies/Behaviors.h"
 #include "platform/Log.h"

@@ -37,15 +37,10 @@ std::optional<Sighting> LookForHero(const GameController& gc, const Unit& from, 
   const Unit* hero = gc.player;
   if (!hero || hero->isDead) return std::nullopt;
   for (Dir dir : kLookOrder) {
-    Sighting s{.dir = dir};
-    Unit::Step(dir, s.dx, s.dy);
     for (int i = 1; i <= kAttackLineRange; ++i) {
-      const Tile* t = gc.TileAt(from.x + s.dx * i, from.y + s.dy * i);
+      const Tile* t = CellAhead(gc, from, dir, i);
       if (!t) break;
-      if (t->unit == hero) {
-        s.distance = i;
-        return s;
-      }
+      if (t->unit == hero) return Sighting{.dir = dir, .distance = i};
       if (EndsLook(*t, from, rule)) break;
     }
   }

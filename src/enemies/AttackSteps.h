@@ -20,8 +20,6 @@ inline constexpr int kAttackLineRange = 10;
 // The hero seen along one of the four looks.
 struct Sighting {
   Unit::MoveDir dir = Unit::MoveDir::right;
-  int dx = 0;
-  int dy = 0;
   int distance = 0;
 };
 

@@ -24,8 +24,8 @@ void ContinueMenuController::Build() {
   descText->wrapWidth = 860;
   Node* buttons = root->CreateChild("buttons");
   buttons->localPosition = c + Vec3{0, -160, 0};
-  yesButton = layers_.Button(buttons, "yesButton", "buttonGameUp", Vec3{-220, 0, 0},
-                             Vec2{400, 140}, kButtons, [this] { Load(); });
+  yesButton = layers_.Button(buttons, "yesButton", "buttonGameUp", Vec3{-220, 0, 0}, Vec2{400, 140},
+                             kButtons, [this] { Load(); });
   noButton = layers_.Button(buttons, "noButton", "button", Vec3{220, 0, 0}, Vec2{400, 140},
                             kButtons, [this] { Close(); });
   layers_.Stack(kBase);

@@ -31,8 +31,7 @@ LoadedScene OpenGameScene(Engine& engine) {
 }  // namespace
 
 void RegisterGameScenes(LoadManager& loader) {
-  loader.RegisterScene("SplashScene",
-                       [](Engine& e) { return NodeScene(e, BuildSplashScene(e)); });
+  loader.RegisterScene("SplashScene", [](Engine& e) { return NodeScene(e, BuildSplashScene(e)); });
   loader.RegisterScene("MainScene", [](Engine& e) { return NodeScene(e, BuildMainScene(e)); });
   loader.RegisterScene("GameScene", OpenGameScene);
   loader.RegisterScene("TrophyScene", [](Engine& e) {

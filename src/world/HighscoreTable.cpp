@@ -15,9 +15,10 @@ Highscores LoadHighscores(Preferences& prefs, const std::string& mode) {
   if (text.empty()) return table;
   std::string error;
   if (FromJson(text, table, error)) return table;
-  Log::Error("Highscore table \"{0}\" is unreadable ({1}); starting an empty one, the old text is "
-             "kept under \"{0}.corrupt\"",
-             key, error);
+  Log::Error(
+      "Highscore table \"{0}\" is unreadable ({1}); starting an empty one, the old text is "
+      "kept under \"{0}.corrupt\"",
+      key, error);
   prefs.SetString(key + ".corrupt", text);
   prefs.Save();
   return Highscores{};

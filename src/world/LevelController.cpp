@@ -15,8 +15,8 @@
 #include "platform/Log.h"
 #include "player/TutorialController.h"
 #include "player/UIController.h"
-#include "world/SpawnController.h"
 #include "world/OdyseeMenuController.h"
+#include "world/SpawnController.h"
 
 namespace sh {
 

@@ -54,15 +54,15 @@ void LevelTransitionController::Build() {
     s->sortingOrder = kOrder + order;
     return s;
   };
-  overlay = sprite("overlay", "overlay", kPanelCentre + Vec3{0, PanelShownY(), 0},
-                   Vec2{3000, 4400}, 0);
+  overlay =
+      sprite("overlay", "overlay", kPanelCentre + Vec3{0, PanelShownY(), 0}, Vec2{3000, 4400}, 0);
   overlay->color = Color::Bytes(16, 10, 8, 255);
   const float columnHeight = kStepHeight * (kDepthCount - 1);
-  progressBarBg = sprite("progressBarBg", "progressBarBg",
-                         Vec3{kColumnX, kColumnBottom + columnHeight / 2.0f, 0},
-                         Vec2{36, columnHeight}, 1);
-  progressBar = sprite("progressBar", "progressBar", Vec3{kColumnX, kColumnBottom, 0}, Vec2{24, 0},
-                       2);
+  progressBarBg =
+      sprite("progressBarBg", "progressBarBg",
+             Vec3{kColumnX, kColumnBottom + columnHeight / 2.0f, 0}, Vec2{36, columnHeight}, 1);
+  progressBar =
+      sprite("progressBar", "progressBar", Vec3{kColumnX, kColumnBottom, 0}, Vec2{24, 0}, 2);
   for (int i = 0; i < kDepthCount; ++i) {
     Vec3 at{kColumnX, SkullY(i), 0};
     levelIconBgs.push_back(

@@ -41,20 +41,21 @@ void MainController::Build() {
   dailyButton = modeButton("dailyButton", "button.daily", -1180, [this] { Daily(); });
 
   auto iconButton = [this, root](const char* name, const char* icon, float x, auto handler) {
-    MenuButton b = layers_.Button(root, name, "buttonRound", Vec3{x, -1440, 0}, Vec2{130, 130}, 3,
-                                  handler);
+    MenuButton b =
+        layers_.Button(root, name, "buttonRound", Vec3{x, -1440, 0}, Vec2{130, 130}, 3, handler);
     layers_.Sprite(b.node, std::string(name) + "Icon", icon, Vec3{0, 0, 0}, Vec2{72, 72}, 5);
     return b;
   };
-  androidLogin = iconButton("androidLogin", "iconHero", kColumnX - 240, [this] { OpenLoginMenu(); });
+  androidLogin =
+      iconButton("androidLogin", "iconHero", kColumnX - 240, [this] { OpenLoginMenu(); });
   // The trophy button stands 160 units to the right of the login button.
   trophyButton = iconButton("trophyButton", "iconTrophy", androidLogin.node->localPosition.x + 160,
                             [this] { Trophy(); });
   settingsButton = iconButton("settingsButton", "iconSettings",
                               trophyButton.node->localPosition.x + 160, [this] { Settings(); });
 
-  overlay = layers_.Sprite(root, "overlay", "overlay", Vec3{kColumnX, centreY, 0},
-                           Vec2{3000, 4400}, kOverlayLayer);
+  overlay = layers_.Sprite(root, "overlay", "overlay", Vec3{kColumnX, centreY, 0}, Vec2{3000, 4400},
+                           kOverlayLayer);
   overlay->color = Color::Bytes(16, 10, 8, 255);
 }
 
@@ -102,9 +103,7 @@ void MainController::Trophy() {
 }
 
 // The settings and login panels come with the menus' work; until then the menu stays usable.
-void MainController::Settings() {
-  Log::Warning("Settings are not available in this build");
-}
+void MainController::Settings() { Log::Warning("Settings are not available in this build"); }
 
 void MainController::OpenLoginMenu() {
   Log::Warning("Game-service sign-in is not available in this build");

@@ -39,15 +39,15 @@ void OdyseeMenuController::Build() {
                                         kInner));
   layers_.Sprite(root, "goalIcon", "iconChain", c + Vec3{-60, -190, 0}, Vec2{90, 90}, kInner);
   goalText = layers_.Text(root, "goalText", c + Vec3{40, -190, 0}, 64, kText);
-  okButton = layers_.Button(root, "okButton", "buttonGameUp", c + Vec3{0, -340, 0},
-                            Vec2{440, 140}, kButtons, [this] { Ok(); });
+  okButton = layers_.Button(root, "okButton", "buttonGameUp", c + Vec3{0, -340, 0}, Vec2{440, 140},
+                            kButtons, [this] { Ok(); });
   okButtonText = okButton.text;
   okButtonSprite = okButton.bg;
   closeButton = layers_.Button(root, "closeButton", "buttonRound", c + Vec3{440, 400, 0},
                                Vec2{120, 120}, kButtons, [this] { Quit(); });
   closeButtonSprite = closeButton.bg;
-  closeButtonIcon = layers_.Sprite(closeButton.node, "closeButtonIcon", "iconClose",
-                                   Vec3{0, 0, 0}, Vec2{64, 64}, kButtons + 1);
+  closeButtonIcon = layers_.Sprite(closeButton.node, "closeButtonIcon", "iconClose", Vec3{0, 0, 0},
+                                   Vec2{64, 64}, kButtons + 1);
 }
 
 void OdyseeMenuController::Display() {
@@ -61,7 +61,8 @@ void OdyseeMenuController::Display() {
   goalText->text = std::to_string(day.goal);
   for (int i = 0; i < static_cast<int>(heartIcons.size()); ++i)
     if (i < day.health) heartIcons[static_cast<size_t>(i)]->spriteName = "heartFull";
-  const int base = GC && GC->layerManager ? GC->layerManager->GetNextHighestSortingLayer() + 10 : 10;
+  const int base =
+      GC && GC->layerManager ? GC->layerManager->GetNextHighestSortingLayer() + 10 : 10;
   layers_.Stack(base);
 
   if (GC) GC->SetButtonsEnabled(false);

@@ -32,8 +32,12 @@ Routine CoShowPanel(PanelSlide slide) {
   Engine& engine = Engine::Instance();
   Node* panel = slide.panel;
   if (slide.overlay) slide.overlay->color = WithAlpha(slide.overlay->color, 0.0f);
-  engine.tweens.MoveLocal(panel, Vec3{0.0f, PanelShownY(), slide.z}, 0.3f, Ease::InQuad);
+  const Vec3 shown{0.0f, PanelShownY(), slide.z};
+  TweenRef move = engine.tweens.MoveLocal(panel, shown, 0.3f, Ease::InQuad);
   co_await Wait(0.3);
+  // Routines run before tweens in a frame: the shake must start from where the slide ends.
+  engine.tweens.Kill(move);
+  panel->localPosition = shown;
   co_await CoShakeNode(panel, 12.0f, 0.2f);
   Node* fx = engine.pool.Spawn("MenuParticles", panel);
   fx->localPosition = kPanelCentre;

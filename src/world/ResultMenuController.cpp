@@ -34,15 +34,16 @@ void ResultMenuController::Build() {
   overlay->color = Color{0, 0, 0, 0};
   bg = layers_.Sprite(root, "bg", "panel", c, Vec2{1160, 1560}, kBg);
   bg->drawMode = SpriteRenderer::DrawMode::Sliced;
-  resultBg = layers_.Sprite(root, "resultBg", "panelHeader", c + Vec3{0, 640, 0}, Vec2{900, 150},
-                            kInner);
+  resultBg =
+      layers_.Sprite(root, "resultBg", "panelHeader", c + Vec3{0, 640, 0}, Vec2{900, 150}, kInner);
   resultBg->drawMode = SpriteRenderer::DrawMode::Sliced;
   layers_.Sprite(root, "holderChains", "chain", c + Vec3{-400, 800, 0}, Vec2{40, 200}, kBg);
   layers_.Sprite(root, "deco0", "chain", c + Vec3{400, 800, 0}, Vec2{40, 200}, kBg);
   resultHeaderText = layers_.Text(root, "resultHeaderText", c + Vec3{0, 640, 0}, 72, kText);
   resultText = layers_.Text(root, "resultText", c + Vec3{0, 500, 0}, 44, kText);
   resultText->wrapWidth = 1000;
-  resultItem = ResultItemController::Create(layers_, root, "resultItem", c + Vec3{0, 390, 0}, kRows);
+  resultItem =
+      ResultItemController::Create(layers_, root, "resultItem", c + Vec3{0, 390, 0}, kRows);
   resultItem->node()->localScale = Vec2{kRowScale, kRowScale};
   highscoreBg = layers_.Sprite(root, "highscoreBg", "panelDark", c + Vec3{0, -150, 0},
                                Vec2{1040, 820}, kInner);
@@ -57,8 +58,8 @@ void ResultMenuController::Build() {
 
   buttons_ = root->CreateChild("buttons");
   buttons_->localPosition = c + Vec3{0, -660, 0};
-  retryButton = layers_.Button(buttons_, "retryButton", "button", Vec3{-260, 0, 0},
-                               Vec2{440, 140}, kButtons, [this] { Retry(); });
+  retryButton = layers_.Button(buttons_, "retryButton", "button", Vec3{-260, 0, 0}, Vec2{440, 140},
+                               kButtons, [this] { Retry(); });
   shareButton = layers_.Button(buttons_, "shareButton", "button", Vec3{260, 0, 0}, Vec2{440, 140},
                                kButtons, [this] { Share(); });
   closeButton = layers_.Button(root, "closeButton", "buttonRound", c + Vec3{520, 720, 0},
@@ -81,7 +82,8 @@ void ResultMenuController::Setup(bool win, int shownDepth, int chain, Unit::Deat
   Log::Info("Result — win: {0}, depth: {1}, chain: {2}, death: {3}", win, shownDepth, chain,
             deathName);
 
-  const int base = GC && GC->layerManager ? GC->layerManager->GetNextHighestSortingLayer() + 30 : 30;
+  const int base =
+      GC && GC->layerManager ? GC->layerManager->GetNextHighestSortingLayer() + 30 : 30;
   layers_.Stack(base);
 
   retryButton.text->text = MenuText("button.retry");
@@ -177,8 +179,7 @@ void ResultMenuController::CheckAppRated() {
 
 Routine ResultMenuController::CoUploadDailyScore(Score score) {
   // The daily server comes later; until then the run's score stays on this screen only.
-  Log::Warning("Daily score {0} not uploaded: no daily server in this build",
-               score.combinedScore);
+  Log::Warning("Daily score {0} not uploaded: no daily server in this build", score.combinedScore);
   co_return;
 }
 

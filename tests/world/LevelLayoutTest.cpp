@@ -710,11 +710,13 @@ TEST(LevelLayoutTest, TutorialAndOdyseeEndTheEntryTheirOwnWay) {
   {
     Board b(BoardOptions{.mode = "odysee", .seed = 4});
     b.Build();
-    EXPECT_EQ(b.gc->gameAnchor->Find(b.scene.level->OdyseeMenuPrafab), nullptr);
+    EXPECT_EQ(b.gc->gameAnchor->Find("OdysseeMenu"), nullptr);
     b.RunSeconds(1.0);
-    Node* panel = b.gc->gameAnchor->Find(b.scene.level->OdyseeMenuPrafab);
+    // The day panel comes down from above the board once the hero has landed.
+    Node* panel = b.gc->gameAnchor->Find("OdysseeMenu");
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->localPosition, (Vec3{0.0f, 2000.0f, -3.0f}));
+    b.RunSeconds(0.5);
+    EXPECT_EQ(panel->localPosition, (Vec3{0.0f, -710.0f, -3.0f}));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
 #include "player/UIController.h"
+#include "world/GameFlow.h"
 #include "world/GameScene.h"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 struct Options {
   uint64_t engineSeed = 0;
   std::string mode = "normal";
+  bool modeGiven = false;
   std::string date;
   int day = 1;
   std::string dataDir;
@@ -71,8 +73,11 @@ int main(int argc, char** argv) {
   Options o;
   CLI::App cli{"Shield & Hook"};
   cli.add_option("--engine-seed", o.engineSeed, "seed of the engine's random (default: the clock)");
-  cli.add_option("--mode", o.mode, "normal, expert, daily, odysee or tutorial")
-      ->check(CLI::IsMember({"normal", "expert", "daily", "odysee", "tutorial"}));
+  CLI::Option* modeOption =
+      cli.add_option("--mode", o.mode,
+                     "start a board of this mode at once (normal, expert, daily, odysee, tutorial);"
+                     " without it the game opens on its menus")
+          ->check(CLI::IsMember({"normal", "expert", "daily", "odysee", "tutorial"}));
   cli.add_option("--date", o.date, "daily: the day's date, YYYY-MM-DD");
   cli.add_option("--day", o.day, "odysee: the day")->check(CLI::PositiveNumber);
   cli.add_option("--data-dir", o.dataDir, "folder for saved runs and preferences");
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   cli.add_flag("-v,--verbose", o.verbose, "log informational lines");
   CLI11_PARSE(cli, argc, argv);
+  o.modeGiven = modeOption->count() > 0;
 
   int width = 0;
   int height = 0;
@@ -110,7 +116,9 @@ int main(int argc, char** argv) {
   sh::Engine engine(std::move(config));
   engine.random.Seed(o.engineSeed);
   std::string error;
-  if (!ApplyMode(engine.prefs, o, error)) {
+  // Without --mode the window opens on the menus, which choose the mode themselves.
+  const bool menus = !o.modeGiven;
+  if (!menus && !ApplyMode(engine.prefs, o, error)) {
     std::cerr << "shieldhook: " << error << "\n";
     return 2;
   }
@@ -125,10 +133,22 @@ int main(int argc, char** argv) {
   sh::RendererConfig look;
   look.language = texts.CurrentLanguage();
 
-  sh::GameScene scene = sh::BuildGameScene(engine);
+  sh::GameScene scene;
+  if (!menus) scene = sh::BuildGameScene(engine);
+  // The board in play, whichever scene built it (the menus build and replace boards).
+  auto board = [&scene]() -> sh::GameScene {
+    if (scene.gc) return scene;
+    sh::GameScene live;
+    live.gc = sh::GameController::Instance;
+    if (live.gc) {
+      live.ui = live.gc->uiController;
+      live.interaction = live.gc->interactionController;
+    }
+    return live;
+  };
   sh::TurnWatcher turns;
   auto afterStep = [&] {
-    if (turns.Check(scene) && o.logTurns) {
+    if (turns.Check(board()) && o.logTurns) {
       std::printf("hero turn %d\n", turns.Turns());
       std::fflush(stdout);
     }
@@ -136,10 +156,15 @@ int main(int argc, char** argv) {
 
   if (headless) {
     sh::UIController::screenRatio = [=] { return static_cast<float>(height) / width; };
-    scene.gc->StartBoard();
+    if (menus) {
+      engine.prefs.SetBool("tutorialDone", true);
+      sh::StartGameFlow(engine);
+    } else {
+      scene.gc->StartBoard();
+    }
     sh::CaptureConfig capture{width, height, o.frames, speed, o.screenshot, look};
     bool ok = sh::CaptureFrames(engine, capture, error, afterStep);
-    sh::DestroyGameScene(engine, scene);
+    if (scene.gc) sh::DestroyGameScene(engine, scene);
     if (!ok) {
       std::cerr << "shieldhook: " << error << "\n";
       return 1;
@@ -161,19 +186,38 @@ int main(int argc, char** argv) {
   app.clock().SetSpeed(speed);
   sh::UIController::screenRatio = [&app] { return app.ScreenRatio(); };
   app.SetCallbacks(sh::InputCallbacks{
-      .onCellTap = [&](sh::Node* tapped) { sh::TapCell(scene, tapped); },
-      .onActionKey = [&](int key) { sh::PressActionKey(scene, key); },
-      .onBack = [&] { sh::PressBackKey(scene); },
+      .onCellTap =
+          [&](sh::Node* tapped) {
+            sh::GameScene live = board();
+            sh::TapCell(live, tapped);
+          },
+      .onActionKey =
+          [&](int key) {
+            sh::GameScene live = board();
+            sh::PressActionKey(live, key);
+          },
+      .onBack =
+          [&] {
+            sh::GameScene live = board();
+            if (live.gc) sh::PressBackKey(live);
+          },
       .onToggleFullscreen = [&] { app.ToggleFullscreen(); },
       .onQuit = [&] { app.Quit(); },
   });
   app.afterStep = afterStep;
-  scene.gc->StartBoard();
+  if (menus) {
+    // The lesson's script is not in this build yet: a first start goes to the menus
+    // rather than into a lesson that cannot go on.
+    engine.prefs.SetBool("tutorialDone", true);
+    sh::StartGameFlow(engine);
+  } else {
+    scene.gc->StartBoard();
+  }
   std::printf("shieldhook: engine seed %llu, mode %s\n",
               static_cast<unsigned long long>(o.engineSeed), o.mode.c_str());
   std::fflush(stdout);
   int code = app.Run();
   engine.prefs.Save();
-  sh::DestroyGameScene(engine, scene);
+  if (scene.gc) sh::DestroyGameScene(engine, scene);
   return code;
 }

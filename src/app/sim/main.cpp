@@ -6,6 +6,9 @@
 
 #include "board/GameController.h"
 #include "platform/Log.h"
+#include "world/sim/Bot.h"
+#include "world/sim/Replay.h"
+#include "world/sim/SimServer.h"
 #include "world/sim/SimSession.h"
 
 namespace {
@@ -44,11 +47,20 @@ bool ReadFile(const std::string& path, std::string& text, std::string& error) {
   return true;
 }
 
-bool Open(sh::SimSession& session, const BoardSource& src, std::string& error) {
+bool Open(sh::SimSession& session, const BoardSource& src, std::string& error,
+          sh::Replay* record = nullptr) {
+  if (record) record->options = src.options;
   if (src.loadFile.empty()) return session.New(src.options, error);
   std::string text;
   if (!ReadFile(src.loadFile, text, error)) return false;
+  if (record) record->start = text;
   return session.Load(text, src.options.mode, src.options.engineSeed, error);
+}
+
+bool WriteRecord(const std::string& path, const sh::Replay& replay) {
+  std::ofstream out(path, std::ios::binary);
+  out << sh::ReplayToJson(replay);
+  return static_cast<bool>(out);
 }
 
 void Print(sh::SimSession& session, const std::string& how) {
@@ -84,8 +96,29 @@ int main(int argc, char** argv) {
                                         "leap, bash, throw, dash, hook");
   AddBoardOptions(actCmd, actSrc, true);
   actCmd->add_option("steps", steps, "ACTION X Y ...")->required();
+  std::string recordPath;
+  actCmd->add_option("--record", recordPath, "write the replay of what was played to this file");
   actCmd->add_option("--stop", stop, "hero: stop once the hero's action has resolved")
       ->check(CLI::IsMember({"hero"}));
+
+  std::string replayPath;
+  CLI::App* replayCmd =
+      app.add_subcommand("replay", "play a replay file and print the result and combined score");
+  replayCmd->add_option("file", replayPath, "replay (JSON)")->required();
+
+  sh::BotOptions bot;
+  std::string botRecord;
+  CLI::App* botCmd = app.add_subcommand("bot", "let a greedy bot hero play whole runs");
+  botCmd->add_option("--mode", bot.mode, "normal, expert or odysee")
+      ->check(CLI::IsMember({"normal", "expert", "odysee"}));
+  botCmd->add_option("--runs", bot.runs, "number of runs")->check(CLI::Range(1, 100000));
+  botCmd->add_option("--seed", bot.seed, "engine seed of the first run (then +1 per run)");
+  botCmd->add_option("--max-turns", bot.maxTurns, "turns per run at most")
+      ->check(CLI::Range(1, 100000));
+  botCmd->add_option("--record", botRecord, "write the last run's replay to this file");
+
+  CLI::App* serveCmd =
+      app.add_subcommand("serve", "one JSON request per line on stdin, one JSON reply per line");
 
   BoardSource legalSrc;
   CLI::App* legalCmd = app.add_subcommand("legal", "list the cells each action offers now");
@@ -130,7 +163,11 @@ int main(int argc, char** argv) {
   }
   if (actCmd->parsed()) {
     if (steps.size() % 3 != 0) return Fail("act takes ACTION X Y triples");
-    if (!Open(session, actSrc, error)) return Fail(error);
+    sh::Replay record;
+    if (!Open(session, actSrc, error, &record)) return Fail(error);
+    if (!recordPath.empty() && stop == "hero")
+      return Fail("--record replays whole turns: it cannot be combined with --stop hero");
+    auto saveRecord = [&] { return recordPath.empty() || WriteRecord(recordPath, record); };
     for (size_t i = 0; i < steps.size(); i += 3) {
       sh::SimAction action;
       if (!sh::SimSession::ParseAction(steps[i], action))
@@ -149,11 +186,40 @@ int main(int argc, char** argv) {
       }
       if (!session.Act(action, x, y, stop == "hero", error)) {
         Print(session, actSrc.print);
+        saveRecord();
         return Fail(error);
       }
+      record.actions.push_back({action, x, y});
       if (session.RunOver()) break;
     }
     Print(session, actSrc.print);
+    if (!saveRecord()) return Fail("cannot write " + recordPath);
+    return 0;
+  }
+  if (serveCmd->parsed()) {
+    sh::SimServer server;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      if (line.empty()) continue;
+      std::cout << server.Handle(line) << "\n" << std::flush;
+    }
+    return 0;
+  }
+  if (botCmd->parsed()) {
+    sh::BotReport report;
+    if (!sh::RunBot(bot, report, error)) return Fail(error);
+    std::cout << sh::BotReportText(report) << std::flush;
+    if (!botRecord.empty() && !WriteRecord(botRecord, report.lastRun))
+      return Fail("cannot write " + botRecord);
+    return 0;
+  }
+  if (replayCmd->parsed()) {
+    std::string text;
+    sh::Replay replay;
+    if (!ReadFile(replayPath, text, error) || !sh::ParseReplay(text, replay, error))
+      return Fail(error);
+    if (!sh::PlayReplay(replay, session, error)) return Fail(error);
+    std::cout << sh::OutcomeText(sh::Outcome(session)) << std::flush;
     return 0;
   }
   return 0;

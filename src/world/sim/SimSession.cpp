@@ -103,7 +103,9 @@ std::vector<std::pair<int, int>> SimSession::Legal(SimAction action) {
 
 bool SimSession::RunOver() const {
   const GameController* gc = const_cast<SimSession*>(this)->game_.scene().gc;
-  return !gc || gc->gameEnd || !gc->player || gc->player->isDead;
+  if (!gc || !gc->player || gc->player->isDead) return true;
+  // A cleared board also ends the board (gameEnd) but the run goes on to the next depth.
+  return gc->gameEnd && (gc->IsLastDepth() || gc->IsMode("odysee"));
 }
 
 bool SimSession::Act(SimAction action, int x, int y, bool stopAtHero, std::string& error) {

@@ -1,0 +1,198 @@
+#include "world/sim/Replay.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "board/GameController.h"
+#include "world/Score.h"
+
+namespace sh {
+
+namespace {
+
+using nlohmann::json;
+
+bool IntField(const json& j, const char* key, long long lo, long long hi, long long& out,
+              std::string& error) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) {
+    error = std::string("\"") + key + "\" must be an integer";
+    return false;
+  }
+  // Unsigned values above int64 are read as unsigned; reject them before they wrap.
+  if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(hi)) {
+    error = std::string("\"") + key + "\" is out of range";
+    return false;
+  }
+  out = it->get<long long>();
+  if (out < lo || out > hi) {
+    error = std::string("\"") + key + "\" is out of range";
+    return false;
+  }
+  return true;
+}
+
+bool ParseSteps(const json& actions, std::vector<ReplayStep>& out, std::string& error) {
+  if (!actions.is_array()) {
+    error = "\"actions\" must be an array";
+    return false;
+  }
+  for (size_t i = 0; i < actions.size(); ++i) {
+    const json& a = actions[i];
+    const std::string where = "action " + std::to_string(i) + ": ";
+    if (!a.is_object() || !a.contains("action") || !a["action"].is_string()) {
+      error = where + "needs {\"action\": NAME, \"x\": X, \"y\": Y}";
+      return false;
+    }
+    ReplayStep step;
+    if (!SimSession::ParseAction(a["action"].get<std::string>(), step.action)) {
+      error = where + "unknown action '" + a["action"].get<std::string>() + "'";
+      return false;
+    }
+    long long x = 0;
+    long long y = 0;
+    if (!IntField(a, "x", 0, GameController::gridWidth - 1, x, error) ||
+        !IntField(a, "y", 0, GameController::gridHeight - 1, y, error)) {
+      error = where + error;
+      return false;
+    }
+    step.x = static_cast<int>(x);
+    step.y = static_cast<int>(y);
+    out.push_back(step);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    error = "replay: not valid JSON";
+    return false;
+  }
+  if (!doc.is_object()) {
+    error = "replay: the top level must be an object";
+    return false;
+  }
+  Replay r;
+  long long number = 0;
+  if (!IntField(doc, "version", Replay::kVersion, Replay::kVersion, number, error)) {
+    error =
+        "replay: " + error + " (this build reads version " + std::to_string(Replay::kVersion) + ")";
+    return false;
+  }
+  if (!doc.contains("mode") || !doc["mode"].is_string()) {
+    error = "replay: \"mode\" must be a string";
+    return false;
+  }
+  r.options.mode = doc["mode"].get<std::string>();
+  if (r.options.mode != "normal" && r.options.mode != "expert" && r.options.mode != "daily" &&
+      r.options.mode != "odysee" && r.options.mode != "tutorial") {
+    error = "replay: unknown mode '" + r.options.mode + "'";
+    return false;
+  }
+  if (!IntField(doc, "engineSeed", 0, std::numeric_limits<long long>::max(), number, error)) {
+    error = "replay: " + error;
+    return false;
+  }
+  r.options.engineSeed = static_cast<uint64_t>(number);
+  if (doc.contains("date")) {
+    if (!doc["date"].is_string()) {
+      error = "replay: \"date\" must be a string YYYY-MM-DD";
+      return false;
+    }
+    r.options.date = doc["date"].get<std::string>();
+  }
+  if (doc.contains("day")) {
+    if (!IntField(doc, "day", 1, 100000, number, error)) {
+      error = "replay: " + error;
+      return false;
+    }
+    r.options.day = static_cast<int>(number);
+  }
+  if (doc.contains("depth")) {
+    if (!IntField(doc, "depth", 0, 16, number, error)) {
+      error = "replay: " + error;
+      return false;
+    }
+    r.options.depth = static_cast<int>(number);
+  }
+  if (doc.contains("start") && !doc["start"].is_null()) {
+    if (!doc["start"].is_string()) {
+      error = "replay: \"start\" must be the saved-board text or null";
+      return false;
+    }
+    r.start = doc["start"].get<std::string>();
+  }
+  if (!doc.contains("actions")) {
+    error = "replay: \"actions\" is missing";
+    return false;
+  }
+  if (!ParseSteps(doc["actions"], r.actions, error)) {
+    error = "replay: " + error;
+    return false;
+  }
+  out = std::move(r);
+  return true;
+}
+
+std::string ReplayToJson(const Replay& replay) {
+  json doc = json::object();
+  doc["version"] = Replay::kVersion;
+  doc["mode"] = replay.options.mode;
+  if (replay.options.mode == "daily") doc["date"] = replay.options.date;
+  if (replay.options.mode == "odysee") doc["day"] = replay.options.day;
+  if (replay.options.depth != 0) doc["depth"] = replay.options.depth;
+  doc["engineSeed"] = replay.options.engineSeed;
+  doc["start"] = replay.start ? json(*replay.start) : json(nullptr);
+  json actions = json::array();
+  for (const ReplayStep& s : replay.actions)
+    actions.push_back({{"action", SimSession::kActionNames[static_cast<size_t>(s.action)]},
+                       {"x", s.x},
+                       {"y", s.y}});
+  doc["actions"] = std::move(actions);
+  return doc.dump(2) + "\n";
+}
+
+bool PlayReplay(const Replay& replay, SimSession& session, std::string& error) {
+  const bool opened = replay.start ? session.Load(*replay.start, replay.options.mode,
+                                                  replay.options.engineSeed, error)
+                                   : session.New(replay.options, error);
+  if (!opened) return false;
+  for (size_t i = 0; i < replay.actions.size(); ++i) {
+    const ReplayStep& s = replay.actions[i];
+    if (session.RunOver()) {
+      error = "replay: action " + std::to_string(i) + " comes after the end of the run";
+      return false;
+    }
+    if (!session.Act(s.action, s.x, s.y, false, error)) {
+      error = "replay: action " + std::to_string(i) + ": " + error;
+      return false;
+    }
+  }
+  return true;
+}
+
+ReplayOutcome Outcome(SimSession& session) {
+  ReplayOutcome o;
+  GameController& gc = session.game().gc();
+  o.over = session.RunOver();
+  // A fallen hero may already be gone from the board: only a hero still standing has won.
+  o.win = o.over && gc.gameEnd && gc.player && !gc.player->isDead && !gc.player->isDying;
+  // The run stops as soon as it ends, before the end screen turns expert depths into 1-10.
+  o.shownDepth = gc.Mode() == "expert" ? gc.depth - 6 : gc.depth;
+  o.chain = gc.maxChainedKill;
+  o.combinedScore = GetCombinedScore(o.win ? 2 : 1, o.shownDepth, o.chain);
+  return o;
+}
+
+std::string OutcomeText(const ReplayOutcome& o) {
+  const std::string result = !o.over ? "unfinished" : o.win ? "win" : "loss";
+  std::string text = "result: " + result + "\ndepth: " + std::to_string(o.shownDepth) +
+                     "\nchain: " + std::to_string(o.chain) + "\n";
+  if (o.over) text += "score: " + std::to_string(o.combinedScore) + "\n";
+  return text;
+}
+
+}  // namespace sh

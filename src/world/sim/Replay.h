@@ -1,0 +1,43 @@
+#pragma once
+// A replay: how a run started and the actions the hero took, enough to play it again exactly.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "world/HeadlessGame.h"
+#include "world/sim/SimSession.h"
+
+namespace sh {
+
+struct ReplayStep {
+  SimAction action = SimAction::leap;
+  int x = 0;
+  int y = 0;
+};
+
+struct Replay {
+  static constexpr int kVersion = 1;
+  NewBoardOptions options;           // mode, engine seed, date, day, depth
+  std::optional<std::string> start;  // the saved-board text when the run was loaded
+  std::vector<ReplayStep> actions;
+};
+
+struct ReplayOutcome {
+  bool over = false;
+  bool win = false;
+  int shownDepth = 0;
+  int chain = 0;
+  int32_t combinedScore = 0;
+};
+
+bool ParseReplay(const std::string& text, Replay& out, std::string& error);
+std::string ReplayToJson(const Replay& replay);
+
+// Opens the replay's board in `session` and plays every action through SimSession::Act.
+bool PlayReplay(const Replay& replay, SimSession& session, std::string& error);
+ReplayOutcome Outcome(SimSession& session);
+std::string OutcomeText(const ReplayOutcome& outcome);
+
+}  // namespace sh

@@ -1,0 +1,117 @@
+#include "world/sim/SimServer.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "board/GameController.h"
+
+namespace sh {
+
+namespace {
+
+using nlohmann::json;
+
+std::string Error(const std::string& message) { return json{{"error", message}}.dump(); }
+
+// Reads an optional integer field; false (with `error`) when present but not an integer in range.
+bool OptionalInt(const json& req, const char* key, long long lo, long long hi, long long& out,
+                 std::string& error) {
+  auto it = req.find(key);
+  if (it == req.end()) return true;
+  if (!it->is_number_integer() ||
+      (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(hi)) ||
+      it->get<long long>() < lo || it->get<long long>() > hi) {
+    error = std::string("\"") + key + "\" must be an integer from " + std::to_string(lo) + " to " +
+            std::to_string(hi);
+    return false;
+  }
+  out = it->get<long long>();
+  return true;
+}
+
+bool OptionalString(const json& req, const char* key, std::string& out, std::string& error) {
+  auto it = req.find(key);
+  if (it == req.end()) return true;
+  if (!it->is_string()) {
+    error = std::string("\"") + key + "\" must be a string";
+    return false;
+  }
+  out = it->get<std::string>();
+  return true;
+}
+
+}  // namespace
+
+std::string SimServer::Handle(const std::string& line) {
+  const json req = json::parse(line, nullptr, false);
+  if (req.is_discarded()) return Error("not valid JSON");
+  if (!req.is_object() || !req.contains("cmd") || !req["cmd"].is_string())
+    return Error("a request is an object with a \"cmd\" string");
+  const std::string cmd = req["cmd"].get<std::string>();
+  std::string error;
+
+  if (cmd == "new" || cmd == "load") {
+    NewBoardOptions o;
+    long long seed = static_cast<long long>(o.engineSeed);
+    long long day = o.day;
+    long long depth = o.depth;
+    if (!OptionalString(req, "mode", o.mode, error) ||
+        !OptionalInt(req, "engineSeed", 0, std::numeric_limits<long long>::max(), seed, error) ||
+        !OptionalString(req, "date", o.date, error) ||
+        !OptionalInt(req, "day", 1, 100000, day, error) ||
+        !OptionalInt(req, "depth", 0, 16, depth, error))
+      return Error(error);
+    o.engineSeed = static_cast<uint64_t>(seed);
+    o.day = static_cast<int>(day);
+    o.depth = static_cast<int>(depth);
+    std::string state;
+    if (cmd == "load") {
+      auto it = req.find("state");
+      if (it == req.end()) return Error("load needs \"state\": the saved board (text or object)");
+      state = it->is_string() ? it->get<std::string>() : it->dump();
+    }
+    // The old board goes first: each session's engine is the process's current one while alive.
+    session_.reset();
+    auto next = std::make_unique<SimSession>();
+    const bool ok =
+        cmd == "new" ? next->New(o, error) : next->Load(state, o.mode, o.engineSeed, error);
+    if (!ok) return Error(error);
+    session_ = std::move(next);
+    return json::parse(session_->Json()).dump();
+  }
+
+  if (cmd != "state" && cmd != "legal" && cmd != "act")
+    return Error("unknown cmd '" + cmd + "' (new, load, state, legal, act)");
+  if (!session_) return Error("no board yet: send new or load first");
+
+  if (cmd == "state") return json::parse(session_->Json()).dump();
+  if (cmd == "legal") {
+    json reply = json::object();
+    for (size_t i = 0; i < SimSession::kActionNames.size(); ++i) {
+      json cells = json::array();
+      for (auto [x, y] : session_->Legal(static_cast<SimAction>(i))) cells.push_back({x, y});
+      reply[SimSession::kActionNames[i]] = std::move(cells);
+    }
+    return reply.dump();
+  }
+
+  SimAction action;
+  std::string name;
+  if (!OptionalString(req, "action", name, error)) return Error(error);
+  if (!SimSession::ParseAction(name, action))
+    return Error("act needs \"action\": leap, bash, throw, dash or hook");
+  long long x = -1;
+  long long y = -1;
+  if (!req.contains("x") || !req.contains("y")) return Error("act needs \"x\" and \"y\"");
+  if (!OptionalInt(req, "x", 0, GameController::gridWidth - 1, x, error) ||
+      !OptionalInt(req, "y", 0, GameController::gridHeight - 1, y, error))
+    return Error(error);
+  std::string stop;
+  if (!OptionalString(req, "stop", stop, error)) return Error(error);
+  if (!stop.empty() && stop != "hero") return Error("\"stop\" may only be \"hero\"");
+  if (!session_->Act(action, static_cast<int>(x), static_cast<int>(y), stop == "hero", error))
+    return Error(error);
+  return json::parse(session_->Json()).dump();
+}
+
+}  // namespace sh

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "world/sim/Bot.h"
+#include "world/sim/Replay.h"
+
+namespace sh {
+namespace {
+
+// A short real run: the first leap the board offers, three times.
+Replay ThreeLeaps(uint64_t seed) {
+  Replay r;
+  r.options.engineSeed = seed;
+  SimSession s;
+  std::string error;
+  EXPECT_TRUE(s.New(r.options, error)) << error;
+  for (int i = 0; i < 3 && !s.RunOver(); ++i) {
+    auto cells = s.Legal(SimAction::leap);
+    if (cells.empty()) break;
+    EXPECT_TRUE(s.Act(SimAction::leap, cells.front().first, cells.front().second, false, error));
+    r.actions.push_back({SimAction::leap, cells.front().first, cells.front().second});
+  }
+  return r;
+}
+
+std::string PlayToText(const std::string& replayText) {
+  Replay r;
+  std::string error;
+  if (!ParseReplay(replayText, r, error)) return "parse: " + error;
+  SimSession s;
+  if (!PlayReplay(r, s, error)) return "play: " + error;
+  return OutcomeText(Outcome(s)) + s.Json();
+}
+
+TEST(Replay, TheSameReplayTwiceGivesByteIdenticalOutput) {
+  const std::string text = ReplayToJson(ThreeLeaps(7));
+  const std::string first = PlayToText(text);
+  ASSERT_EQ(first.find("parse:"), std::string::npos) << first;
+  ASSERT_EQ(first.find("play:"), std::string::npos) << first;
+  EXPECT_EQ(PlayToText(text), first);
+}
+
+TEST(Replay, WritingAndReadingKeepsEveryField) {
+  Replay r = ThreeLeaps(4);
+  r.options.mode = "odysee";
+  r.options.day = 3;
+  r.start = "{\"gameData\":{}}";
+  Replay back;
+  std::string error;
+  ASSERT_TRUE(ParseReplay(ReplayToJson(r), back, error)) << error;
+  EXPECT_EQ(back.options.mode, "odysee");
+  EXPECT_EQ(back.options.day, 3);
+  EXPECT_EQ(back.options.engineSeed, 4u);
+  ASSERT_TRUE(back.start.has_value());
+  EXPECT_EQ(*back.start, *r.start);
+  ASSERT_EQ(back.actions.size(), r.actions.size());
+  for (size_t i = 0; i < r.actions.size(); ++i) {
+    EXPECT_EQ(back.actions[i].action, r.actions[i].action);
+    EXPECT_EQ(back.actions[i].x, r.actions[i].x);
+    EXPECT_EQ(back.actions[i].y, r.actions[i].y);
+  }
+}
+
+TEST(Replay, MalformedReplaysAreRefusedWithTheReason) {
+  const std::string ok = R"("version":1,"mode":"normal","engineSeed":3)";
+  struct Case {
+    std::string text;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"{nope", "not valid JSON"},
+      {"[1,2]", "must be an object"},
+      {R"({"mode":"normal","engineSeed":3,"actions":[]})", "\"version\""},
+      {R"({"version":9,"mode":"normal","engineSeed":3,"actions":[]})", "\"version\""},
+      {R"({"version":1,"mode":"chess","engineSeed":3,"actions":[]})", "unknown mode"},
+      {R"({"version":1,"mode":"normal","engineSeed":-1,"actions":[]})", "\"engineSeed\""},
+      {R"({"version":1,"mode":"normal","engineSeed":18446744073709551615,"actions":[]})",
+       "\"engineSeed\""},
+      {"{" + ok + "}", "\"actions\" is missing"},
+      {"{" + ok + R"(,"actions":{}})", "must be an array"},
+      {"{" + ok + R"(,"actions":[{"action":"fly","x":1,"y":1}]})", "unknown action 'fly'"},
+      {"{" + ok + R"(,"actions":[{"action":"leap","x":1}]})", "\"y\""},
+      {"{" + ok + R"(,"actions":[{"action":"leap","x":1,"y":99}]})", "out of range"},
+      {"{" + ok + R"(,"actions":[{"action":"leap","x":1.5,"y":1}]})", "\"x\""},
+      {"{" + ok + R"(,"start":7,"actions":[]})", "\"start\""},
+  };
+  for (const Case& c : cases) {
+    Replay r;
+    std::string error;
+    EXPECT_FALSE(ParseReplay(c.text, r, error)) << c.text;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
+  }
+}
+
+TEST(Replay, AnActionTheBoardDoesNotOfferStopsThePlayWithItsIndex) {
+  Replay r = ThreeLeaps(7);
+  ASSERT_FALSE(r.actions.empty());
+  // The hero's own cell is never a leap target.
+  SimSession probe;
+  std::string error;
+  ASSERT_TRUE(probe.New(r.options, error));
+  r.actions.insert(r.actions.begin(),
+                   {SimAction::leap, probe.game().gc().player->x, probe.game().gc().player->y});
+  SimSession s;
+  EXPECT_FALSE(PlayReplay(r, s, error));
+  EXPECT_NE(error.find("action 0"), std::string::npos) << error;
+}
+
+TEST(Replay, ABotRunReplaysToTheSameOutcome) {
+  BotOptions o;
+  o.seed = 3;
+  o.maxTurns = 6;
+  BotReport report;
+  std::string error;
+  ASSERT_TRUE(RunBot(o, report, error)) << error;
+  EXPECT_EQ(report.runs, 1);
+  EXPECT_GT(report.turns, 0);
+  SimSession s;
+  ASSERT_TRUE(PlayReplay(report.lastRun, s, error)) << error;
+  EXPECT_EQ(static_cast<long long>(report.lastRun.actions.size()), report.turns);
+  EXPECT_EQ(Outcome(s).shownDepth, report.deepestDepth);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Outcome(s).chain), report.meanChain);
+}
+
+TEST(Bot, AFallenHeroScoresBelowAnyStandingOne) {
+  SimSession standing;
+  std::string error;
+  NewBoardOptions o;
+  o.engineSeed = 1;
+  ASSERT_TRUE(standing.New(o, error)) << error;
+  const long long alive = ScoreBoard(standing, 1);
+  SimSession fallen;
+  ASSERT_TRUE(fallen.New(o, error)) << error;
+  // On this board a bash west carries the hero into lava.
+  ASSERT_TRUE(fallen.Act(SimAction::bash, 0, 3, false, error)) << error;
+  ASSERT_TRUE(fallen.RunOver());
+  EXPECT_LT(ScoreBoard(fallen, 1), alive);
+  ReplayOutcome out = Outcome(fallen);
+  EXPECT_FALSE(out.win);
+  EXPECT_EQ(out.combinedScore, 11000);
+}
+
+}  // namespace
+}  // namespace sh

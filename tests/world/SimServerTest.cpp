@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "world/sim/SimServer.h"
+
+namespace sh {
+namespace {
+
+using nlohmann::json;
+
+json Reply(SimServer& server, const std::string& line) {
+  const json reply = json::parse(server.Handle(line), nullptr, false);
+  EXPECT_FALSE(reply.is_discarded()) << "every reply is one JSON value";
+  return reply;
+}
+
+TEST(SimServer, BadRequestsGetAnErrorReplyAndKeepTheBoard) {
+  SimServer server;
+  EXPECT_NE(Reply(server, R"({"cmd":"state"})")["error"].get<std::string>().find("no board"),
+            std::string::npos);
+  const json board = Reply(server, R"({"cmd":"new","engineSeed":3})");
+  ASSERT_TRUE(board.contains("gameState")) << board.dump();
+  const std::string before = Reply(server, R"({"cmd":"state"})").dump();
+  const char* bad[] = {
+      "garbage",
+      "[]",
+      R"({"cmd":7})",
+      R"({"cmd":"fly"})",
+      R"({"cmd":"act","action":"fly","x":1,"y":1})",
+      R"({"cmd":"act","action":"leap"})",
+      R"({"cmd":"act","action":"leap","x":-1,"y":1})",
+      R"({"cmd":"act","action":"leap","x":1,"y":1e9})",
+      R"({"cmd":"act","action":"leap","x":0,"y":0})",
+      R"({"cmd":"act","action":"leap","x":6,"y":1,"stop":"enemy"})",
+      R"({"cmd":"new","mode":"chess"})",
+      R"({"cmd":"new","engineSeed":"three"})",
+      R"({"cmd":"load","mode":"normal"})",
+      R"({"cmd":"load","mode":"normal","state":"{broken"})",
+  };
+  for (const char* line : bad) {
+    const json reply = Reply(server, line);
+    EXPECT_TRUE(reply.contains("error")) << line << " -> " << reply.dump();
+  }
+  // A refused new or load leaves no board behind; a refused act changes nothing.
+  EXPECT_TRUE(Reply(server, R"({"cmd":"state"})").contains("error"));
+  ASSERT_TRUE(Reply(server, R"({"cmd":"new","engineSeed":3})").contains("gameState"));
+  EXPECT_TRUE(Reply(server, R"({"cmd":"act","action":"leap","x":0,"y":0})").contains("error"));
+  EXPECT_EQ(Reply(server, R"({"cmd":"state"})").dump(), before);
+}
+
+TEST(SimServer, LegalCellsPlayAndAStateLoadsBack) {
+  SimServer server;
+  Reply(server, R"({"cmd":"new","engineSeed":3})");
+  const json legal = Reply(server, R"({"cmd":"legal"})");
+  for (const char* name : {"leap", "bash", "throw", "dash", "hook"})
+    ASSERT_TRUE(legal.contains(name)) << name;
+  ASSERT_FALSE(legal["leap"].empty());
+  const int x = legal["leap"][0][0];
+  const int y = legal["leap"][0][1];
+  json act = {{"cmd", "act"}, {"action", "leap"}, {"x", x}, {"y", y}, {"stop", "hero"}};
+  const json after = Reply(server, act.dump());
+  ASSERT_TRUE(after.contains("sim")) << after.dump();
+  bool moved = false;
+  for (const json& u : after["sim"]["units"])
+    moved = moved || (u["kind"] == "player" && u["x"] == x && u["y"] == y);
+  EXPECT_TRUE(moved);
+
+  SimServer other;
+  const json saved = Reply(server, R"({"cmd":"new","engineSeed":5})")["gameState"];
+  json load = {{"cmd", "load"}, {"mode", "normal"}, {"engineSeed", 5}, {"state", saved}};
+  const json loaded = Reply(other, load.dump());
+  ASSERT_TRUE(loaded.contains("gameState")) << loaded.dump();
+  EXPECT_EQ(loaded["gameState"], saved);
+}
+
+}  // namespace
+}  // namespace sh
