@@ -85,10 +85,12 @@ class SavedBoardTest : public ::testing::Test {
 };
 
 TEST_F(SavedBoardTest, ClosingMidDepthResumesThatTurnAndALossRetriesItsFirstTurn) {
+  // Boards on which the idle hero survives two enemy turns (a one-heart odyssee day can
+  // otherwise end and restart before the save is reopened).
   const std::vector<NewBoardOptions> runs = {{.mode = "normal", .engineSeed = 3},
                                              {.mode = "normal", .engineSeed = 8, .depth = 10},
                                              {.mode = "expert", .engineSeed = 4, .depth = 9},
-                                             {.mode = "odysee", .engineSeed = 5, .day = 6}};
+                                             {.mode = "odysee", .engineSeed = 1, .day = 6}};
   for (const NewBoardOptions& run : runs) {
     SCOPED_TRACE(run.mode + " depth " + std::to_string(run.depth));
     std::string first, third;
