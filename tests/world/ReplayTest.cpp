@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "board/GameController.h"
 #include "world/sim/Bot.h"
 #include "world/sim/Replay.h"
 
@@ -98,8 +102,9 @@ TEST(Replay, AnActionTheBoardDoesNotOfferStopsThePlayWithItsIndex) {
   SimSession probe;
   std::string error;
   ASSERT_TRUE(probe.New(r.options, error));
-  r.actions.insert(r.actions.begin(),
-                   {SimAction::leap, probe.game().gc().player->x, probe.game().gc().player->y});
+  const ReplayStep ownCell{SimAction::leap, probe.game().gc().player->x,
+                           probe.game().gc().player->y};
+  r.actions.insert(r.actions.begin(), ownCell);
   SimSession s;
   EXPECT_FALSE(PlayReplay(r, s, error));
   EXPECT_NE(error.find("action 0"), std::string::npos) << error;
@@ -119,6 +124,23 @@ TEST(Replay, ABotRunReplaysToTheSameOutcome) {
   EXPECT_EQ(static_cast<long long>(report.lastRun.actions.size()), report.turns);
   EXPECT_EQ(Outcome(s).shownDepth, report.deepestDepth);
   EXPECT_DOUBLE_EQ(static_cast<double>(Outcome(s).chain), report.meanChain);
+}
+
+TEST(Replay, ARecordedRunCarriesOnPastClearedBoards) {
+  // A cleared board also raises the board's end flag; the run must go on to the next depth.
+  std::ifstream in(std::string(SH_TESTS_DIR) + "/replays/bot-seed3.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  Replay r;
+  std::string error;
+  ASSERT_TRUE(ParseReplay(text.str(), r, error)) << error;
+  SimSession s;
+  ASSERT_TRUE(PlayReplay(r, s, error)) << error;
+  const ReplayOutcome out = Outcome(s);
+  EXPECT_FALSE(out.over);
+  EXPECT_EQ(out.shownDepth, 4);
+  EXPECT_EQ(out.chain, 3);
+  EXPECT_TRUE(s.game().IsHeroTurn());
 }
 
 TEST(Bot, AFallenHeroScoresBelowAnyStandingOne) {

@@ -49,8 +49,12 @@ void RunScenario(const std::filesystem::path& file) {
 
   const json sim = json::parse(s.Json())["sim"];
   EXPECT_EQ(sim["run"]["over"], expect.value("over", false));
-  if (expect.contains("health")) EXPECT_EQ(sim["run"]["health"], expect["health"]);
-  if (expect.contains("depth")) EXPECT_EQ(sim["run"]["depth"], expect["depth"]);
+  if (expect.contains("health")) {
+    EXPECT_EQ(sim["run"]["health"], expect["health"]);
+  }
+  if (expect.contains("depth")) {
+    EXPECT_EQ(sim["run"]["depth"], expect["depth"]);
+  }
   const json* hero = nullptr;
   for (const json& u : sim["units"])
     if (u["kind"] == "player") hero = &u;
