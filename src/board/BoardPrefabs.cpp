@@ -12,14 +12,14 @@
 namespace sh {
 
 namespace {
-struct EffectSpec {
+struct EffectLook {
   const char* name;
   float lifetime;  // 0: stays until its owner returns it
   bool looping;
 };
 
 // How long each effect plays before it returns to the pool by itself.
-constexpr EffectSpec kEffects[] = {
+constexpr EffectLook kEffects[] = {
     {"leapParticle", 1.0f, false},      {"moveParticleup", 0.6f, false},
     {"moveParticledown", 0.6f, false},  {"moveParticleleft", 0.6f, false},
     {"moveParticleright", 0.6f, false}, {"bloodParticle", 1.0f, false},
@@ -42,14 +42,14 @@ void RegisterBoardPrefabs(ObjectPool& pool) {
   RegisterPlayerPrefabs(pool);
   RegisterEnemyPrefabs(pool);
   pool.RegisterPrefab("Unit", [] { return Unit::CreatePrefab(); });
-  for (const EffectSpec& e : kEffects) {
-    EffectSpec spec = e;
-    pool.RegisterPrefab(spec.name, [spec] {
-      auto n = std::make_unique<Node>(spec.name);
+  for (const EffectLook& e : kEffects) {
+    EffectLook look = e;
+    pool.RegisterPrefab(look.name, [look] {
+      auto n = std::make_unique<Node>(look.name);
       auto* fx = n->AddComponent<ParticleEffect>();
-      fx->effectName = spec.name;
-      fx->lifetime = spec.lifetime;
-      fx->looping = spec.looping;
+      fx->effectName = look.name;
+      fx->lifetime = look.lifetime;
+      fx->looping = look.looping;
       return n;
     });
   }
