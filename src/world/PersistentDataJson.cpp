@@ -409,7 +409,120 @@ std::optional<Unlocks::AchievementName> AchievementFromName(std::string_view nam
   return std::nullopt;
 }
 
-std::string ToJson(const GameState& record) { return Text(record, kGameState); }
+namespace {
+// The board is saved at every hero turn: its text is written directly (the same bytes the
+// generic writer makes) rather than through a JSON tree of a hundred cells.
+class GameStateText {
+ public:
+  std::string out;
+
+  void Key(const char* key) {
+    if (!first_) out += ',';
+    first_ = false;
+    out += '"';
+    out += key;
+    out += "\":";
+  }
+  void Int(const char* key, int32_t v) {
+    Key(key);
+    out += std::to_string(v);
+  }
+  void Bool(const char* key, bool v) {
+    Key(key);
+    out += v ? "true" : "false";
+  }
+  void String(const char* key, const std::string& v) {
+    Key(key);
+    out += Json(v).dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  void Open() {
+    out += '{';
+    first_ = true;
+  }
+  void Close() {
+    out += '}';
+    first_ = false;
+  }
+
+ private:
+  bool first_ = true;
+};
+
+std::string WriteGameState(const GameState& record) {
+  GameStateText w;
+  w.out.reserve(64 * 1024);
+  w.Open();
+  w.Key("gameData");
+  if (const auto& d = record.gameData) {
+    w.Open();
+    w.Int("playerHealth", d->playerHealth);
+    w.Int("depth", d->depth);
+    w.Int("maxDepth", d->maxDepth);
+    w.Int("chainedKills", d->chainedKills);
+    w.Int("killChain", d->killChain);
+    w.Int("maxChainedKill", d->maxChainedKill);
+    w.Bool("canLeapStun", d->canLeapStun);
+    w.Int("ID", d->ID);
+    w.Bool("hasRetried", d->hasRetried);
+    w.String("retryJson", d->retryJson);
+    w.Int("odyseeDay", d->odyseeDay);
+    w.Int("odyseeHealth", d->odyseeHealth);
+    w.Int("odyseeGoal", d->odyseeGoal);
+    w.Close();
+  } else {
+    w.out += "null";
+  }
+  w.Key("playerData");
+  if (const auto& p = record.playerData) {
+    w.Open();
+    w.Bool("hasShield", p->hasShield);
+    w.Close();
+  } else {
+    w.out += "null";
+  }
+  w.Key("tiles");
+  if (const auto& tiles = record.tiles) {
+    w.out += '[';
+    for (size_t i = 0; i < tiles->size(); ++i) {
+      if (i) w.out += ',';
+      const TileData& t = (*tiles)[i];
+      w.Open();
+      w.Int("ID", t.ID);
+      w.Int("x", t.x);
+      w.Int("y", t.y);
+      w.Int("tileType", t.tileType);
+      w.Bool("isSpikeWall", t.isSpikeWall);
+      w.Bool("isHookWall", t.isHookWall);
+      w.Bool("hasSpikesLeft", t.hasSpikesLeft);
+      w.Bool("hasSpikesRight", t.hasSpikesRight);
+      w.Bool("hasSpikesBottom", t.hasSpikesBottom);
+      w.Bool("hasSpikesTop", t.hasSpikesTop);
+      w.Bool("hasRune", t.hasRune);
+      w.Int("runeDir", t.runeDir);
+      w.Bool("isExit", t.isExit);
+      w.Bool("isCracked", t.isCracked);
+      w.Bool("hasUnit", t.hasUnit);
+      w.Int("unitType", t.unitType);
+      w.Int("unitID", t.unitID);
+      w.Bool("unitIsStunned", t.unitIsStunned);
+      w.Int("stunTimer", t.stunTimer);
+      w.Int("bombUnitTimer", t.bombUnitTimer);
+      w.Int("bombThrownByX", t.bombThrownByX);
+      w.Int("bombThrownByY", t.bombThrownByY);
+      w.Close();
+    }
+    w.out += ']';
+  } else {
+    w.out += "null";
+  }
+  w.Close();
+  return std::move(w.out);
+}
+}  // namespace
+
+std::string ToJson(const GameState& record) { return WriteGameState(record); }
+// The generic writer, kept as the reference the direct one must match.
+std::string ToJsonByTree(const GameState& record) { return Text(record, kGameState); }
 std::string ToJson(const Highscores& record) { return Text(record, kHighscores); }
 std::string ToJson(const Unlocks& record) { return Text(record, kUnlocks); }
 std::string ToJson(const GeneralSaveData& record) { return Text(record, kGeneral); }

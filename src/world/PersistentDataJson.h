@@ -18,6 +18,8 @@ namespace sh {
 inline constexpr size_t kMaxJsonBytes = 4 * 1024 * 1024;
 
 std::string ToJson(const GameState& record);
+// The same text built through a JSON tree (slower; the reference for tests).
+std::string ToJsonByTree(const GameState& record);
 std::string ToJson(const Highscores& record);
 std::string ToJson(const Unlocks& record);
 std::string ToJson(const GeneralSaveData& record);
