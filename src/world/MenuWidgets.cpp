@@ -16,6 +16,19 @@ SpriteRenderer* MenuLayers::Sprite(Node* parent, const std::string& name, const 
   return s;
 }
 
+SpriteRenderer* MenuLayers::Overlay(Node* parent, Vec3 at, int offset) {
+  SpriteRenderer* s = Sprite(parent, "overlay", "overlay", at, Vec2{3000, 4400}, offset);
+  s->color = Color{0, 0, 0, 0};
+  return s;
+}
+
+SpriteRenderer* MenuLayers::Panel(Node* parent, const std::string& name, const std::string& sprite,
+                                  Vec3 at, Vec2 size, int offset) {
+  SpriteRenderer* s = Sprite(parent, name, sprite, at, size, offset);
+  s->drawMode = SpriteRenderer::DrawMode::Sliced;
+  return s;
+}
+
 TextLabel* MenuLayers::Text(Node* parent, const std::string& name, Vec3 at, float fontSize,
                             int offset) {
   Node* n = parent->CreateChild(name);

@@ -24,6 +24,11 @@ class MenuLayers {
   SpriteRenderer* Sprite(Node* parent, const std::string& name, const std::string& sprite, Vec3 at,
                          Vec2 size, int offset);
   TextLabel* Text(Node* parent, const std::string& name, Vec3 at, float fontSize, int offset);
+  // The screen-wide dimmer behind a panel, clear until the panel shows.
+  SpriteRenderer* Overlay(Node* parent, Vec3 at, int offset);
+  // A 9-sliced panel background.
+  SpriteRenderer* Panel(Node* parent, const std::string& name, const std::string& sprite, Vec3 at,
+                        Vec2 size, int offset);
   // A tappable button (tag "button") with a background and a caption; it starts disabled.
   MenuButton Button(Node* parent, const std::string& name, const std::string& sprite, Vec3 at,
                     Vec2 size, int offset, std::function<void()> onTap);

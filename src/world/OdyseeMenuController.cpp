@@ -21,10 +21,8 @@ void OdyseeMenuController::Build() {
   built_ = true;
   Node* root = node();
   const Vec3 c = kPanelCentre;
-  overlay = layers_.Sprite(root, "overlay", "overlay", c, Vec2{3000, 4400}, kOverlay);
-  overlay->color = Color{0, 0, 0, 0};
-  bg = layers_.Sprite(root, "bg", "panel", c, Vec2{1000, 900}, kBg);
-  bg->drawMode = SpriteRenderer::DrawMode::Sliced;
+  overlay = layers_.Overlay(root, c, kOverlay);
+  bg = layers_.Panel(root, "bg", "panel", c, Vec2{1000, 900}, kBg);
   bgTop = layers_.Sprite(root, "bgTop", "panelHeader", c + Vec3{0, 380, 0}, Vec2{820, 140}, kInner);
   bgTop->drawMode = SpriteRenderer::DrawMode::Sliced;
   holderChains =

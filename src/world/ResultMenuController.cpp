@@ -30,10 +30,8 @@ void ResultMenuController::Build() {
   built_ = true;
   Node* root = node();
   const Vec3 c = kPanelCentre;
-  overlay = layers_.Sprite(root, "overlay", "overlay", c, Vec2{3000, 4400}, kOverlay);
-  overlay->color = Color{0, 0, 0, 0};
-  bg = layers_.Sprite(root, "bg", "panel", c, Vec2{1160, 1560}, kBg);
-  bg->drawMode = SpriteRenderer::DrawMode::Sliced;
+  overlay = layers_.Overlay(root, c, kOverlay);
+  bg = layers_.Panel(root, "bg", "panel", c, Vec2{1160, 1560}, kBg);
   resultBg =
       layers_.Sprite(root, "resultBg", "panelHeader", c + Vec3{0, 640, 0}, Vec2{900, 150}, kInner);
   resultBg->drawMode = SpriteRenderer::DrawMode::Sliced;

@@ -15,10 +15,8 @@ void RetryMenuController::Build() {
   built_ = true;
   Node* root = node();
   const Vec3 c = kPanelCentre;
-  overlay = layers_.Sprite(root, "overlay", "overlay", c, Vec2{3000, 4400}, kOverlay);
-  overlay->color = Color{0, 0, 0, 0};
-  bg = layers_.Sprite(root, "bg", "panel", c, Vec2{1000, 760}, kBg);
-  bg->drawMode = SpriteRenderer::DrawMode::Sliced;
+  overlay = layers_.Overlay(root, c, kOverlay);
+  bg = layers_.Panel(root, "bg", "panel", c, Vec2{1000, 760}, kBg);
   layers_.Sprite(root, "bgTop", "panelHeader", c + Vec3{0, 300, 0}, Vec2{800, 140}, kBg + 1)
       ->drawMode = SpriteRenderer::DrawMode::Sliced;
   headerText = layers_.Text(root, "headerText", c + Vec3{0, 300, 0}, 64, kText);
