@@ -3,6 +3,7 @@
 
 #include "board/AnimationController.h"
 #include "board/GameController.h"
+#include "board/RunObserver.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "player/UIController.h"
@@ -90,6 +91,7 @@ Routine GameController::CoGameEnd(bool win) {
   SetButtonsEnabled(false);
   const std::string mode = Mode();
   PersistentDataManager::Instance().RemoveSaveGame(mode);
+  if (runObserver) runObserver->OnRunEnd(*this, win);
   Log::Info("Run ended — win: {0}, depth: {1}", win, depth);
   co_await Wait(1.0);
 

@@ -25,6 +25,7 @@ class TutorialController;
 class GameStateCreator;
 class LevelTransitionController;
 class OverlayController;
+class RunObserver;
 
 class GameController : public Component {
  public:
@@ -41,6 +42,8 @@ class GameController : public Component {
   };
 
   static GameController* Instance;
+  // Process-wide like the board itself: set by the window to record runs; null elsewhere.
+  static RunObserver* runObserver;
 
   GameController();
   ~GameController() override;

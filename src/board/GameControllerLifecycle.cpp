@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "board/GameController.h"
+#include "board/RunObserver.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "player/UIController.h"
@@ -14,6 +15,7 @@
 namespace sh {
 
 GameController* GameController::Instance = nullptr;
+RunObserver* GameController::runObserver = nullptr;
 
 GameController::GameController() { Instance = this; }
 
@@ -72,7 +74,11 @@ void GameController::StartBoard() {
 
   std::string mode = Mode();
   std::optional<std::string> saved = PersistentDataManager::Instance().GetSaveGame(mode);
-  if (saved && gameStateCreator && gameStateCreator->CreateGameState("empty")) return;
+  if (saved && gameStateCreator) {
+    if (runObserver) runObserver->OnRunStart(*this, &*saved);
+    if (gameStateCreator->CreateGameState("empty")) return;
+  }
+  if (runObserver) runObserver->OnRunStart(*this, nullptr);
 
   playerHealth = 3;
   depth = 1;
@@ -131,6 +137,7 @@ void GameController::TearDownBoard() {
 }
 
 void GameController::Restart() {
+  if (runObserver) runObserver->OnRunStart(*this, nullptr);
   killChain = 0;
   chainedKills = 0;
   maxChainedKill = 0;
@@ -162,6 +169,7 @@ Routine GameController::CoRestart() {
 }
 
 void GameController::Retry() {
+  if (runObserver) runObserver->OnRetry(*this);
   Engine& engine = Engine::Instance();
   engine.audio().Play("gameMusic");
   engine.audio().Stop("resultMusic");

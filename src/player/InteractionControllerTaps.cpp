@@ -3,6 +3,7 @@
 #include "board/AnimationController.h"
 #include "board/GameController.h"
 #include "board/MoveUnit.h"
+#include "board/RunObserver.h"
 #include "platform/Engine.h"
 #include "player/HookUnit.h"
 #include "player/InteractionController.h"
@@ -44,20 +45,30 @@ bool InteractionController::OnTap(Node* tapped) {
   // closes taps itself and reaches the leap handler with taps closed.
   if (!GC->canTap && !tutorial::Active(GC)) return false;
 
-  switch (GC->activeAction) {
+  const A action = GC->activeAction;
+  bool started = false;
+  switch (action) {
     case A::leap:
-      return OnLeapTap(tile);
+      started = OnLeapTap(tile);
+      break;
     case A::shield:
-      return OnBashTap(tile);
+      started = OnBashTap(tile);
+      break;
     case A::hook:
-      return OnHookTap(tile);
+      started = OnHookTap(tile);
+      break;
     case A::throwShield:
-      return OnThrowTap(tile);
+      started = OnThrowTap(tile);
+      break;
     case A::dash:
-      return OnDashTap(tile);
+      started = OnDashTap(tile);
+      break;
     default:
       return false;
   }
+  if (started && GameController::runObserver)
+    GameController::runObserver->OnHeroAction(*GC, action, tile->x, tile->y);
+  return started;
 }
 
 void InteractionController::ResetActionBar() {

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <random>
 #include <regex>
+#include <utility>
 
 #include "app/game/GameInput.h"
 #include "board/GameController.h"
@@ -17,6 +19,7 @@
 #include "player/UIController.h"
 #include "world/GameFlow.h"
 #include "world/GameScene.h"
+#include "world/sim/RunRecorder.h"
 
 namespace {
 
@@ -204,7 +207,20 @@ int main(int argc, char** argv) {
       .onToggleFullscreen = [&] { app.ToggleFullscreen(); },
       .onQuit = [&] { app.Quit(); },
   });
-  app.afterStep = afterStep;
+  // Every run is kept as a replay. The first run plays on the given (or clock) seed, each
+  // later one on the next seed of a stream started from it, so a session is reproducible.
+  std::mt19937_64 laterSeeds(o.engineSeed);
+  bool firstRun = true;
+  sh::RunRecorder recorder(sh::ReplayFolder(), [&]() -> uint64_t {
+    if (std::exchange(firstRun, false)) return o.engineSeed;
+    return (laterSeeds() >> 1) | 1u;  // a replay's seed must fit a signed 64-bit number
+  });
+  recorder.Attach();
+  app.afterStep = [&] {
+    afterStep();
+    // Board events are read only by the simulator: the window lets them go each frame.
+    if (sh::GameController::Instance) sh::GameController::Instance->events.clear();
+  };
   if (menus) {
     // The lesson's script is not in this build yet: a first start goes to the menus
     // rather than into a lesson that cannot go on.

@@ -54,7 +54,7 @@ bool Open(sh::SimSession& session, const BoardSource& src, std::string& error,
   std::string text;
   if (!ReadFile(src.loadFile, text, error)) return false;
   if (record) record->start = text;
-  return session.Load(text, src.options.mode, src.options.engineSeed, error);
+  return session.Load(text, src.options.mode, src.options.engineSeed, error, src.options.day);
 }
 
 bool WriteRecord(const std::string& path, const sh::Replay& replay) {
@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
                                         "play actions: ACTION X Y [ACTION X Y ...], ACTION one of "
                                         "leap, bash, throw, dash, hook");
   AddBoardOptions(actCmd, actSrc, true);
-  actCmd->add_option("steps", steps, "ACTION X Y ...")->required();
+  actCmd->add_option("steps", steps, "ACTION X Y ... (retry: take the retry offer after a death)")
+      ->required();
   std::string recordPath;
   actCmd->add_option("--record", recordPath, "write the replay of what was played to this file");
   actCmd->add_option("--stop", stop, "hero: stop once the hero's action has resolved")
@@ -162,13 +163,24 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (actCmd->parsed()) {
-    if (steps.size() % 3 != 0) return Fail("act takes ACTION X Y triples");
     sh::Replay record;
     if (!Open(session, actSrc, error, &record)) return Fail(error);
     if (!recordPath.empty() && stop == "hero")
       return Fail("--record replays whole turns: it cannot be combined with --stop hero");
     auto saveRecord = [&] { return recordPath.empty() || WriteRecord(recordPath, record); };
-    for (size_t i = 0; i < steps.size(); i += 3) {
+    for (size_t i = 0; i < steps.size();) {
+      if (steps[i] == "retry") {
+        if (stop == "hero") return Fail("retry is not a hero action: it cannot follow --stop hero");
+        if (!session.Retry(error)) {
+          Print(session, actSrc.print);
+          saveRecord();
+          return Fail(error);
+        }
+        record.actions.push_back(sh::ReplayStep{.retry = true});
+        ++i;  // a retry takes no cell
+        continue;
+      }
+      if (i + 2 >= steps.size()) return Fail("act takes ACTION X Y triples (or retry)");
       sh::SimAction action;
       if (!sh::SimSession::ParseAction(steps[i], action))
         return Fail("unknown action '" + steps[i] + "' (leap, bash, throw, dash, hook)");
@@ -190,7 +202,9 @@ int main(int argc, char** argv) {
         return Fail(error);
       }
       record.actions.push_back({action, x, y});
-      if (session.RunOver()) break;
+      i += 3;
+      // A death that offers the retry is not the end while a retry follows.
+      if (session.RunOver() && !(i < steps.size() && steps[i] == "retry")) break;
     }
     Print(session, actSrc.print);
     if (!saveRecord()) return Fail("cannot write " + recordPath);

@@ -45,6 +45,11 @@ bool ParseSteps(const json& actions, std::vector<ReplayStep>& out, std::string& 
       return false;
     }
     ReplayStep step;
+    if (a["action"] == "retry") {
+      step.retry = true;
+      out.push_back(step);
+      continue;
+    }
     if (!SimSession::ParseAction(a["action"].get<std::string>(), step.action)) {
       error = where + "unknown action '" + a["action"].get<std::string>() + "'";
       return false;
@@ -148,20 +153,31 @@ std::string ReplayToJson(const Replay& replay) {
   doc["start"] = replay.start ? json(*replay.start) : json(nullptr);
   json actions = json::array();
   for (const ReplayStep& s : replay.actions)
-    actions.push_back({{"action", SimSession::kActionNames[static_cast<size_t>(s.action)]},
-                       {"x", s.x},
-                       {"y", s.y}});
+    if (s.retry)
+      actions.push_back({{"action", "retry"}});
+    else
+      actions.push_back({{"action", SimSession::kActionNames[static_cast<size_t>(s.action)]},
+                         {"x", s.x},
+                         {"y", s.y}});
   doc["actions"] = std::move(actions);
   return doc.dump(2) + "\n";
 }
 
 bool PlayReplay(const Replay& replay, SimSession& session, std::string& error) {
-  const bool opened = replay.start ? session.Load(*replay.start, replay.options.mode,
-                                                  replay.options.engineSeed, error)
-                                   : session.New(replay.options, error);
+  const bool opened = replay.start
+                          ? session.Load(*replay.start, replay.options.mode,
+                                         replay.options.engineSeed, error, replay.options.day)
+                          : session.New(replay.options, error);
   if (!opened) return false;
   for (size_t i = 0; i < replay.actions.size(); ++i) {
     const ReplayStep& s = replay.actions[i];
+    if (s.retry) {
+      if (!session.Retry(error)) {
+        error = "replay: action " + std::to_string(i) + ": " + error;
+        return false;
+      }
+      continue;
+    }
     if (session.RunOver()) {
       error = "replay: action " + std::to_string(i) + " comes after the end of the run";
       return false;

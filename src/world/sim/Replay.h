@@ -15,6 +15,7 @@ struct ReplayStep {
   SimAction action = SimAction::leap;
   int x = 0;
   int y = 0;
+  bool retry = false;  // the retry offer taken after a death; no action, no cell
 };
 
 struct Replay {

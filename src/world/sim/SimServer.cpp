@@ -74,15 +74,20 @@ std::string SimServer::Handle(const std::string& line) {
     session_.reset();
     auto next = std::make_unique<SimSession>();
     const bool ok =
-        cmd == "new" ? next->New(o, error) : next->Load(state, o.mode, o.engineSeed, error);
+        cmd == "new" ? next->New(o, error) : next->Load(state, o.mode, o.engineSeed, error, o.day);
     if (!ok) return Error(error);
     session_ = std::move(next);
     return json::parse(session_->Json()).dump();
   }
 
-  if (cmd != "state" && cmd != "legal" && cmd != "act")
-    return Error("unknown cmd '" + cmd + "' (new, load, state, legal, act)");
+  if (cmd != "state" && cmd != "legal" && cmd != "act" && cmd != "retry")
+    return Error("unknown cmd '" + cmd + "' (new, load, state, legal, act, retry)");
   if (!session_) return Error("no board yet: send new or load first");
+
+  if (cmd == "retry") {
+    if (!session_->Retry(error)) return Error(error);
+    return json::parse(session_->Json()).dump();
+  }
 
   if (cmd == "state") return json::parse(session_->Json()).dump();
   if (cmd == "legal") {

@@ -1,10 +1,13 @@
 #include "world/sim/SimSession.h"
 
+#include <algorithm>
+
 #include "board/GameController.h"
 #include "player/InteractionController.h"
 #include "player/UIController.h"
 #include "world/GameStateCreator.h"
 #include "world/PersistentDataManager.h"
+#include "world/RetryMenuController.h"
 #include "world/sim/BoardPrinter.h"
 
 namespace sh {
@@ -29,7 +32,7 @@ bool SimSession::New(const NewBoardOptions& options, std::string& error) {
 }
 
 bool SimSession::Load(const std::string& stateJson, const std::string& mode, uint64_t engineSeed,
-                      std::string& error) {
+                      std::string& error, int day) {
   if (mode != "normal" && mode != "expert" && mode != "odysee") {
     error = "saved boards exist only in the normal, expert and odysee modes";
     return false;
@@ -37,8 +40,7 @@ bool SimSession::Load(const std::string& stateJson, const std::string& mode, uin
   Engine& engine = game_.engine();
   engine.random.Seed(engineSeed);
   engine.prefs.SetString("gameMode", mode);
-  if (mode == "odysee" && engine.prefs.GetInt("odyseeLevel", 0) < 1)
-    engine.prefs.SetInt("odyseeLevel", 1);
+  if (mode == "odysee") engine.prefs.SetInt("odyseeLevel", std::max(1, day));
   GameScene& scene = game_.scene();
   scene = BuildGameScene(engine);
   // Resumed as the game resumes a stored run, not as a retry (which would mark the retry used).
@@ -99,6 +101,50 @@ std::vector<std::pair<int, int>> SimSession::Legal(SimAction action) {
   }
   Unchoose();
   return cells;
+}
+
+namespace {
+RetryMenuController* ShownRetryOffer(GameController& gc) {
+  if (!gc.gameAnchor) return nullptr;
+  std::vector<RetryMenuController*> offers;
+  gc.gameAnchor->GetComponentsInChildren(offers);
+  for (RetryMenuController* offer : offers)
+    if (Engine::Instance().pool.IsSpawned(offer->node()) && offer->node()->active()) return offer;
+  return nullptr;
+}
+}  // namespace
+
+bool SimSession::Retry(std::string& error) {
+  GameController& gc = game_.gc();
+  if (gc.IsMode("daily")) {
+    error = "a daily run offers no retry";
+    return false;
+  }
+  if (gc.player && !gc.player->isDead && !gc.player->isDying) {
+    error = "the hero is alive: there is nothing to retry";
+    return false;
+  }
+  if (gc.hasRetried) {
+    error = "this run's retry is used up";
+    return false;
+  }
+  // The offer appears once the end of the run has played out.
+  RetryMenuController* offer = nullptr;
+  auto shown = [&] {
+    offer = ShownRetryOffer(gc);
+    return offer != nullptr;
+  };
+  if (!game_.engine().RunUntil(shown, kMaxFrames)) {
+    error = "no retry was offered";
+    return false;
+  }
+  offer->Retry();
+  if (!game_.RunToHeroTurn()) {
+    error = "the retried depth never reached the hero's turn";
+    return false;
+  }
+  gc.events.clear();
+  return true;
 }
 
 bool SimSession::RunOver() const {

@@ -19,15 +19,20 @@ class SimSession {
   static bool ParseAction(std::string_view name, SimAction& out);
 
   bool New(const NewBoardOptions& options, std::string& error);
-  // A saved board (the game's saved-board text) in `mode`, at the start of a hero turn.
+  // A saved board (the game's saved-board text) in `mode`, at the start of a hero turn; an
+  // odyssee board is played on `day` (its hearts and goal are the day's).
   bool Load(const std::string& stateJson, const std::string& mode, uint64_t engineSeed,
-            std::string& error);
+            std::string& error, int day = 1);
 
   // The cells each action offers now (empty when the action cannot be chosen).
   std::vector<std::pair<int, int>> Legal(SimAction action);
   // Presses the action's button and taps (x, y); runs until the next hero turn, the end of
   // the depth or of the run (`stopAtHero`: until the hero's action alone has resolved).
   bool Act(SimAction action, int x, int y, bool stopAtHero, std::string& error);
+
+  // After a death that offers the retry: takes it, as the offer's button does, and runs to the
+  // depth's first hero turn again.
+  bool Retry(std::string& error);
 
   bool RunOver() const;
   std::string Ascii();

@@ -1,5 +1,5 @@
 // Starts the real game in a window under a virtual X server, clicks the leap
-// button and a leap cell like a player, and waits for the next hero turn.
+// button and a leap cell like a player, waits for the next hero turn and replays the run.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include "platform/sdl/Camera.h"
 #include "player/UIController.h"
 #include "world/HeadlessGame.h"
+#include "world/sim/Replay.h"
 
 namespace sh {
 namespace {
@@ -33,24 +34,28 @@ TEST(WindowSmoke, ClickingALeapCellPassesTheTurn) {
   std::filesystem::path game = GameBinary();
   if (!std::filesystem::exists(game)) GTEST_SKIP() << "shieldhook is not built beside the tests";
 
-  // The same seeds give the same board headless: find where to click there.
-  HeadlessGame twin;
+  // The same seeds give the same board headless: find where to click there, and what the
+  // click leads to.
+  Vec2 b;
+  Vec2 c;
+  std::string twinAfter;
   std::string error;
-  ASSERT_TRUE(twin.StartNew({.mode = "normal", .engineSeed = 7}, error)) << error;
-  UIController& ui = *twin.scene().ui;
-  ASSERT_NE(ui.leapButton, nullptr);
-  Vec3 button = ui.leapButton->WorldPosition();
-  ui.ToggleLeap();
-  Tile* target = nullptr;
-  for (int y = 0; y < GameController::gridHeight && !target; ++y)
-    for (int x = 0; x < GameController::gridWidth && !target; ++x)
-      if (Tile* t = twin.gc().TileAt(x, y); t->isHighlighted) target = t;
-  ASSERT_NE(target, nullptr) << "the first turn offers leap cells";
-  Vec3 cell = target->node()->WorldPosition();
-  Camera camera;
-  camera.Fit(720, 1280);
-  Vec2 b = camera.WorldToScreen(button.x, button.y);
-  Vec2 c = camera.WorldToScreen(cell.x, cell.y);
+  {
+    SimSession twin;
+    ASSERT_TRUE(twin.New({.mode = "normal", .engineSeed = 7}, error)) << error;
+    UIController& ui = *twin.game().scene().ui;
+    ASSERT_NE(ui.leapButton, nullptr);
+    Vec3 button = ui.leapButton->WorldPosition();
+    auto cells = twin.Legal(SimAction::leap);
+    ASSERT_FALSE(cells.empty()) << "the first turn offers leap cells";
+    Vec3 cell = twin.game().gc().TileAt(cells[0].first, cells[0].second)->node()->WorldPosition();
+    Camera camera;
+    camera.Fit(720, 1280);
+    b = camera.WorldToScreen(button.x, button.y);
+    c = camera.WorldToScreen(cell.x, cell.y);
+    ASSERT_TRUE(twin.Act(SimAction::leap, cells[0].first, cells[0].second, false, error)) << error;
+    twinAfter = twin.Json();
+  }
 
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("sh-smoke-" + std::to_string(::getpid()));
@@ -84,6 +89,22 @@ TEST(WindowSmoke, ClickingALeapCellPassesTheTurn) {
   text << in.rdbuf();
   EXPECT_EQ(rc, 0) << "no second hero turn; the game said:\n" << text.str();
   EXPECT_NE(text.str().find("hero turn 2"), std::string::npos);
+
+  // The window kept the run as a replay, and it plays the same turn headless.
+  std::vector<std::filesystem::path> replays;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "data" / "replays", ec))
+    replays.push_back(e.path());
+  ASSERT_EQ(replays.size(), 1u);
+  std::ifstream replayIn(replays[0]);
+  std::stringstream replayText;
+  replayText << replayIn.rdbuf();
+  Replay replay;
+  ASSERT_TRUE(ParseReplay(replayText.str(), replay, error)) << error;
+  ASSERT_EQ(replay.actions.size(), 1u);
+  SimSession replayed;
+  ASSERT_TRUE(PlayReplay(replay, replayed, error)) << error;
+  EXPECT_EQ(replayed.Json(), twinAfter);
   std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,120 @@
+#include "world/sim/RunRecorder.h"
+
+#include <algorithm>
+#include <ctime>
+#include <system_error>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "platform/DataPaths.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace sh {
+
+namespace {
+
+std::optional<SimAction> ToSimAction(GameController::ActiveAction action) {
+  using A = GameController::ActiveAction;
+  switch (action) {
+    case A::leap:
+      return SimAction::leap;
+    case A::shield:
+      return SimAction::bash;
+    case A::throwShield:
+      return SimAction::throwShield;
+    case A::dash:
+      return SimAction::dash;
+    case A::hook:
+      return SimAction::hook;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string LocalStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+}  // namespace
+
+std::filesystem::path ReplayFolder() { return UserDataDir() / "replays"; }
+
+RunRecorder::RunRecorder(std::filesystem::path folder, std::function<uint64_t()> nextSeed)
+    : folder_(std::move(folder)), nextSeed_(std::move(nextSeed)) {}
+
+RunRecorder::~RunRecorder() {
+  if (GameController::runObserver == this) GameController::runObserver = nullptr;
+}
+
+void RunRecorder::Attach() { GameController::runObserver = this; }
+
+void RunRecorder::OnRunStart(GameController& gc, const std::string* start) {
+  current_.reset();
+  file_.clear();
+  const std::string mode = gc.Mode();
+  // The lesson is scripted, not a run to replay.
+  if (mode == "tutorial") return;
+  Replay replay;
+  replay.options.mode = mode;
+  replay.options.engineSeed = nextSeed_();
+  Engine& engine = Engine::Instance();
+  engine.random.Seed(replay.options.engineSeed);
+  if (mode == "daily") {
+    const std::string fixed = engine.prefs.GetString("fixedDailyTime", "");
+    replay.options.date = fixed.substr(0, fixed.find(' '));
+  }
+  if (mode == "odysee") replay.options.day = std::max(1, engine.prefs.GetInt("odyseeLevel", 1));
+  if (start) replay.start = *start;
+  current_ = std::move(replay);
+  file_ = folder_ / (LocalStamp() + "-" + mode + "-" +
+                     std::to_string(current_->options.engineSeed) + ".json");
+  Prune();
+}
+
+void RunRecorder::OnHeroAction(GameController&, GameController::ActiveAction action, int x, int y) {
+  std::optional<SimAction> step = ToSimAction(action);
+  if (!current_ || !step) return;
+  current_->actions.push_back(ReplayStep{.action = *step, .x = x, .y = y});
+  Write();
+}
+
+void RunRecorder::OnRetry(GameController&) {
+  if (!current_) return;
+  current_->actions.push_back(ReplayStep{.retry = true});
+  Write();
+}
+
+void RunRecorder::OnRunEnd(GameController&, bool) {
+  if (!current_ || current_->actions.empty()) return;
+  Write();
+  Log::Info("Replay saved: {0}", file_.string());
+}
+
+void RunRecorder::Write() {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  std::string error;
+  // Written after every action: a run cut short by a crash or a quit keeps its replay so far.
+  if (!AtomicWriteFile(file_, ReplayToJson(*current_), &error))
+    Log::Warning("Replay not saved: {0}", error);
+}
+
+void RunRecorder::Prune() {
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec))
+    if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
+      files.push_back(entry.path());
+  if (files.size() < kKeptReplays) return;
+  // Names begin with the local time, so name order is age order.
+  std::sort(files.begin(), files.end());
+  for (size_t i = 0; i + kKeptReplays <= files.size(); ++i) std::filesystem::remove(files[i], ec);
+}
+
+}  // namespace sh

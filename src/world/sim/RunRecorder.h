@@ -1,0 +1,50 @@
+#pragma once
+// Records every run played in the window as a replay file in the data folder, so any run can
+// be played again headless and give the same result.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "board/RunObserver.h"
+#include "world/sim/Replay.h"
+
+namespace sh {
+
+class RunRecorder : public RunObserver {
+ public:
+  // Newest files kept in the folder; older ones are removed as new runs begin.
+  static constexpr size_t kKeptReplays = 200;
+
+  // `nextSeed` gives each run's engine seed: the run reseeds the engine random with it, so the
+  // replay starts from a known state whatever the menus drew before.
+  RunRecorder(std::filesystem::path folder, std::function<uint64_t()> nextSeed);
+  ~RunRecorder() override;
+
+  // Makes this the board's observer until destroyed.
+  void Attach();
+
+  void OnRunStart(GameController& gc, const std::string* start) override;
+  void OnHeroAction(GameController& gc, GameController::ActiveAction action, int x, int y) override;
+  void OnRetry(GameController& gc) override;
+  void OnRunEnd(GameController& gc, bool win) override;
+
+  // The run being recorded (none in the lesson) and the file it goes to.
+  const std::optional<Replay>& Current() const { return current_; }
+  const std::filesystem::path& CurrentFile() const { return file_; }
+
+ private:
+  void Write();
+  void Prune();
+
+  std::filesystem::path folder_;
+  std::function<uint64_t()> nextSeed_;
+  std::optional<Replay> current_;
+  std::filesystem::path file_;
+};
+
+// Where the window keeps its replays: "replays" in the data folder.
+std::filesystem::path ReplayFolder();
+
+}  // namespace sh

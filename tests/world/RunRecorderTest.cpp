@@ -1,0 +1,249 @@
+// Runs played the window's way (buttons pressed, cells tapped, the player thinking between
+// turns, the retry offer taken, a run quit and continued later) are recorded as replays that
+// play the same game headless.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "board/GameController.h"
+#include "platform/AtomicFile.h"
+#include "player/InteractionController.h"
+#include "player/UIController.h"
+#include "world/GameScene.h"
+#include "world/HeadlessGame.h"
+#include "world/OdyseeMenuController.h"
+#include "world/PersistentDataManager.h"
+#include "world/RetryMenuController.h"
+#include "world/sim/BoardPrinter.h"
+#include "world/sim/RunRecorder.h"
+
+namespace sh {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The board's state without the event list (the window never clears it; the simulator does).
+std::string StateOf(GameController& gc, bool over) {
+  nlohmann::json doc = nlohmann::json::parse(BoardToJson(gc, over));
+  doc["sim"].erase("events");
+  return doc.dump();
+}
+
+RetryMenuController* ShownOffer(GameController& gc) {
+  std::vector<RetryMenuController*> offers;
+  gc.gameAnchor->GetComponentsInChildren(offers);
+  for (RetryMenuController* offer : offers)
+    if (Engine::Instance().pool.IsSpawned(offer->node()) && offer->node()->active()) return offer;
+  return nullptr;
+}
+
+// A player at the window: presses buttons, taps cells, takes their time.
+class WindowPlayer {
+ public:
+  WindowPlayer(Engine& engine, uint64_t seed) : engine_(engine), think_(seed) {}
+
+  bool HeroTurn() {
+    GameController* gc = GameController::Instance;
+    return gc && gc->player && gc->isPlayerTurn && gc->canTap && gc->player->isBusy();
+  }
+  bool Over() {
+    GameController* gc = GameController::Instance;
+    return !gc || !gc->player || gc->player->isDead || gc->gameEnd;
+  }
+
+  // One hero turn: the first action (in a turning order) that offers a cell, a cell from it.
+  bool PlayTurn(int turn) {
+    GameController& gc = *GameController::Instance;
+    UIController& ui = *gc.uiController;
+    Node* buttons[] = {ui.leapButton, ui.shieldButton, ui.throwButton, ui.hookButton,
+                       ui.dashButton};
+    engine_.RunFrames(Think());
+    // The odyssee's day panel waits for its button first.
+    std::vector<OdyseeMenuController*> panels;
+    gc.gameAnchor->GetComponentsInChildren(panels);
+    for (OdyseeMenuController* panel : panels)
+      if (panel->okButton.collider && panel->okButton.collider->enabled) {
+        panel->okButton.collider->onTap();
+        engine_.RunFrames(Think() % 30);
+      }
+    for (int i = 0; i < 5; ++i) {
+      Node* button = buttons[(i + turn) % 5];
+      auto* collider = button ? button->GetComponent<TapCollider>() : nullptr;
+      if (!collider || !collider->enabled || !collider->onTap || !button->active()) continue;
+      collider->onTap();
+      std::vector<Tile*> offered;
+      for (auto& column : gc.grid)
+        for (Tile* t : column)
+          if (t && t->isHighlighted && t->boxCollider->enabled) offered.push_back(t);
+      if (offered.empty()) {
+        collider->onTap();  // pressed again: deselected
+        continue;
+      }
+      engine_.RunFrames(Think() % 20);
+      Tile* target = offered[static_cast<size_t>(turn * 7) % offered.size()];
+      if (!gc.interactionController->OnTap(target->node())) return false;
+      // On to the next hero turn, the next depth's first one, or the end.
+      auto settled = [&] { return HeroTurn() || Over(); };
+      return engine_.RunUntil(settled, 60 * 120);
+    }
+    return false;
+  }
+
+  bool TakeRetry() {
+    GameController& gc = *GameController::Instance;
+    RetryMenuController* offer = nullptr;
+    auto shown = [&] {
+      offer = ShownOffer(gc);
+      return offer != nullptr;
+    };
+    if (!engine_.RunUntil(shown, 60 * 30)) return false;
+    engine_.RunFrames(Think());
+    offer->Retry();
+    auto ready = [&] { return HeroTurn(); };
+    return engine_.RunUntil(ready, 60 * 30);
+  }
+
+ private:
+  int Think() { return 1 + static_cast<int>(think_() % 180); }
+
+  Engine& engine_;
+  std::mt19937 think_;
+};
+
+std::vector<fs::path> ReplayFiles(const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Plays the replay file headless; the state at its end.
+std::string Replayed(const fs::path& file) {
+  int err = 0;
+  std::optional<std::string> text = ReadWholeFile(file, err);
+  if (!text) return "unreadable replay";
+  Replay replay;
+  std::string error;
+  if (!ParseReplay(*text, replay, error)) return error;
+  SimSession s;
+  if (!PlayReplay(replay, s, error)) return error;
+  return StateOf(s.game().gc(), s.RunOver());
+}
+
+class RunRecorderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("shieldhook-replays-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  RunRecorder MakeRecorder(uint64_t first) {
+    return RunRecorder(dir_, [next = first]() mutable { return next++; });
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(RunRecorderTest, AWindowRunReplaysToTheSameBoard) {
+  struct Case {
+    const char* mode;
+    uint64_t seed;
+    int turns;
+  };
+  // The expert hero has one heart: its runs go through the retry offer.
+  const Case cases[] = {{"normal", 41, 30}, {"expert", 7, 30}, {"odysee", 12, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    fs::remove_all(dir_);
+    std::string windowEnd;
+    bool retried = false;
+    {
+      HeadlessGame window;
+      Engine& engine = window.engine();
+      engine.random.Seed(999);  // whatever the menus drew
+      engine.prefs.SetString("gameMode", c.mode);
+      if (std::string(c.mode) == "odysee") engine.prefs.SetInt("odyseeLevel", 2);
+      RunRecorder recorder = MakeRecorder(c.seed);
+      recorder.Attach();
+      window.scene() = BuildGameScene(engine);
+      window.gc().StartBoard();
+      WindowPlayer player(engine, c.seed);
+      auto ready = [&] { return player.HeroTurn(); };
+      ASSERT_TRUE(engine.RunUntil(ready, 6000));
+      for (int turn = 0; turn < c.turns; ++turn) {
+        if (player.Over()) {
+          GameController& gc = window.gc();
+          if (gc.player && !gc.player->isDead) break;  // won or left the board
+          if (gc.IsMode("odysee") || gc.hasRetried) break;
+          ASSERT_TRUE(player.TakeRetry());
+          retried = true;
+          continue;
+        }
+        ASSERT_TRUE(player.PlayTurn(turn)) << "turn " << turn;
+      }
+      windowEnd = StateOf(window.gc(), player.Over());
+      ASSERT_TRUE(recorder.Current().has_value());
+      EXPECT_EQ(recorder.Current()->options.engineSeed, c.seed);
+    }
+    if (std::string(c.mode) == "expert") {
+      EXPECT_TRUE(retried) << "the case should reach a retry";
+    }
+    std::vector<fs::path> files = ReplayFiles(dir_);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(Replayed(files[0]), windowEnd);
+  }
+}
+
+TEST_F(RunRecorderTest, AContinuedRunIsReplayedFromWhereItWasLeft) {
+  std::string windowEnd;
+  {
+    HeadlessGame window;
+    Engine& engine = window.engine();
+    engine.prefs.SetString("gameMode", "normal");
+    RunRecorder recorder = MakeRecorder(500);
+    recorder.Attach();
+    WindowPlayer player(engine, 3);
+    auto ready = [&] { return player.HeroTurn(); };
+    for (int session = 0; session < 2; ++session) {
+      // Quit with the run saved, then open the board again.
+      if (session == 1) DestroyGameScene(engine, window.scene());
+      window.scene() = BuildGameScene(engine);
+      window.gc().StartBoard();
+      ASSERT_TRUE(engine.RunUntil(ready, 6000));
+      for (int turn = 0; turn < 4 && !player.Over(); ++turn)
+        ASSERT_TRUE(player.PlayTurn(turn + 5 * session));
+    }
+    ASSERT_TRUE(recorder.Current().has_value());
+    EXPECT_TRUE(recorder.Current()->start.has_value());
+    windowEnd = StateOf(window.gc(), player.Over());
+  }
+  std::vector<fs::path> files = ReplayFiles(dir_);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(Replayed(files[1]), windowEnd);
+}
+
+TEST_F(RunRecorderTest, OldReplaysMakeWayForNewOnes) {
+  fs::create_directories(dir_);
+  for (size_t i = 0; i < RunRecorder::kKeptReplays + 5; ++i)
+    ASSERT_TRUE(
+        AtomicWriteFile(dir_ / ("20000101-0000" + std::to_string(100 + i) + ".json"), "{}"));
+  HeadlessGame window;
+  window.engine().prefs.SetString("gameMode", "normal");
+  RunRecorder recorder = MakeRecorder(1);
+  recorder.Attach();
+  window.scene() = BuildGameScene(window.engine());
+  window.gc().StartBoard();
+  std::vector<fs::path> files = ReplayFiles(dir_);
+  EXPECT_EQ(files.size(), RunRecorder::kKeptReplays - 1);
+  EXPECT_FALSE(fs::exists(dir_ / "20000101-0000100.json"));
+  EXPECT_TRUE(fs::exists(
+      dir_ / ("20000101-0000" + std::to_string(100 + RunRecorder::kKeptReplays + 4) + ".json")));
+}
+
+}  // namespace
+}  // namespace sh
