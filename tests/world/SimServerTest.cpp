@@ -33,6 +33,7 @@ TEST(SimServer, BadRequestsGetAnErrorReplyAndKeepTheBoard) {
       R"({"cmd":"act","action":"leap","x":1,"y":1e9})",
       R"({"cmd":"act","action":"leap","x":0,"y":0})",
       R"({"cmd":"act","action":"leap","x":6,"y":1,"stop":"enemy"})",
+      R"({"cmd":"retry"})",
       R"({"cmd":"new","mode":"chess"})",
       R"({"cmd":"new","engineSeed":"three"})",
       R"({"cmd":"load","mode":"normal"})",
