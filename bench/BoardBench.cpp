@@ -4,6 +4,7 @@
 #include "board/GameController.h"
 #include "platform/Log.h"
 #include "world/HeadlessGame.h"
+#include "world/OdyseeMenuController.h"
 
 namespace {
 
@@ -26,6 +27,11 @@ void BM_RebuildBoardToFirstHeroTurn(benchmark::State& state, const char* mode) {
       state.SkipWithError("no hero turn");
       break;
     }
+    // The player embarks on the odyssee's day, and its panel goes back to the pool.
+    std::vector<sh::OdyseeMenuController*> panels;
+    gc.gameAnchor->GetComponentsInChildren(panels);
+    for (sh::OdyseeMenuController* panel : panels)
+      if (panel->okButton.collider && panel->okButton.collider->enabled) panel->Ok();
     benchmark::DoNotOptimize(gc.units.size());
   }
 }

@@ -185,13 +185,13 @@ void Scheduler::Clear() {
 
 // --- owner --------------------------------------------------------------------
 
-RoutineOwner::~RoutineOwner() {
-  if (Scheduler::HasCurrent()) Scheduler::Current().StopOwner(this);
-}
+RoutineOwner::~RoutineOwner() { StopAllCoroutines(); }
 
 RoutineRef RoutineOwner::StartCoroutine(Routine routine) {
   if (retired_ || !Scheduler::HasCurrent()) return RoutineRef{};  // frame freed with `routine`
-  return Scheduler::Current().Start(this, std::move(routine));
+  RoutineRef ref = Scheduler::Current().Start(this, std::move(routine));
+  if (ref) scheduled_ = true;
+  return ref;
 }
 
 void RoutineOwner::StopCoroutine(RoutineRef ref) {
@@ -199,7 +199,9 @@ void RoutineOwner::StopCoroutine(RoutineRef ref) {
 }
 
 void RoutineOwner::StopAllCoroutines() {
-  if (Scheduler::HasCurrent()) Scheduler::Current().StopOwner(this);
+  if (!scheduled_ || !Scheduler::HasCurrent()) return;
+  Scheduler::Current().StopOwner(this);
+  scheduled_ = false;
 }
 
 bool RoutineOwner::IsRunning(RoutineRef ref) const {

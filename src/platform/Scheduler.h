@@ -106,6 +106,9 @@ class RoutineOwner {
 
  private:
   bool retired_ = false;
+  // Set once a routine is handed to the scheduler, cleared when all are stopped: most owners
+  // (tiles, units between actions) have none, and stopping them must not search the scheduler.
+  bool scheduled_ = false;
 };
 
 }  // namespace sh

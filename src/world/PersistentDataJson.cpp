@@ -416,31 +416,82 @@ class GameStateText {
  public:
   std::string out;
 
-  void Key(const char* key) {
-    if (!first_) out += ',';
+  // Keys are literals: their length is known, so nothing is measured or copied twice.
+  template <size_t N>
+  void Key(const char (&key)[N]) {
+    if (!first_) out.push_back(',');
     first_ = false;
-    out += '"';
-    out += key;
-    out += "\":";
+    out.push_back('"');
+    out.append(key, N - 1);
+    out.append("\":", 2);
   }
-  void Int(const char* key, int32_t v) {
+  template <size_t N>
+  void Int(const char (&key)[N], int32_t v) {
     Key(key);
-    out += std::to_string(v);
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, end);
   }
-  void Bool(const char* key, bool v) {
+  template <size_t N>
+  void Bool(const char (&key)[N], bool v) {
     Key(key);
-    out += v ? "true" : "false";
+    if (v)
+      out.append("true", 4);
+    else
+      out.append("false", 5);
   }
-  void String(const char* key, const std::string& v) {
+  template <size_t N>
+  void String(const char (&key)[N], const std::string& v) {
     Key(key);
-    out += Json(v).dump(-1, ' ', false, Json::error_handler_t::replace);
+    // Plain ASCII is escaped here, as the tree writer escapes it; anything else (UTF-8 that may
+    // need repair) goes through the tree writer itself.
+    if (std::any_of(v.begin(), v.end(),
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      out += Json(v).dump(-1, ' ', false, Json::error_handler_t::replace);
+      return;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (char c : v) {
+      switch (c) {
+        case '"':
+          out.append("\\\"", 2);
+          break;
+        case '\\':
+          out.append("\\\\", 2);
+          break;
+        case '\b':
+          out.append("\\b", 2);
+          break;
+        case '\f':
+          out.append("\\f", 2);
+          break;
+        case '\n':
+          out.append("\\n", 2);
+          break;
+        case '\r':
+          out.append("\\r", 2);
+          break;
+        case '\t':
+          out.append("\\t", 2);
+          break;
+        default:
+          if (static_cast<unsigned char>(c) < 0x20) {
+            const char escaped[] = {'\\', 'u', '0', '0', kHex[(c >> 4) & 0xF], kHex[c & 0xF]};
+            out.append(escaped, sizeof escaped);
+          } else {
+            out.push_back(c);
+          }
+      }
+    }
+    out.push_back('"');
   }
   void Open() {
-    out += '{';
+    out.push_back('{');
     first_ = true;
   }
   void Close() {
-    out += '}';
+    out.push_back('}');
     first_ = false;
   }
 

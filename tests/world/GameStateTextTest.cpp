@@ -34,14 +34,20 @@ TEST(GameStateText, EmptyRecordsAndAwkwardTextsMatchToo) {
   EXPECT_EQ(ToJson(empty), ToJsonByTree(empty));
   GameState odd;
   odd.gameData = GameData{};
-  odd.gameData->retryJson = "quote \" backslash \\ tab \t newline \n bell \x07 \xC3\xA9 \xFF";
   odd.gameData->playerHealth = -2147483647 - 1;
   odd.playerData = PlayerData{true};
   odd.tiles = std::vector<TileData>{};
-  EXPECT_EQ(ToJson(odd), ToJsonByTree(odd));
-  GameState back;
-  std::string error;
-  EXPECT_TRUE(FromJson(ToJson(odd), back, error)) << error;
+  // Plain ASCII with every escape, and text with UTF-8 (valid and broken).
+  for (const char* text :
+       {"quote \" backslash \\ tab \t newline \n cr \r ff \f bs \b bell \x07 \x1F \x7F",
+        "quote \" backslash \\ bell \x07 \xC3\xA9 \xFF"}) {
+    SCOPED_TRACE(text);
+    odd.gameData->retryJson = text;
+    EXPECT_EQ(ToJson(odd), ToJsonByTree(odd));
+    GameState back;
+    std::string error;
+    EXPECT_TRUE(FromJson(ToJson(odd), back, error)) << error;
+  }
 }
 
 }  // namespace
