@@ -20,6 +20,7 @@ void BM_RebuildBoardToFirstHeroTurn(benchmark::State& state, const char* mode) {
     return;
   }
   sh::GameController& gc = game.gc();
+  const bool odysee = std::string_view(mode) == "odysee";
   for (auto _ : state) {
     gc.StopCoroutine(gc.NextTurnCoroutine);
     gc.StartCoroutine(gc.CoRestart());
@@ -28,10 +29,12 @@ void BM_RebuildBoardToFirstHeroTurn(benchmark::State& state, const char* mode) {
       break;
     }
     // The player embarks on the odyssee's day, and its panel goes back to the pool.
-    std::vector<sh::OdyseeMenuController*> panels;
-    gc.gameAnchor->GetComponentsInChildren(panels);
-    for (sh::OdyseeMenuController* panel : panels)
-      if (panel->okButton.collider && panel->okButton.collider->enabled) panel->Ok();
+    if (odysee) {
+      std::vector<sh::OdyseeMenuController*> panels;
+      gc.gameAnchor->GetComponentsInChildren(panels);
+      for (sh::OdyseeMenuController* panel : panels)
+        if (panel->okButton.collider && panel->okButton.collider->enabled) panel->Ok();
+    }
     benchmark::DoNotOptimize(gc.units.size());
   }
 }
