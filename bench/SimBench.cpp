@@ -1,4 +1,5 @@
-// How long the simulator takes for one turn and for replaying a whole recorded run.
+// How long the simulator takes for one turn, for one bot look-ahead, for a whole bot run and
+// for replaying a whole recorded run.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -8,40 +9,63 @@
 #include "platform/Log.h"
 #include "world/PersistentDataJson.h"
 #include "world/SaveStateManager.h"
+#include "world/sim/BoardCopy.h"
+#include "world/sim/Bot.h"
 #include "world/sim/Replay.h"
 
 namespace {
 
-void BM_HeroActionAndEnemyTurnAtDepth7(benchmark::State& state) {
-  sh::Log::SetLevel(sh::LogLevel::Error);
+// The depth-7 board of seed 3 and a leap on it after which the enemies have played and the
+// hero has its turn again (the first leap it offers ends the run).
+struct Depth7 {
+  std::string saved;
+  sh::ReplayStep leap;
+  bool ok = false;
+};
+
+Depth7 Depth7Board(std::string& error) {
+  Depth7 b;
   sh::NewBoardOptions options;
   options.depth = 7;
   options.engineSeed = 3;
-  std::string saved;
-  std::string error;
   {
     sh::SimSession s;
-    if (!s.New(options, error)) {
-      state.SkipWithError(error.c_str());
-      return;
+    if (!s.New(options, error)) return b;
+    b.saved = sh::ToJson(sh::SaveStateManager::BuildGameState(s.game().gc()));
+  }
+  sh::SimSession probe;
+  if (!probe.Load(b.saved, "normal", options.engineSeed, error)) return b;
+  for (auto [x, y] : probe.Legal(sh::SimAction::leap)) {
+    sh::SimSession s;
+    if (!s.Load(b.saved, "normal", options.engineSeed, error)) return b;
+    if (s.Act(sh::SimAction::leap, x, y, false, error) && !s.RunOver() && s.game().IsHeroTurn()) {
+      b.leap = {sh::SimAction::leap, x, y};
+      b.ok = true;
+      return b;
     }
-    saved = sh::ToJson(sh::SaveStateManager::BuildGameState(s.game().gc()));
+  }
+  error = "no leap on the depth-7 board gives the hero its turn back";
+  return b;
+}
+
+void BM_HeroActionAndEnemyTurnAtDepth7(benchmark::State& state) {
+  sh::Log::SetLevel(sh::LogLevel::Error);
+  std::string error;
+  const Depth7 b = Depth7Board(error);
+  if (!b.ok) {
+    state.SkipWithError(error.c_str());
+    return;
   }
   for (auto _ : state) {
     state.PauseTiming();
     {
       sh::SimSession s;
-      if (!s.Load(saved, "normal", options.engineSeed, error)) {
+      if (!s.Load(b.saved, "normal", 3, error)) {
         state.SkipWithError(error.c_str());
         break;
       }
-      auto cells = s.Legal(sh::SimAction::leap);
-      if (cells.empty()) {
-        state.SkipWithError("no leap on the depth-7 board");
-        break;
-      }
       state.ResumeTiming();
-      bool ok = s.Act(sh::SimAction::leap, cells.front().first, cells.front().second, false, error);
+      bool ok = s.Act(b.leap.action, b.leap.x, b.leap.y, false, error);
       benchmark::DoNotOptimize(ok);
       state.PauseTiming();
     }
@@ -50,9 +74,72 @@ void BM_HeroActionAndEnemyTurnAtDepth7(benchmark::State& state) {
 }
 BENCHMARK(BM_HeroActionAndEnemyTurnAtDepth7)->Unit(benchmark::kMicrosecond);
 
+// One bot look-ahead from the saved depth-7 board: a session of its own, as the bot once built
+// for every action, against the one copy reopened in place.
+void BM_LookAheadFreshSession(benchmark::State& state) {
+  sh::Log::SetLevel(sh::LogLevel::Error);
+  std::string error;
+  const Depth7 b = Depth7Board(error);
+  if (!b.ok) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    sh::SimSession s;
+    bool ok = s.Load(b.saved, "normal", 3, error) &&
+              s.Act(b.leap.action, b.leap.x, b.leap.y, false, error);
+    benchmark::DoNotOptimize(ok);
+  }
+}
+BENCHMARK(BM_LookAheadFreshSession)->Unit(benchmark::kMicrosecond);
+
+void BM_LookAheadBoardCopy(benchmark::State& state) {
+  sh::Log::SetLevel(sh::LogLevel::Error);
+  std::string error;
+  const Depth7 b = Depth7Board(error);
+  if (!b.ok) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  sh::BoardCopy copy;
+  sh::GameInUse use(copy.game());
+  if (!copy.Read(b.saved, "normal", 3, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    bool ok =
+        copy.Open(error) && copy.session().Act(b.leap.action, b.leap.x, b.leap.y, false, error);
+    benchmark::DoNotOptimize(ok);
+  }
+}
+BENCHMARK(BM_LookAheadBoardCopy)->Unit(benchmark::kMicrosecond);
+
+// A whole normal run of the bot, from the first board to its end (seed 2 wins on the last depth).
+void BM_BotFullNormalRun(benchmark::State& state) {
+  sh::Log::SetLevel(sh::LogLevel::Error);
+  sh::BotOptions options;
+  options.seed = 2;
+  options.plies = static_cast<int>(state.range(0));
+  sh::BotReport report;
+  std::string error;
+  for (auto _ : state) {
+    if (!sh::RunBot(options, report, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  }
+  state.counters["turns"] = static_cast<double>(report.turns);
+  state.counters["depth"] = report.deepestDepth;
+  state.counters["wins"] = report.wins;
+  state.counters["lookAheads"] = static_cast<double>(report.lookAheads);
+}
+BENCHMARK(BM_BotFullNormalRun)->Arg(1)->Arg(2)->ArgName("plies")->Unit(benchmark::kMillisecond);
+
+// The bot's recorded win: every depth from the first to the last.
 void BM_ReplayRecordedMultiDepthRun(benchmark::State& state) {
   sh::Log::SetLevel(sh::LogLevel::Off);
-  std::ifstream in(std::string(SH_TESTS_DIR) + "/replays/bot-seed3.json");
+  std::ifstream in(std::string(SH_TESTS_DIR) + "/replays/bot-normal-10-depths.json");
   std::stringstream text;
   text << in.rdbuf();
   sh::Replay replay;

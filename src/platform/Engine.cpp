@@ -26,6 +26,13 @@ Engine::~Engine() {
 Engine& Engine::Instance() { return *g_instance; }
 bool Engine::HasInstance() { return g_instance != nullptr; }
 
+void Engine::MakeCurrent() {
+  g_instance = this;
+  scheduler.MakeCurrent();
+  tweens.MakeCurrent();
+  pool.MakeCurrent();
+}
+
 void Engine::Step(double dt) {
   double next = static_cast<double>(scheduler.Frame() + 1) * dt;
   tweens.SetTime(next);

@@ -31,6 +31,9 @@ class Engine {
 
   static Engine& Instance();
   static bool HasInstance();
+  // Makes this engine, its clock, tweens and pool the ones game code reaches. For a tool that
+  // keeps two games alive and drives them in turn; an engine made later still goes first.
+  void MakeCurrent();
 
   // One fixed frame of game time: routines, then tweens, then timed pool returns.
   void Step(double dt = Scheduler::kFrameStep);

@@ -24,6 +24,7 @@ ObjectPool::~ObjectPool() {
 }
 
 ObjectPool* ObjectPool::Current() { return g_current; }
+void ObjectPool::MakeCurrent() { g_current = this; }
 
 // A spawned object destroyed with its parent (a scene change) must not stay on the timed list.
 void ObjectPool::Forget(const Node* node) {

@@ -45,6 +45,7 @@ class ObjectPool {
 
   // The pool of the running engine, told when a pooled object dies with its scene.
   static ObjectPool* Current();
+  void MakeCurrent();  // see Engine::MakeCurrent
   void Forget(const Node* node);
 
  private:

@@ -70,6 +70,7 @@ Scheduler::~Scheduler() {
 
 Scheduler& Scheduler::Current() { return *g_current; }
 bool Scheduler::HasCurrent() { return g_current != nullptr; }
+void Scheduler::MakeCurrent() { g_current = this; }
 
 RoutineHandle Scheduler::Leaf(RoutineHandle root) {
   RoutineHandle h = root;

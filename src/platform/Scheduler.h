@@ -37,6 +37,7 @@ class Scheduler {
   // The scheduler that routine waits read their clock from.
   static Scheduler& Current();
   static bool HasCurrent();
+  void MakeCurrent();  // see Engine::MakeCurrent
 
   double Time() const { return time_; }
   double DeltaTime() const { return deltaTime_; }

@@ -27,6 +27,7 @@ Tweener::~Tweener() {
 
 Tweener& Tweener::Current() { return *g_current; }
 bool Tweener::HasCurrent() { return g_current != nullptr; }
+void Tweener::MakeCurrent() { g_current = this; }
 
 TweenRef Tweener::Add(Kind kind, const void* target, Node* node, const float* to, float duration,
                       Ease ease, float delay) {

@@ -30,6 +30,7 @@ class Tweener {
 
   static Tweener& Current();
   static bool HasCurrent();
+  void MakeCurrent();  // see Engine::MakeCurrent
 
   // Each tween starts from the target's value when it begins (after `delay`).
   TweenRef MoveLocal(Node* node, Vec3 to, float duration, Ease ease, float delay = 0.0f);

@@ -267,17 +267,25 @@ void CopyCounters(GameController& gc, const GameData& d) {
 }  // namespace
 
 bool GameStateCreator::CreateGameState(const std::string& json) {
+  // Decided now: `json` may be the board's own retryJson, which the restore overwrites.
+  const bool isRetry = json != "empty";
+  GameState state;
+  std::string error;
+  if (!SaveStateManager::Instance().LoadGameState(json, state, error)) {
+    Log::Error("Saved board cannot be restored: {0}", error);
+    return false;
+  }
+  return CreateGameState(state, isRetry);
+}
+
+bool GameStateCreator::CreateGameState(const GameState& state, bool isRetry) {
   GameController* gc = GC ? GC : GameController::Instance;
   if (!gc) {
     Log::Error("Saved board cannot be restored without a board scene");
     return false;
   }
-  // Decided now: `json` may be the board's own retryJson, which the restore overwrites.
-  const bool isRetry = json != "empty";
-  GameState state;
   std::string error;
-  if (!SaveStateManager::Instance().LoadGameState(json, state, error) ||
-      !CheckGameState(state, error)) {
+  if (!CheckGameState(state, error)) {
     Log::Error("Saved board cannot be restored: {0}", error);
     return false;
   }

@@ -8,6 +8,7 @@
 namespace sh {
 
 class GameController;
+struct GameState;
 
 class GameStateCreator : public Component {
  public:
@@ -16,6 +17,9 @@ class GameStateCreator : public Component {
   // Rebuilds the board from `json` ("empty": the mode's stored board) and starts its turn.
   // A text that is not a whole board is logged and changes nothing: false.
   bool CreateGameState(const std::string& json);
+  // The same from a record already read, for a board restored many times over; `isRetry` as
+  // for a text other than "empty". A record that is not a whole board changes nothing: false.
+  bool CreateGameState(const GameState& state, bool isRetry);
 };
 
 }  // namespace sh

@@ -412,6 +412,72 @@ std::optional<Unlocks::AchievementName> AchievementFromName(std::string_view nam
 namespace {
 // The board is saved at every hero turn: its text is written directly (the same bytes the
 // generic writer makes) rather than through a JSON tree of a hundred cells.
+// Bytes each ASCII character takes inside a JSON string, as the tree writer escapes it.
+constexpr std::array<uint8_t, 128> kEscapedSize = [] {
+  std::array<uint8_t, 128> sizes{};
+  for (size_t c = 0; c < sizes.size(); ++c) sizes[c] = c < 0x20 ? 6 : 1;
+  for (char c : {'"', '\\', '\b', '\t', '\n', '\f', '\r'}) sizes[static_cast<unsigned char>(c)] = 2;
+  return sizes;
+}();
+
+// Appends `v` as a JSON string, the tree writer's bytes: plain ASCII is escaped here, measured
+// first and then written in place; UTF-8 and bad bytes go through the library.
+void AppendQuoted(std::string& out, const std::string& v) {
+  size_t size = 2;
+  for (char c : v) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80) {
+      out += Json(v).dump(-1, ' ', false, Json::error_handler_t::replace);
+      return;
+    }
+    size += kEscapedSize[u];
+  }
+  const size_t at = out.size();
+  out.resize(at + size);
+  char* p = out.data() + at;
+  *p++ = '"';
+  for (char c : v) {
+    const auto u = static_cast<unsigned char>(c);
+    if (kEscapedSize[u] == 1) {
+      *p++ = c;
+      continue;
+    }
+    *p++ = '\\';
+    switch (u) {
+      case '"':
+        *p++ = '"';
+        break;
+      case '\\':
+        *p++ = '\\';
+        break;
+      case '\b':
+        *p++ = 'b';
+        break;
+      case '\t':
+        *p++ = 't';
+        break;
+      case '\n':
+        *p++ = 'n';
+        break;
+      case '\f':
+        *p++ = 'f';
+        break;
+      case '\r':
+        *p++ = 'r';
+        break;
+      default: {
+        static constexpr char kHex[] = "0123456789abcdef";
+        *p++ = 'u';
+        *p++ = '0';
+        *p++ = '0';
+        *p++ = kHex[u >> 4];
+        *p++ = kHex[u & 0xF];
+      }
+    }
+  }
+  *p = '"';
+}
+
 class GameStateText {
  public:
   std::string out;
@@ -443,48 +509,21 @@ class GameStateText {
   template <size_t N>
   void String(const char (&key)[N], const std::string& v) {
     Key(key);
-    // Plain ASCII is escaped here, as the tree writer escapes it; anything else (UTF-8 that may
-    // need repair) goes through the tree writer itself.
-    if (std::any_of(v.begin(), v.end(),
-                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-      out += Json(v).dump(-1, ' ', false, Json::error_handler_t::replace);
+    // The retry board is one whole saved board, the same at every save of a depth: its quoted
+    // text is kept from the save before.
+    constexpr size_t kKept = 1024;
+    if (v.size() < kKept) {
+      AppendQuoted(out, v);
       return;
     }
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (char c : v) {
-      switch (c) {
-        case '"':
-          out.append("\\\"", 2);
-          break;
-        case '\\':
-          out.append("\\\\", 2);
-          break;
-        case '\b':
-          out.append("\\b", 2);
-          break;
-        case '\f':
-          out.append("\\f", 2);
-          break;
-        case '\n':
-          out.append("\\n", 2);
-          break;
-        case '\r':
-          out.append("\\r", 2);
-          break;
-        case '\t':
-          out.append("\\t", 2);
-          break;
-        default:
-          if (static_cast<unsigned char>(c) < 0x20) {
-            const char escaped[] = {'\\', 'u', '0', '0', kHex[(c >> 4) & 0xF], kHex[c & 0xF]};
-            out.append(escaped, sizeof escaped);
-          } else {
-            out.push_back(c);
-          }
-      }
+    thread_local std::string lastText;
+    thread_local std::string lastQuoted;
+    if (v != lastText) {
+      lastQuoted.clear();
+      AppendQuoted(lastQuoted, v);
+      lastText = v;
     }
-    out.push_back('"');
+    out += lastQuoted;
   }
   void Open() {
     out.push_back('{');

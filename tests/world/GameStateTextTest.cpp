@@ -32,22 +32,33 @@ TEST(GameStateText, DirectWriterMatchesTheTreeWriter) {
 TEST(GameStateText, EmptyRecordsAndAwkwardTextsMatchToo) {
   GameState empty;
   EXPECT_EQ(ToJson(empty), ToJsonByTree(empty));
-  GameState odd;
-  odd.gameData = GameData{};
-  odd.gameData->playerHealth = -2147483647 - 1;
-  odd.playerData = PlayerData{true};
-  odd.tiles = std::vector<TileData>{};
-  // Plain ASCII with every escape, and text with UTF-8 (valid and broken).
-  for (const char* text :
-       {"quote \" backslash \\ tab \t newline \n cr \r ff \f bs \b bell \x07 \x1F \x7F",
-        "quote \" backslash \\ bell \x07 \xC3\xA9 \xFF"}) {
-    SCOPED_TRACE(text);
+  // Plain ASCII is escaped by the direct writer itself; UTF-8 and bad bytes are not.
+  const std::string texts[] = {
+      "quote \" backslash \\ tab \t newline \n bell \x07 \xC3\xA9 \xFF",
+      "quote \" backslash \\ / \b \f \r \t \n \x01 \x1f \x7f {\"retryJson\":\"empty\"}",
+  };
+  for (const std::string& text : texts) {
+    GameState odd;
+    odd.gameData = GameData{};
     odd.gameData->retryJson = text;
-    EXPECT_EQ(ToJson(odd), ToJsonByTree(odd));
+    odd.gameData->playerHealth = -2147483647 - 1;
+    odd.playerData = PlayerData{true};
+    odd.tiles = std::vector<TileData>{};
+    EXPECT_EQ(ToJson(odd), ToJsonByTree(odd)) << text;
     GameState back;
     std::string error;
     EXPECT_TRUE(FromJson(ToJson(odd), back, error)) << error;
   }
+  // The bad byte reads back as U+FFFD; plain ASCII reads back as written.
+  GameState ascii;
+  ascii.gameData = GameData{};
+  ascii.gameData->retryJson = texts[1];
+  ascii.playerData = PlayerData{false};
+  ascii.tiles = std::vector<TileData>{};
+  GameState back;
+  std::string error;
+  ASSERT_TRUE(FromJson(ToJson(ascii), back, error)) << error;
+  EXPECT_EQ(back.gameData->retryJson, texts[1]);
 }
 
 }  // namespace

@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
   botCmd->add_option("--seed", bot.seed, "engine seed of the first run (then +1 per run)");
   botCmd->add_option("--max-turns", bot.maxTurns, "turns per run at most")
       ->check(CLI::Range(1, 100000));
+  botCmd->add_option("--plies", bot.plies, "turns looked ahead: 1, or 2 for the few best actions")
+      ->check(CLI::Range(1, 2));
   botCmd->add_option("--record", botRecord, "write the last run's replay to this file");
 
   CLI::App* serveCmd =

@@ -1,6 +1,7 @@
 #pragma once
-// A greedy bot hero: each turn it plays every legal action on a copy of the board and keeps the
-// one whose outcome scores best.
+// A greedy bot hero: each turn it plays every legal action on a copy of the board (the enemies'
+// turn included) and keeps the one whose outcome scores best; with two plies the few best are
+// also played on for one more turn.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ struct BotOptions {
   int runs = 1;
   uint64_t seed = 1;
   int maxTurns = 300;  // per run: bounds a bot that only dodges
+  int plies = 1;       // 2: the few best actions are also played on for one more turn
 };
 
 struct BotReport {
@@ -23,11 +25,15 @@ struct BotReport {
   double meanDepth = 0;
   double meanChain = 0;
   long long turns = 0;
+  long long lookAheads = 0;  // actions played on the copy
   double seconds = 0;
   Replay lastRun;
 };
 
-// Scores a board after an action: hearts first, then kills, the chain and the enemies left.
+// Scores a board at the hero's turn after an action: a fall below all, then hearts, a cleared
+// depth, the enemies left, and then how close the next kill is (an enemy one push or pull from
+// lava or spikes, or the walk to where it is), the shield, the chain and the distance to the
+// enemies.
 long long ScoreBoard(SimSession& session, int depthBefore);
 
 bool RunBot(const BotOptions& options, BotReport& report, std::string& error);
