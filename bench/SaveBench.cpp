@@ -43,6 +43,9 @@ void BM_HeroTurnSaveWithRecordOnDisk(benchmark::State& state) {
     for (auto _ : state) sh::SaveStateManager::Instance().SaveGameState();
     state.counters["record_bytes"] =
         static_cast<double>(std::filesystem::file_size(record.store().Path("KeloSave")));
+    // The other benchmarks run with no record on disk, as they always have.
+    record.Reset();
+    record.store().SetDirectory({});
   }
   std::filesystem::remove_all(dir);
 }
