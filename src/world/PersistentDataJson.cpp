@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -478,69 +479,103 @@ void AppendQuoted(std::string& out, const std::string& v) {
   *p = '"';
 }
 
+// Writes through a cursor into room made beforehand: a saved board is some two thousand short
+// fields, and checking the string's capacity for each piece costs more than the piece.
 class GameStateText {
  public:
-  std::string out;
+  // Room for `bytes` more; whatever is written must fit in it.
+  void Reserve(size_t bytes) {
+    Commit();
+    const size_t at = out_.size();
+    out_.resize(at + bytes);
+    p_ = out_.data() + at;
+    end_ = out_.data() + out_.size();
+  }
+  std::string Take() {
+    Commit();
+    return std::move(out_);
+  }
 
-  // Keys are literals: their length is known, so nothing is measured or copied twice.
   template <size_t N>
   void Key(const char (&key)[N]) {
-    if (!first_) out.push_back(',');
+    if (!first_) *p_++ = ',';
     first_ = false;
-    out.push_back('"');
-    out.append(key, N - 1);
-    out.append("\":", 2);
+    *p_++ = '"';
+    Put(key, N - 1);
+    *p_++ = '"';
+    *p_++ = ':';
   }
   template <size_t N>
   void Int(const char (&key)[N], int32_t v) {
     Key(key);
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    out.append(digits, end);
+    p_ = std::to_chars(p_, p_ + kIntDigits, v).ptr;
   }
   template <size_t N>
   void Bool(const char (&key)[N], bool v) {
     Key(key);
     if (v)
-      out.append("true", 4);
+      Put("true", 4);
     else
-      out.append("false", 5);
+      Put("false", 5);
   }
   template <size_t N>
   void String(const char (&key)[N], const std::string& v) {
     Key(key);
+    Commit();
     // The retry board is one whole saved board, the same at every save of a depth: its quoted
     // text is kept from the save before.
     constexpr size_t kKept = 1024;
     if (v.size() < kKept) {
-      AppendQuoted(out, v);
-      return;
+      AppendQuoted(out_, v);
+    } else {
+      thread_local std::string lastText;
+      thread_local std::string lastQuoted;
+      if (v != lastText) {
+        lastQuoted.clear();
+        AppendQuoted(lastQuoted, v);
+        lastText = v;
+      }
+      out_ += lastQuoted;
     }
-    thread_local std::string lastText;
-    thread_local std::string lastQuoted;
-    if (v != lastText) {
-      lastQuoted.clear();
-      AppendQuoted(lastQuoted, v);
-      lastText = v;
-    }
-    out += lastQuoted;
+    Reserve(kRoom);
   }
+  void Null() { Put("null", 4); }
+  void Char(char c) { *p_++ = c; }
   void Open() {
-    out.push_back('{');
+    *p_++ = '{';
     first_ = true;
   }
   void Close() {
-    out.push_back('}');
+    *p_++ = '}';
     first_ = false;
   }
 
+  static constexpr size_t kIntDigits = 11;  // "-2147483648"
+  static constexpr size_t kRoom = 1024;     // more than one object of the record writes
+
  private:
+  void Put(const char* text, size_t size) {
+    std::memcpy(p_, text, size);
+    p_ += size;
+  }
+  void Commit() {
+    if (!p_) return;
+    // Written past the room made for it: a bound below is wrong, and the text would be too.
+    if (p_ > end_) std::abort();
+    out_.resize(static_cast<size_t>(p_ - out_.data()));
+    p_ = end_ = nullptr;
+  }
+
+  std::string out_;
+  char* p_ = nullptr;
+  char* end_ = nullptr;
   bool first_ = true;
 };
 
 std::string WriteGameState(const GameState& record) {
   GameStateText w;
-  w.out.reserve(64 * 1024);
+  const size_t tileCount = record.tiles ? record.tiles->size() : 0;
+  w.Reserve(GameStateText::kRoom);
   w.Open();
   w.Key("gameData");
   if (const auto& d = record.gameData) {
@@ -560,7 +595,7 @@ std::string WriteGameState(const GameState& record) {
     w.Int("odyseeGoal", d->odyseeGoal);
     w.Close();
   } else {
-    w.out += "null";
+    w.Null();
   }
   w.Key("playerData");
   if (const auto& p = record.playerData) {
@@ -568,13 +603,15 @@ std::string WriteGameState(const GameState& record) {
     w.Bool("hasShield", p->hasShield);
     w.Close();
   } else {
-    w.out += "null";
+    w.Null();
   }
   w.Key("tiles");
   if (const auto& tiles = record.tiles) {
-    w.out += '[';
+    // One object of a tile is some 600 bytes at most: room for all of them at once.
+    w.Reserve(GameStateText::kRoom * (tileCount + 1));
+    w.Char('[');
     for (size_t i = 0; i < tiles->size(); ++i) {
-      if (i) w.out += ',';
+      if (i) w.Char(',');
       const TileData& t = (*tiles)[i];
       w.Open();
       w.Int("ID", t.ID);
@@ -601,12 +638,12 @@ std::string WriteGameState(const GameState& record) {
       w.Int("bombThrownByY", t.bombThrownByY);
       w.Close();
     }
-    w.out += ']';
+    w.Char(']');
   } else {
-    w.out += "null";
+    w.Null();
   }
   w.Close();
-  return std::move(w.out);
+  return w.Take();
 }
 }  // namespace
 
