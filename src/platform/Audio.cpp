@@ -10,6 +10,8 @@ bool IsLoop(std::string_view name) { return name.ends_with("Music") || name.ends
 }  // namespace
 
 void HeadlessAudio::Play(std::string_view name) {
+  if (played_.size() >= 2 * kKeptPlays)
+    played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(kKeptPlays));
   played_.emplace_back(name);
   if (IsLoop(name) && !IsPlaying(name)) playing_.emplace_back(name);
 }

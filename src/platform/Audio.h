@@ -32,6 +32,9 @@ class HeadlessAudio : public AudioController {
   void SetCategoryVolume(std::string_view category, float volume) override;
   float CategoryVolume(std::string_view category) const override;
 
+  // The newest plays, at least this many: a long session (the window when no audio device
+  // opens, a lasting look-ahead board) must not keep every sound it ever made.
+  static constexpr size_t kKeptPlays = 4096;
   const std::vector<std::string>& Played() const { return played_; }
   size_t PlayCount(std::string_view name) const;
   void ClearLog() { played_.clear(); }
