@@ -69,8 +69,10 @@ bool HeadlessGame::StartNew(const NewBoardOptions& options, std::string& error) 
     return false;
   }
 
-  // A new board, not the mode's saved run.
+  // A new board, not the mode's saved run; the board before (if any) goes first.
   PersistentDataManager::Instance().RemoveSaveGame(mode);
+  DestroyGameScene(*engine_, scene_);
+  engine_->scheduler.Sweep();
   scene_ = BuildGameScene(*engine_);
   GameController& board = gc();
   board.StartBoard();

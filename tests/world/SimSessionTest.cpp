@@ -90,5 +90,38 @@ TEST(SimSession, LoadingASavedBoardPrintsTheSameRecord) {
   EXPECT_FALSE(bad.Load(saved, "daily", 1, error)) << "the daily keeps no saved boards";
 }
 
+TEST(SimSession, OpeningAnotherBoardReplacesTheOneBefore) {
+  std::string saved;
+  std::string expected;
+  std::string error;
+  {
+    SimSession once;
+    ASSERT_TRUE(once.New(Normal(9), error)) << error;
+    saved = StateText(once);
+    auto cells = once.Legal(SimAction::leap);
+    ASSERT_FALSE(cells.empty());
+    ASSERT_TRUE(once.Act(SimAction::leap, cells[0].first, cells[0].second, false, error));
+    expected = once.Json();
+  }
+  // New then New, and New then Load: the second board plays as if it were the only one.
+  for (bool load : {false, true}) {
+    SimSession twice;
+    ASSERT_TRUE(twice.New(Normal(4), error)) << error;
+    ASSERT_TRUE(load ? twice.Load(saved, "normal", 9, error) : twice.New(Normal(9), error))
+        << error;
+    twice.game().engine().Step();
+    int boards = 0;
+    for (const auto& child : twice.game().engine().sceneRoot->Children())
+      boards += child->name == "GameScene" ? 1 : 0;
+    EXPECT_EQ(boards, 1);
+    auto cells = twice.Legal(SimAction::leap);
+    ASSERT_FALSE(cells.empty());
+    ASSERT_TRUE(twice.Act(SimAction::leap, cells[0].first, cells[0].second, false, error));
+    if (!load) {
+      EXPECT_EQ(twice.Json(), expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sh

@@ -42,6 +42,8 @@ bool SimSession::Load(const std::string& stateJson, const std::string& mode, uin
   engine.prefs.SetString("gameMode", mode);
   if (mode == "odysee") engine.prefs.SetInt("odyseeLevel", std::max(1, day));
   GameScene& scene = game_.scene();
+  DestroyGameScene(engine, scene);  // the board before, if any
+  engine.scheduler.Sweep();
   scene = BuildGameScene(engine);
   // Resumed as the game resumes a stored run, not as a retry (which would mark the retry used).
   PersistentDataManager::Instance().SaveGameState(stateJson, mode);
