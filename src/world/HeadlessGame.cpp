@@ -1,8 +1,7 @@
 #include "world/HeadlessGame.h"
 
-#include <regex>
-
 #include "board/GameController.h"
+#include "world/DailySeed.h"
 #include "world/LevelController.h"
 #include "world/PersistentDataManager.h"
 
@@ -31,7 +30,6 @@ bool HeadlessGame::RunToHeroTurn(int maxFrames) {
 }
 
 bool HeadlessGame::StartNew(const NewBoardOptions& options, std::string& error) {
-  static const std::regex kDate(R"((\d{4})-(\d{1,2})-(\d{1,2}))");
   const std::string& mode = options.mode;
   if (mode != "normal" && mode != "expert" && mode != "daily" && mode != "odysee" &&
       mode != "tutorial") {
@@ -42,9 +40,9 @@ bool HeadlessGame::StartNew(const NewBoardOptions& options, std::string& error) 
   engine_->random.Seed(options.engineSeed);
   prefs.SetString("gameMode", mode);
   if (mode == "daily") {
-    std::smatch m;
-    if (!std::regex_match(options.date, m, kDate)) {
-      error = "daily needs --date YYYY-MM-DD";
+    // A date that names no day would quietly give today's board instead.
+    if (options.date.find(' ') != std::string::npos || !DailySeedFromText(options.date)) {
+      error = "daily needs --date YYYY-MM-DD (a real day)";
       return false;
     }
     prefs.SetString("fixedDailyTime", options.date + " 00:00:00");

@@ -123,5 +123,32 @@ TEST(SimSession, OpeningAnotherBoardReplacesTheOneBefore) {
   }
 }
 
+TEST(SimSession, BadNewBoardOptionsAreRefusedWithTheReason) {
+  struct Case {
+    NewBoardOptions options;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{.mode = "chess"}, "unknown mode"},
+      {{.mode = "daily"}, "--date"},
+      {{.mode = "daily", .date = "2026-02-30"}, "--date"},
+      {{.mode = "daily", .date = "2026-12-1x"}, "--date"},
+      {{.mode = "daily", .date = "2026-12-18 10:00:00"}, "--date"},
+      {{.mode = "odysee", .day = 0}, "--day"},
+      {{.mode = "normal", .depth = 11}, "--depth"},
+      {{.mode = "expert", .depth = 6}, "--depth"},
+      {{.mode = "odysee", .depth = 2}, "--depth"},
+  };
+  for (const Case& c : cases) {
+    SimSession s;
+    std::string error;
+    EXPECT_FALSE(s.New(c.options, error)) << c.reason;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  SimSession daily;
+  std::string error;
+  EXPECT_TRUE(daily.New({.mode = "daily", .date = "2026-2-3"}, error)) << error;
+}
+
 }  // namespace
 }  // namespace sh

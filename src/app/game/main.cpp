@@ -1,10 +1,10 @@
 // shieldhook: the game in a window, or headless to a screenshot.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <random>
-#include <regex>
 #include <utility>
 
 #include "app/game/GameInput.h"
@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
 #include "player/UIController.h"
+#include "world/DailySeed.h"
 #include "world/GameFlow.h"
 #include "world/GameScene.h"
 #include "world/sim/RunRecorder.h"
@@ -41,11 +42,17 @@ struct Options {
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
-  static const std::regex kSize(R"((\d{2,5})x(\d{2,5}))");
-  std::smatch m;
-  if (!std::regex_match(text, m, kSize)) return false;
-  width = std::stoi(m[1]);
-  height = std::stoi(m[2]);
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto number = [](std::string_view digits, int& out) {
+    const char* end = digits.data() + digits.size();
+    if (digits.empty() || digits.size() > 5 || digits.front() < '0' || digits.front() > '9')
+      return false;
+    auto [ptr, ec] = std::from_chars(digits.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+  };
+  const std::string_view all(text);
+  if (!number(all.substr(0, x), width) || !number(all.substr(x + 1), height)) return false;
   return width >= 64 && height >= 64 && width <= 8192 && height <= 8192;
 }
 
@@ -53,9 +60,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 bool ApplyMode(sh::Preferences& prefs, const Options& o, std::string& error) {
   prefs.SetString("gameMode", o.mode);
   if (o.mode == "daily") {
-    static const std::regex kDate(R"(\d{4}-\d{1,2}-\d{1,2})");
-    if (!std::regex_match(o.date, kDate)) {
-      error = "--mode daily needs --date YYYY-MM-DD";
+    if (o.date.find(' ') != std::string::npos || !sh::DailySeedFromText(o.date)) {
+      error = "--mode daily needs --date YYYY-MM-DD (a real day)";
       return false;
     }
     prefs.SetString("fixedDailyTime", o.date + " 00:00:00");
