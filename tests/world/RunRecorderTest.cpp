@@ -10,6 +10,7 @@
 
 #include "board/GameController.h"
 #include "platform/AtomicFile.h"
+#include "platform/Log.h"
 #include "player/InteractionController.h"
 #include "player/UIController.h"
 #include "world/GameScene.h"
@@ -243,6 +244,26 @@ TEST_F(RunRecorderTest, OldReplaysMakeWayForNewOnes) {
   EXPECT_FALSE(fs::exists(dir_ / "20000101-0000100.json"));
   EXPECT_TRUE(fs::exists(
       dir_ / ("20000101-0000" + std::to_string(100 + RunRecorder::kKeptReplays + 4) + ".json")));
+}
+
+TEST_F(RunRecorderTest, AFolderThatCannotBeWrittenWarnsOnceAndThePlayGoesOn) {
+  // The replay folder's place is taken by a file.
+  ASSERT_TRUE(AtomicWriteFile(dir_, "not a folder"));
+  LogCapture log;
+  HeadlessGame window;
+  Engine& engine = window.engine();
+  engine.prefs.SetString("gameMode", "normal");
+  RunRecorder recorder = MakeRecorder(21);
+  recorder.Attach();
+  window.scene() = BuildGameScene(engine);
+  window.gc().StartBoard();
+  WindowPlayer player(engine, 2);
+  auto ready = [&] { return player.HeroTurn(); };
+  ASSERT_TRUE(engine.RunUntil(ready, 6000));
+  for (int turn = 0; turn < 3 && !player.Over(); ++turn) ASSERT_TRUE(player.PlayTurn(turn));
+  EXPECT_GE(recorder.Current()->actions.size(), 1u);
+  EXPECT_EQ(log.Count("Replay not saved"), 1u);
+  fs::remove(dir_);
 }
 
 }  // namespace

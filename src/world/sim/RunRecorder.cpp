@@ -57,6 +57,7 @@ void RunRecorder::Attach() { GameController::runObserver = this; }
 void RunRecorder::OnRunStart(GameController& gc, const std::string* start) {
   current_.reset();
   file_.clear();
+  warned_ = false;
   const std::string mode = gc.Mode();
   // The lesson is scripted, not a run to replay.
   if (mode == "tutorial") return;
@@ -101,8 +102,10 @@ void RunRecorder::Write() {
   std::filesystem::create_directories(folder_, ec);
   std::string error;
   // Written after every action: a run cut short by a crash or a quit keeps its replay so far.
-  if (!AtomicWriteFile(file_, ReplayToJson(*current_), &error))
+  if (!AtomicWriteFile(file_, ReplayToJson(*current_), &error) && !warned_) {
+    warned_ = true;  // once a run: a folder that cannot be written stays so
     Log::Warning("Replay not saved: {0}", error);
+  }
 }
 
 void RunRecorder::Prune() {

@@ -42,6 +42,7 @@ class RunRecorder : public RunObserver {
   std::function<uint64_t()> nextSeed_;
   std::optional<Replay> current_;
   std::filesystem::path file_;
+  bool warned_ = false;
 };
 
 // Where the window keeps its replays: "replays" in the data folder.
