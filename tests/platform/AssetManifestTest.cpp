@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+// g++ 12 sees uninitialised members inside libstdc++'s own regex code in sanitizer builds.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <set>
 #include <sstream>
 #include <string>
