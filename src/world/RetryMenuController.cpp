@@ -1,5 +1,7 @@
 #include "world/RetryMenuController.h"
 
+#include <vector>
+
 #include "board/GameController.h"
 #include "platform/Engine.h"
 #include "world/PanelSlide.h"
@@ -33,6 +35,15 @@ void RetryMenuController::Build() {
   retryShadowText->color = Color{0, 0, 0, 0.5f};
   noButton = layers_.Button(buttons, "noButton", "button", Vec3{220, 0, 0}, Vec2{400, 140},
                             kButtons, [this] { No(); });
+}
+
+RetryMenuController* RetryMenuController::Shown(GameController& gc) {
+  if (!gc.gameAnchor) return nullptr;
+  std::vector<RetryMenuController*> offers;
+  gc.gameAnchor->GetComponentsInChildren(offers);
+  for (RetryMenuController* offer : offers)
+    if (Engine::Instance().pool.IsSpawned(offer->node()) && offer->node()->active()) return offer;
+  return nullptr;
 }
 
 void RetryMenuController::Display() {

@@ -22,6 +22,9 @@ class RetryMenuController : public Component {
   SpriteRenderer* bg = nullptr;
   SpriteRenderer* overlay = nullptr;
 
+  // The offer on `gc`'s board, once it is shown; null while there is none.
+  static RetryMenuController* Shown(GameController& gc);
+
   void Display();
   // Buttons: take the retry, or decline it for the result screen.
   void Retry();

@@ -33,14 +33,6 @@ std::string StateOf(GameController& gc, bool over) {
   return doc.dump();
 }
 
-RetryMenuController* ShownOffer(GameController& gc) {
-  std::vector<RetryMenuController*> offers;
-  gc.gameAnchor->GetComponentsInChildren(offers);
-  for (RetryMenuController* offer : offers)
-    if (Engine::Instance().pool.IsSpawned(offer->node()) && offer->node()->active()) return offer;
-  return nullptr;
-}
-
 // A player at the window: presses buttons, taps cells, takes their time.
 class WindowPlayer {
  public:
@@ -97,7 +89,7 @@ class WindowPlayer {
     GameController& gc = *GameController::Instance;
     RetryMenuController* offer = nullptr;
     auto shown = [&] {
-      offer = ShownOffer(gc);
+      offer = RetryMenuController::Shown(gc);
       return offer != nullptr;
     };
     if (!engine_.RunUntil(shown, 60 * 30)) return false;

@@ -105,17 +105,6 @@ std::vector<std::pair<int, int>> SimSession::Legal(SimAction action) {
   return cells;
 }
 
-namespace {
-RetryMenuController* ShownRetryOffer(GameController& gc) {
-  if (!gc.gameAnchor) return nullptr;
-  std::vector<RetryMenuController*> offers;
-  gc.gameAnchor->GetComponentsInChildren(offers);
-  for (RetryMenuController* offer : offers)
-    if (Engine::Instance().pool.IsSpawned(offer->node()) && offer->node()->active()) return offer;
-  return nullptr;
-}
-}  // namespace
-
 bool SimSession::Retry(std::string& error) {
   GameController& gc = game_.gc();
   if (gc.IsMode("daily")) {
@@ -133,7 +122,7 @@ bool SimSession::Retry(std::string& error) {
   // The offer appears once the end of the run has played out.
   RetryMenuController* offer = nullptr;
   auto shown = [&] {
-    offer = ShownRetryOffer(gc);
+    offer = RetryMenuController::Shown(gc);
     return offer != nullptr;
   };
   if (!game_.engine().RunUntil(shown, kMaxFrames)) {
