@@ -7,11 +7,11 @@
 
 #include "board/GameController.h"
 #include "platform/Log.h"
+#include "sim/BoardCopy.h"
+#include "sim/Bot.h"
+#include "sim/Replay.h"
 #include "world/PersistentDataJson.h"
 #include "world/SaveStateManager.h"
-#include "world/sim/BoardCopy.h"
-#include "world/sim/Bot.h"
-#include "world/sim/Replay.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Log.h"
-#include "world/sim/Replay.h"
+#include "sim/Replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sh::Log::SetLevel(sh::LogLevel::Off);

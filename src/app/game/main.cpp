@@ -17,10 +17,10 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
 #include "player/UIController.h"
+#include "sim/RunRecorder.h"
 #include "world/DailySeed.h"
 #include "world/GameFlow.h"
 #include "world/GameScene.h"
-#include "world/sim/RunRecorder.h"
 
 namespace {
 

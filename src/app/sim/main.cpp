@@ -6,10 +6,10 @@
 
 #include "board/GameController.h"
 #include "platform/Log.h"
-#include "world/sim/Bot.h"
-#include "world/sim/Replay.h"
-#include "world/sim/SimServer.h"
-#include "world/sim/SimSession.h"
+#include "sim/Bot.h"
+#include "sim/Replay.h"
+#include "sim/SimServer.h"
+#include "sim/SimSession.h"
 
 namespace {
 

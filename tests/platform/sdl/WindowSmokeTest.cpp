@@ -11,8 +11,8 @@
 #include "board/GameController.h"
 #include "platform/sdl/Camera.h"
 #include "player/UIController.h"
+#include "sim/Replay.h"
 #include "world/HeadlessGame.h"
-#include "world/sim/Replay.h"
 
 namespace sh {
 namespace {

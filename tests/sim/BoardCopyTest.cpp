@@ -5,10 +5,10 @@
 
 #include "board/GameController.h"
 #include "platform/Engine.h"
+#include "sim/BoardCopy.h"
+#include "sim/Replay.h"
 #include "world/PersistentDataJson.h"
 #include "world/SaveStateManager.h"
-#include "world/sim/BoardCopy.h"
-#include "world/sim/Replay.h"
 
 namespace sh {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "world/sim/SimServer.h"
+#include "sim/SimServer.h"
 
 namespace sh {
 namespace {

@@ -2,7 +2,7 @@
 // simulator taps at the first frame of the hero's turn, and both must play the same game.
 #include <gtest/gtest.h>
 
-#include "world/sim/SimSession.h"
+#include "sim/SimSession.h"
 
 namespace sh {
 namespace {

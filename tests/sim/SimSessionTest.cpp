@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "board/GameController.h"
+#include "sim/SimSession.h"
 #include "world/PersistentDataJson.h"
 #include "world/SaveStateManager.h"
-#include "world/sim/SimSession.h"
 
 namespace sh {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "board/RunObserver.h"
-#include "world/sim/Replay.h"
+#include "sim/Replay.h"
 
 namespace sh {
 

@@ -3,7 +3,7 @@
 #include "board/EnumNames.h"
 #include "board/GameController.h"
 #include "board/SpikeWall.h"
-#include "world/sim/BoardPrinter.h"
+#include "sim/BoardPrinter.h"
 
 namespace sh {
 

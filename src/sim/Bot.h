@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/sim/Replay.h"
+#include "sim/Replay.h"
 
 namespace sh {
 

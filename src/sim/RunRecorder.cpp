@@ -1,4 +1,4 @@
-#include "world/sim/RunRecorder.h"
+#include "sim/RunRecorder.h"
 
 #include <algorithm>
 #include <ctime>

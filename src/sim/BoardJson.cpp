@@ -5,9 +5,9 @@
 #include "board/SpikeWall.h"
 #include "board/StunUnit.h"
 #include "enemies/AI.h"
+#include "sim/BoardPrinter.h"
 #include "world/PersistentDataJson.h"
 #include "world/SaveStateManager.h"
-#include "world/sim/BoardPrinter.h"
 
 namespace sh {
 

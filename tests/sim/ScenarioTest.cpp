@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "world/sim/SimSession.h"
+#include "sim/SimSession.h"
 
 namespace sh {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "world/sim/SimSession.h"
+#include "sim/SimSession.h"
 
 namespace sh {
 

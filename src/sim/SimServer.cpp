@@ -1,4 +1,4 @@
-#include "world/sim/SimServer.h"
+#include "sim/SimServer.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>

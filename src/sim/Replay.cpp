@@ -1,4 +1,4 @@
-#include "world/sim/Replay.h"
+#include "sim/Replay.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>

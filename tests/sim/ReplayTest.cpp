@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "board/GameController.h"
-#include "world/sim/Bot.h"
-#include "world/sim/Replay.h"
+#include "sim/Bot.h"
+#include "sim/Replay.h"
 
 namespace sh {
 namespace {

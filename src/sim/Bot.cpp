@@ -1,4 +1,4 @@
-#include "world/sim/Bot.h"
+#include "sim/Bot.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +12,8 @@
 #include "board/GameController.h"
 #include "board/SpikeWall.h"
 #include "platform/Log.h"
+#include "sim/BoardCopy.h"
 #include "world/SaveStateManager.h"
-#include "world/sim/BoardCopy.h"
 
 namespace sh {
 

@@ -13,13 +13,13 @@
 #include "platform/Log.h"
 #include "player/InteractionController.h"
 #include "player/UIController.h"
+#include "sim/BoardPrinter.h"
+#include "sim/RunRecorder.h"
 #include "world/GameScene.h"
 #include "world/HeadlessGame.h"
 #include "world/OdyseeMenuController.h"
 #include "world/PersistentDataManager.h"
 #include "world/RetryMenuController.h"
-#include "world/sim/BoardPrinter.h"
-#include "world/sim/RunRecorder.h"
 
 namespace sh {
 namespace {

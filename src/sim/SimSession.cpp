@@ -1,14 +1,14 @@
-#include "world/sim/SimSession.h"
+#include "sim/SimSession.h"
 
 #include <algorithm>
 
 #include "board/GameController.h"
 #include "player/InteractionController.h"
 #include "player/UIController.h"
+#include "sim/BoardPrinter.h"
 #include "world/GameStateCreator.h"
 #include "world/PersistentDataManager.h"
 #include "world/RetryMenuController.h"
-#include "world/sim/BoardPrinter.h"
 
 namespace sh {
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "world/sim/Bot.h"
-#include "world/sim/Replay.h"
+#include "sim/Bot.h"
+#include "sim/Replay.h"
 
 namespace sh {
 namespace {

@@ -1,4 +1,4 @@
-#include "world/sim/BoardCopy.h"
+#include "sim/BoardCopy.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/SimSession.h"
 #include "world/HeadlessGame.h"
-#include "world/sim/SimSession.h"
 
 namespace sh {
 

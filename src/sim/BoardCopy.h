@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/EngineRandom.h"
+#include "sim/SimSession.h"
 #include "world/PersistentData.h"
-#include "world/sim/SimSession.h"
 
 namespace sh {
 
