@@ -37,6 +37,7 @@ void Engine::Step(double dt) {
   double next = static_cast<double>(scheduler.Frame() + 1) * dt;
   tweens.SetTime(next);
   pool.Update(next);
+  web.Deliver();
   scheduler.Tick(dt);
   tweens.Update(scheduler.Time());
   audioController->Update(scheduler.Time());

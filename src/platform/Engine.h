@@ -13,6 +13,7 @@
 #include "platform/Preferences.h"
 #include "platform/Scheduler.h"
 #include "platform/Tween.h"
+#include "platform/WebClient.h"
 
 namespace sh {
 
@@ -51,6 +52,8 @@ class Engine {
   std::unique_ptr<AudioController> audioController;
   ObjectPool pool;
   std::unique_ptr<Node> sceneRoot;
+  // Answers reach their routines at the start of a frame (see WebClient).
+  WebClient web;
 
   AudioController& audio() { return *audioController; }
 
