@@ -130,7 +130,9 @@ void GameController::TearDownBoard() {
   stunCounter = 0;
   activeAction = ActiveAction::idle;
   if (uiController) {
+    // The next hero holds the shield and a fresh leap stun: the bar must not keep the old look.
     uiController->ToggleDashButton(false);
+    uiController->UpdateButtonUI();
     uiController->ToggleActiveButton();
   }
   if (layerManager) layerManager->ResetSortingLayers();

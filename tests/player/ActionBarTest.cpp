@@ -5,6 +5,7 @@
 #include "player/HeroTurn.h"
 #include "player/Player.h"
 #include "player/TutorialController.h"
+#include "world/HeadlessGame.h"
 
 namespace sh {
 namespace {
@@ -115,6 +116,29 @@ TEST(ActionBar, ThrowSwapsTheShieldButtonForDashAndDimsTheThrowLabel) {
   EXPECT_EQ(ui.shieldButton->localPosition, (Vec3{-384.0f, hookY, 0.0f}));
   EXPECT_EQ(ui.dashButton->localPosition.x, -3000.0f);
   EXPECT_FLOAT_EQ(ui.throwButtonText->color.a, 1.0f);
+}
+
+TEST(ActionBar, ANewDepthStartsWithTheBarOfAHeroHoldingTheShield) {
+  // The last board ended with the shield thrown and the leap stun spent; the new hero holds the
+  // shield again, so the bar must say so before the first action.
+  HeadlessGame game;
+  std::string error;
+  ASSERT_TRUE(game.StartNew({.mode = "normal", .engineSeed = 966219909}, error)) << error;
+  GameController& gc = game.gc();
+  UIController& ui = *gc.uiController;
+  gc.player->hasShield = false;
+  gc.canLeapStun = false;
+  ui.ToggleDashButton(true);
+  ui.UpdateButtonUI();
+  ASSERT_FLOAT_EQ(ui.throwButtonText->color.a, 0.2f);
+
+  ASSERT_TRUE(game.AdvanceDepth());
+  ASSERT_EQ(gc.depth, 2);
+  ASSERT_TRUE(gc.player->hasShield);
+  EXPECT_FLOAT_EQ(ui.throwButtonText->color.a, 1.0f) << "throw must not look disabled";
+  EXPECT_EQ(ui.leapButtonText->text, gc.canLeapStun ? "button.leap.stun" : "button.leap");
+  EXPECT_EQ(ui.shieldButton->localPosition.x, -384.0f);
+  EXPECT_EQ(ui.dashButton->localPosition.x, -3000.0f);
 }
 
 TEST(ActionBar, PressingTheChosenActionAgainDoesNothingAndShieldAfterThrowKeepsThePose) {
