@@ -1,5 +1,4 @@
 // shieldhook: the game in a window, or headless to a screenshot.
-#include <CLI/CLI.hpp>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -7,6 +6,7 @@
 #include <random>
 #include <utility>
 
+#include "app/CommandLine.h"
 #include "app/game/GameInput.h"
 #include "board/GameController.h"
 #include "platform/DataPaths.h"
@@ -56,18 +56,21 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   return width >= 64 && height >= 64 && width <= 8192 && height <= 8192;
 }
 
-// The run's settings go into the preferences, as the main menu would store them.
-bool ApplyMode(sh::Preferences& prefs, const Options& o, std::string& error) {
-  prefs.SetString("gameMode", o.mode);
-  if (o.mode == "daily") {
-    if (o.date.find(' ') != std::string::npos || !sh::DailySeedFromText(o.date)) {
-      error = "--mode daily needs --date YYYY-MM-DD (a real day)";
-      return false;
-    }
-    prefs.SetString("fixedDailyTime", o.date + " 00:00:00");
+// Checked before anything opens, so a wrong command line touches no device or file.
+bool CheckMode(const Options& o, std::string& error) {
+  if (o.modeGiven && o.mode == "daily" &&
+      (o.date.find(' ') != std::string::npos || !sh::DailySeedFromText(o.date))) {
+    error = "--mode daily needs --date YYYY-MM-DD (a real day)";
+    return false;
   }
-  if (o.mode == "odysee") prefs.SetInt("odyseeLevel", o.day);
   return true;
+}
+
+// The run's settings go into the preferences, as the main menu would store them.
+void ApplyMode(sh::Preferences& prefs, const Options& o) {
+  prefs.SetString("gameMode", o.mode);
+  if (o.mode == "daily") prefs.SetString("fixedDailyTime", o.date + " 00:00:00");
+  if (o.mode == "odysee") prefs.SetInt("odyseeLevel", o.day);
 }
 
 std::unique_ptr<sh::AudioController> OpenAudio(bool headless) {
@@ -81,35 +84,37 @@ std::unique_ptr<sh::AudioController> OpenAudio(bool headless) {
 int main(int argc, char** argv) {
   Options o;
   CLI::App cli{"Shield & Hook"};
-  cli.add_option("--engine-seed", o.engineSeed, "seed of the engine's random (default: the clock)");
+  sh::cli::AddVersion(cli, "shieldhook", SH_VERSION);
+  cli.add_option("--engine-seed", o.engineSeed, "seed of the engine's random (default: the clock)")
+      ->check(sh::cli::Seed());
   CLI::Option* modeOption =
       cli.add_option("--mode", o.mode,
                      "start a board of this mode at once (normal, expert, daily, odysee, tutorial);"
                      " without it the game opens on its menus")
           ->check(CLI::IsMember({"normal", "expert", "daily", "odysee", "tutorial"}));
   cli.add_option("--date", o.date, "daily: the day's date, YYYY-MM-DD");
-  cli.add_option("--day", o.day, "odysee: the day")->check(CLI::PositiveNumber);
+  cli.add_option("--day", o.day, "odysee: the day")->check(sh::cli::AtLeast(1));
   cli.add_option("--data-dir", o.dataDir, "folder for saved runs and preferences");
   cli.add_option("--speed", o.speed, "game speed 1, 2 or 4")->check(CLI::IsMember({1, 2, 4}));
   cli.add_option("--screenshot", o.screenshot, "render without a window to this PNG and exit");
   cli.add_option("--frames", o.frames, "displayed frames before the screenshot")
-      ->check(CLI::PositiveNumber);
+      ->check(sh::cli::AtLeast(1));
   cli.add_option("--size", o.size, "window or screenshot size, WIDTHxHEIGHT");
   cli.add_flag("--software", o.software, "use SDL's software renderer in the window");
   cli.add_flag("--log-turns", o.logTurns, "print a line when each hero turn begins");
   cli.add_option("--max-seconds", o.maxSeconds, "close the window after this many seconds")
-      ->check(CLI::NonNegativeNumber);
+      ->check(sh::cli::NotNegative());
   cli.add_flag("-v,--verbose", o.verbose, "log informational lines");
-  CLI11_PARSE(cli, argc, argv);
+  if (auto code = sh::cli::Parse(cli, argc, argv, "shieldhook")) return *code;
   o.modeGiven = modeOption->count() > 0;
 
   int width = 0;
   int height = 0;
-  if (!ParseSize(o.size, width, height)) {
-    std::cerr << "shieldhook: --size must be WIDTHxHEIGHT (64 to 8192 each), not '" << o.size
-              << "'\n";
-    return 2;
-  }
+  if (!ParseSize(o.size, width, height))
+    return sh::cli::UsageError(
+        "shieldhook", "--size must be WIDTHxHEIGHT (64 to 8192 each), not '" + o.size + "'");
+  std::string error;
+  if (!CheckMode(o, error)) return sh::cli::UsageError("shieldhook", error);
   if (o.verbose) sh::Log::SetLevel(sh::LogLevel::Info);
   if (!o.dataDir.empty()) sh::SetUserDataDirOverride(o.dataDir);
   if (o.engineSeed == 0)
@@ -124,13 +129,9 @@ int main(int argc, char** argv) {
   config.audio = OpenAudio(headless);
   sh::Engine engine(std::move(config));
   engine.random.Seed(o.engineSeed);
-  std::string error;
   // Without --mode the window opens on the menus, which choose the mode themselves.
   const bool menus = !o.modeGiven;
-  if (!menus && !ApplyMode(engine.prefs, o, error)) {
-    std::cerr << "shieldhook: " << error << "\n";
-    return 2;
-  }
+  if (!menus) ApplyMode(engine.prefs, o);
   int speed = o.speed != 0 ? o.speed : engine.prefs.GetInt("gameSpeed", 1);
   if (speed != 1 && speed != 2 && speed != 4) speed = 1;
 
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
     if (scene.gc) sh::DestroyGameScene(engine, scene);
     if (!ok) {
       std::cerr << "shieldhook: " << error << "\n";
-      return 1;
+      return sh::cli::kExitFailure;
     }
     return 0;
   }
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
   window.renderer = look;
   if (!app.Open(window, error)) {
     std::cerr << "shieldhook: " << error << "\n";
-    return 1;
+    return sh::cli::kExitFailure;
   }
   app.clock().SetSpeed(speed);
   sh::UIController::screenRatio = [&app] { return app.ScreenRatio(); };

@@ -1,9 +1,9 @@
 // shieldhook-sim: the game's rules without a window.
-#include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "app/CommandLine.h"
 #include "board/GameController.h"
 #include "platform/Log.h"
 #include "sim/Bot.h"
@@ -22,17 +22,22 @@ struct BoardSource {
 void AddBoardOptions(CLI::App* cmd, BoardSource& src, bool withLoad) {
   cmd->add_option("--mode", src.options.mode, "normal, expert, daily, odysee or tutorial")
       ->check(CLI::IsMember({"normal", "expert", "daily", "odysee", "tutorial"}));
-  cmd->add_option("--engine-seed", src.options.engineSeed, "seed of the engine's random");
+  cmd->add_option("--engine-seed", src.options.engineSeed, "seed of the engine's random")
+      ->check(sh::cli::Seed());
   cmd->add_option("--date", src.options.date, "the daily's date, YYYY-MM-DD");
-  cmd->add_option("--day", src.options.day, "the odyssee day")->check(CLI::PositiveNumber);
-  cmd->add_option("--depth", src.options.depth, "the depth to build");
+  cmd->add_option("--day", src.options.day, "the odyssee day")->check(sh::cli::AtLeast(1));
+  cmd->add_option("--depth", src.options.depth, "the depth to build")->check(sh::cli::AtLeast(1));
   if (withLoad) cmd->add_option("--load", src.loadFile, "start from a saved board (JSON file)");
   cmd->add_option("--print", src.print, "ascii or json")->check(CLI::IsMember({"ascii", "json"}));
 }
 
-int Fail(const std::string& message) {
+// Bad arguments or an unusable input file.
+int Fail(const std::string& message) { return sh::cli::UsageError("shieldhook-sim", message); }
+
+// The command was fine but its work failed, such as writing its output.
+int Broke(const std::string& message) {
   std::cerr << "shieldhook-sim: " << message << "\n";
-  return 2;
+  return sh::cli::kExitFailure;
 }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
@@ -72,6 +77,7 @@ void Print(sh::SimSession& session, const std::string& how) {
 int main(int argc, char** argv) {
   CLI::App app{"Shield & Hook simulator: build boards and play them headless"};
   app.require_subcommand(1);
+  sh::cli::AddVersion(app, "shieldhook-sim", SH_VERSION);
   std::string logLevel = "warning";
   app.add_option("--log", logLevel, "log level: debug, info, warning, error, off")
       ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
@@ -113,7 +119,8 @@ int main(int argc, char** argv) {
   botCmd->add_option("--mode", bot.mode, "normal, expert or odysee")
       ->check(CLI::IsMember({"normal", "expert", "odysee"}));
   botCmd->add_option("--runs", bot.runs, "number of runs")->check(CLI::Range(1, 100000));
-  botCmd->add_option("--seed", bot.seed, "engine seed of the first run (then +1 per run)");
+  botCmd->add_option("--seed", bot.seed, "engine seed of the first run (then +1 per run)")
+      ->check(sh::cli::Seed());
   botCmd->add_option("--max-turns", bot.maxTurns, "turns per run at most")
       ->check(CLI::Range(1, 100000));
   botCmd->add_option("--plies", bot.plies, "turns looked ahead: 1, or 2 for the few best actions")
@@ -127,13 +134,7 @@ int main(int argc, char** argv) {
   CLI::App* legalCmd = app.add_subcommand("legal", "list the cells each action offers now");
   AddBoardOptions(legalCmd, legalSrc, true);
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    return Fail(e.what());
-  }
+  if (auto code = sh::cli::Parse(app, argc, argv, "shieldhook-sim")) return *code;
   sh::Log::SetLevel(logLevel == "debug"   ? sh::LogLevel::Debug
                     : logLevel == "info"  ? sh::LogLevel::Info
                     : logLevel == "error" ? sh::LogLevel::Error
@@ -209,7 +210,7 @@ int main(int argc, char** argv) {
       if (session.RunOver() && !(i < steps.size() && steps[i] == "retry")) break;
     }
     Print(session, actSrc.print);
-    if (!saveRecord()) return Fail("cannot write " + recordPath);
+    if (!saveRecord()) return Broke("cannot write " + recordPath);
     return 0;
   }
   if (serveCmd->parsed()) {
@@ -222,11 +223,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (botCmd->parsed()) {
+    // Each run plays on the next seed; the last one must still fit a replay.
+    if (bot.seed > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) -
+                       static_cast<uint64_t>(bot.runs - 1))
+      return Fail("--seed " + std::to_string(bot.seed) + " leaves no room for " +
+                  std::to_string(bot.runs) + " runs");
     sh::BotReport report;
     if (!sh::RunBot(bot, report, error)) return Fail(error);
     std::cout << sh::BotReportText(report) << std::flush;
     if (!botRecord.empty() && !WriteRecord(botRecord, report.lastRun))
-      return Fail("cannot write " + botRecord);
+      return Broke("cannot write " + botRecord);
     return 0;
   }
   if (replayCmd->parsed()) {
