@@ -1,0 +1,103 @@
+// The daily protocol: the clock, user ids, uploads and the day's table.
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+#include "server/CivilDate.h"
+#include "server/DailyUpload.h"
+#include "server/FormParser.h"
+#include "server/ServerContext.h"
+#include "server/UserId.h"
+
+namespace sh::server {
+namespace {
+
+int64_t Seconds(std::chrono::system_clock::time_point time) {
+  return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+}
+
+void Reject(const httplib::Request& req, httplib::Response& res, const std::string& reason) {
+  Log::Warning("Rejected daily upload from {0}: {1}", req.remote_addr, reason);
+  Answer(res, 400, reason);
+}
+
+void Upload(ServerContext& context, const httplib::Request& req, httplib::Response& res,
+            const httplib::ContentReader& reader) {
+  const Options& options = context.options;
+  std::string body;
+  if (!ReadBody(reader, options.maxFormBytes + 3 * options.maxReplayBytes, body, res)) return;
+  std::string reason;
+  auto form = ParseForm(body, reason);
+  if (!form) return Reject(req, res, reason);
+  std::string replay;
+  if (auto found = form->find("replay"); found != form->end()) {
+    replay = std::move(found->second);
+    form->erase(found);
+    if (replay.size() > options.maxReplayBytes) return Answer(res, 413, "replay too large");
+  }
+  size_t formBytes = 0;
+  for (const auto& [name, value] : *form) formBytes += name.size() + value.size() + 2;
+  if (formBytes > options.maxFormBytes || (replay.empty() && body.size() > options.maxFormBytes))
+    return Answer(res, 413, "form too large");
+  auto entry = ValidateDailyUpload(*form, context.Now(), reason);
+  if (!entry) return Reject(req, res, reason);
+  if (!context.storage->UserExists(entry->userId)) return Reject(req, res, "unknown userID");
+  const bool stored = context.storage->AddDailyEntry(*entry, Seconds(context.Now()));
+  Answer(res, 200, stored ? "stored" : "already stored");
+}
+
+void Display(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+  std::string reason;
+  const auto query = ParseForm(QueryOf(req.target), reason);
+  if (!query) return Answer(res, 400, reason);
+  for (const auto& [name, value] : *query)
+    if (name != "year" && name != "month" && name != "day" && name != "verified")
+      return Answer(res, 400, "unknown parameter " + name);
+  auto number = [&](std::string_view name, size_t digits) -> std::optional<int> {
+    const auto found = query->find(name);
+    return found == query->end() ? std::nullopt : ParseSmallNumber(found->second, digits);
+  };
+  const auto year = number("year", 4);
+  const auto month = number("month", 2);
+  const auto day = number("day", 2);
+  const auto date = year && month && day ? MakeDate(*year, *month, *day) : std::nullopt;
+  if (!date) return Answer(res, 400, "year, month and day must name a real day");
+  bool verifiedOnly = false;
+  if (auto found = query->find("verified"); found != query->end()) {
+    if (found->second != "0" && found->second != "1")
+      return Answer(res, 400, "verified must be 0 or 1");
+    verifiedOnly = found->second == "1";
+  }
+  nlohmann::ordered_json scores = nlohmann::ordered_json::array();
+  for (const DailyEntry& e : context.storage->DailyEntries(DashedDate(*date), verifiedOnly)) {
+    scores.push_back({{"result", e.result},
+                      {"depth", e.depth},
+                      {"score", e.score},
+                      {"combinedScore", e.combinedScore},
+                      {"deathtype", e.deathtype},
+                      {"playername", e.username}});
+  }
+  AnswerJson(res, nlohmann::ordered_json{{"scores", std::move(scores)}}.dump());
+}
+
+}  // namespace
+
+void AddDailyRoutes(httplib::Server& http, ServerContext& context) {
+  http.Get(R"(/time\.php)", [&context](const httplib::Request&, httplib::Response& res) {
+    res.set_content(ServerTimeText(context.Now()), "text/plain");
+  });
+  http.Get(R"(/id/getID\.php)", [&context](const httplib::Request&, httplib::Response& res) {
+    const std::string id = NewUserId();
+    context.storage->AddUser(id, Seconds(context.Now()));
+    res.set_content(id, "text/plain");
+  });
+  http.Post(
+      R"(/Daily/uploadDailyScore\.php)",
+      [&context](const httplib::Request& req, httplib::Response& res,
+                 const httplib::ContentReader& reader) { Upload(context, req, res, reader); });
+  http.Get(R"(/Daily/displayDailyScores\.php)",
+           [&context](const httplib::Request& req, httplib::Response& res) {
+             Display(context, req, res);
+           });
+}
+
+}  // namespace sh::server

@@ -1,0 +1,63 @@
+#include "server/Migrations.h"
+
+#include <array>
+#include <string_view>
+
+#include "server/Storage.h"
+
+namespace sh::server {
+namespace {
+
+// Append only: a database remembers how far it got and runs the rest. "{serial}" becomes the
+// backend's auto-numbered key, whose order is the order of upload.
+constexpr std::array<std::string_view, 7> kMigrations{
+    "CREATE TABLE users (id TEXT PRIMARY KEY, created_at BIGINT NOT NULL,"
+    " alias TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE daily_scores (seq {serial}, user_id TEXT NOT NULL, day TEXT NOT NULL,"
+    " result INTEGER NOT NULL, depth INTEGER NOT NULL, score INTEGER NOT NULL,"
+    " combined_score BIGINT NOT NULL, deathtype TEXT NOT NULL, username TEXT NOT NULL,"
+    " verification INTEGER NOT NULL DEFAULT 0, uploaded_at BIGINT NOT NULL,"
+    " UNIQUE (user_id, day))",
+    "CREATE INDEX daily_scores_rank ON daily_scores (day, combined_score DESC, seq)",
+    "CREATE TABLE cloud_slots (user_id TEXT NOT NULL, slot_key TEXT NOT NULL,"
+    " value TEXT NOT NULL, version BIGINT NOT NULL, PRIMARY KEY (user_id, slot_key))",
+    "CREATE TABLE leaderboard (board TEXT NOT NULL, user_id TEXT NOT NULL, value BIGINT NOT NULL,"
+    " reached_at BIGINT NOT NULL, PRIMARY KEY (board, user_id))",
+    "CREATE INDEX leaderboard_rank ON leaderboard (board, value DESC, reached_at)",
+    "CREATE TABLE achievements (user_id TEXT NOT NULL, name TEXT NOT NULL,"
+    " PRIMARY KEY (user_id, name))",
+};
+
+std::string WithSerial(std::string_view sql, const std::string& serial) {
+  std::string out(sql);
+  const std::string token = "{serial}";
+  if (size_t at = out.find(token); at != std::string::npos) out.replace(at, token.size(), serial);
+  return out;
+}
+
+}  // namespace
+
+int SchemaVersion(SqlConnection& db) {
+  const auto rows = db.Run("SELECT version FROM schema_version", {});
+  return rows.empty() ? 0 : static_cast<int>(rows.front().Int(0));
+}
+
+void MigrateSchema(SqlConnection& db) {
+  db.Migrate([&db] {
+    db.Run("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)", {});
+    auto rows = db.Run("SELECT version FROM schema_version", {});
+    if (rows.empty()) {
+      db.Run("INSERT INTO schema_version (version) VALUES (0)", {});
+      rows = db.Run("SELECT version FROM schema_version", {});
+    }
+    const int64_t have = rows.front().Int(0);
+    if (have > static_cast<int64_t>(kMigrations.size()))
+      throw StorageError("database schema version " + std::to_string(have) +
+                         " is newer than this server knows");
+    for (size_t i = static_cast<size_t>(have); i < kMigrations.size(); ++i)
+      db.Run(WithSerial(kMigrations[i], db.SerialKey()), {});
+    db.Run("UPDATE schema_version SET version = $1", {static_cast<int64_t>(kMigrations.size())});
+  });
+}
+
+}  // namespace sh::server

@@ -1,0 +1,40 @@
+#pragma once
+// How a score server is set up: by the command line of shieldhook-server, or by the game when it
+// runs one in-process.
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace sh::server {
+
+enum class VerifyMode { off, flag, reject };
+
+struct Options {
+  std::string host = "127.0.0.1";
+  int port = 0;  // 0: a free port, see Server::port()
+  // "sqlite:PATH" or "postgresql://..." (a libpq connection address).
+  std::string database = "sqlite:shieldhook.db";
+  int threads = 8;
+  VerifyMode verifyReplays = VerifyMode::flag;
+  // The program that plays an uploaded replay (shieldhook-server itself); empty: replays are
+  // kept unchecked. Run as a child so a hostile replay can be killed at the time limit.
+  std::string replayChecker;
+  std::chrono::milliseconds replayTimeLimit{5000};
+  std::string promoFile;  // served as the cross-promotion list; empty: 404
+
+  // Abuse limits.
+  size_t maxFormBytes = 64 * 1024;
+  size_t maxReplayBytes = 256 * 1024;
+  size_t maxCloudBytes = 1024 * 1024;
+  size_t maxTargetBytes = 2048;
+  size_t maxHeaderBytes = 8192;
+  double ratePerSecond = 20.0;  // per address; 0 switches the limit off
+  double rateBurst = 60.0;
+
+  // The server's clock; tests and the game's own checks may pin it.
+  std::function<std::chrono::system_clock::time_point()> now;
+};
+
+}  // namespace sh::server

@@ -1,0 +1,119 @@
+#include "server/Server.h"
+
+#include <atomic>
+#include <thread>
+
+#include "platform/Log.h"
+#include "server/ServerContext.h"
+
+namespace sh::server {
+
+struct Server::Impl {
+  ServerContext context;
+  httplib::Server http;
+  std::thread thread;
+  int port = 0;
+  bool running = false;
+  std::atomic<bool> finished = false;
+};
+
+namespace {
+
+size_t HeaderBytes(const httplib::Request& req) {
+  size_t total = 0;
+  for (const auto& [name, value] : req.headers) total += name.size() + value.size() + 4;
+  return total;
+}
+
+}  // namespace
+
+Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
+  impl_->context.options = std::move(options);
+}
+
+Server::~Server() { Stop(); }
+
+int Server::port() const { return impl_->port; }
+
+Storage* Server::storage() { return impl_->context.storage.get(); }
+
+bool Server::Start(std::string& error) {
+  if (impl_->running) {
+    error = "server already started";
+    return false;
+  }
+  ServerContext& context = impl_->context;
+  const Options& options = context.options;
+  context.storage = OpenStorage(options.database, error);
+  if (!context.storage) return false;
+  context.limiter = std::make_unique<RateLimiter>(options.ratePerSecond, options.rateBurst);
+
+  httplib::Server& http = impl_->http;
+  const int threads = std::max(1, options.threads);
+  http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  // The largest body any route takes; each route checks its own, smaller limit.
+  http.set_payload_max_length(
+      std::max(options.maxCloudBytes, options.maxFormBytes + 3 * options.maxReplayBytes));
+  http.set_read_timeout(5, 0);
+  http.set_write_timeout(5, 0);
+  http.set_keep_alive_timeout(5);
+  http.set_pre_routing_handler([&context](const httplib::Request& req, httplib::Response& res) {
+    if (!context.limiter->Allow(req.remote_addr)) {
+      Answer(res, 429, "too many requests");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (req.target.size() > context.options.maxTargetBytes) {
+      Answer(res, 414, "request address too long");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (HeaderBytes(req) > context.options.maxHeaderBytes) {
+      Answer(res, 431, "request headers too large");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  http.set_exception_handler(
+      [](const httplib::Request& req, httplib::Response& res, std::exception_ptr failure) {
+        try {
+          std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+          Log::Error("Request {0} {1} failed: {2}", req.method, req.path, e.what());
+        } catch (...) {
+          Log::Error("Request {0} {1} failed", req.method, req.path);
+        }
+        Answer(res, 500, "server error");
+      });
+  http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) Answer(res, res.status, res.status == 404 ? "not found" : "bad request");
+  });
+  AddDailyRoutes(http, context);
+  AddServiceRoutes(http, context);
+
+  impl_->port = options.port == 0
+                    ? http.bind_to_any_port(options.host)
+                    : (http.bind_to_port(options.host, options.port) ? options.port : -1);
+  if (impl_->port <= 0) {
+    impl_->port = 0;
+    context.storage.reset();
+    error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
+    return false;
+  }
+  impl_->thread = std::thread([this] {
+    impl_->http.listen_after_bind();
+    impl_->finished = true;
+  });
+  while (!http.is_running() && !impl_->finished)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  impl_->running = true;
+  return true;
+}
+
+void Server::Stop() {
+  if (!impl_->running) return;
+  impl_->running = false;
+  impl_->http.stop();  // closes the listening socket; the pool finishes what it holds
+  if (impl_->thread.joinable()) impl_->thread.join();
+  impl_->context.storage.reset();
+}
+
+}  // namespace sh::server

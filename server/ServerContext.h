@@ -1,0 +1,36 @@
+#pragma once
+// What the route handlers share. Internal to the server library.
+
+#include <httplib.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "server/Options.h"
+#include "server/RateLimiter.h"
+#include "server/Storage.h"
+
+namespace sh::server {
+
+struct ServerContext {
+  Options options;
+  std::unique_ptr<Storage> storage;
+  std::unique_ptr<RateLimiter> limiter;
+
+  std::chrono::system_clock::time_point Now() const {
+    return options.now ? options.now() : std::chrono::system_clock::now();
+  }
+};
+
+// Answers with a status and one plain line (control characters dropped, length bounded).
+void Answer(httplib::Response& res, int status, std::string_view line);
+void AnswerJson(httplib::Response& res, const std::string& json);
+// Reads the body into `body` unless it grows past `limit` (then answers 413 and returns false).
+bool ReadBody(const httplib::ContentReader& reader, size_t limit, std::string& body,
+              httplib::Response& res);
+
+void AddDailyRoutes(httplib::Server& http, ServerContext& context);
+void AddServiceRoutes(httplib::Server& http, ServerContext& context);
+
+}  // namespace sh::server

@@ -1,0 +1,222 @@
+// The desktop game services: sign-in, the cloud slot, leaderboards, achievements and the
+// cross-promotion list. The user id the daily flow issued is the player's key to all of them.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/Log.h"
+#include "server/FormParser.h"
+#include "server/ServerContext.h"
+
+namespace sh::server {
+namespace {
+
+constexpr std::array<std::string_view, 3> kLeaderboards{"scoreNormal", "scoreExpert",
+                                                        "scoreOdyssee"};
+constexpr std::array<std::string_view, 7> kAchievements{
+    "completeNormal", "completeExpert", "completeDaily", "flyingLeap",
+    "doubleBomb",     "killChain",      "lure"};
+constexpr int kTopScores = 30;
+constexpr size_t kMaxAliasBytes = 64;
+
+template <size_t N>
+bool OneOf(const std::array<std::string_view, N>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The fields of a form or query, or an answered 400.
+std::optional<FormFields> Fields(std::string_view text, httplib::Response& res) {
+  std::string reason;
+  auto fields = ParseForm(text, reason);
+  if (!fields) Answer(res, 400, reason);
+  return fields;
+}
+
+std::string Field(const FormFields& fields, std::string_view name) {
+  auto found = fields.find(name);
+  return found == fields.end() ? std::string() : found->second;
+}
+
+// The signed-in player's id, or an answered 400/401.
+std::optional<std::string> KnownUser(ServerContext& context, const FormFields& fields,
+                                     httplib::Response& res) {
+  std::string id = Field(fields, "userID");
+  if (id.empty()) {
+    Answer(res, 400, "missing userID");
+    return std::nullopt;
+  }
+  if (id.size() > 64 || !context.storage->UserExists(id)) {
+    Answer(res, 401, "unknown userID");
+    return std::nullopt;
+  }
+  return id;
+}
+
+bool IsCloudKey(std::string_view key) {
+  return !key.empty() && key.size() <= 64 && std::all_of(key.begin(), key.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+           c == '_' || c == '-';
+  });
+}
+
+// Printable text only: aliases end up on other players' screens.
+bool IsAlias(std::string_view alias) {
+  if (alias.size() > kMaxAliasBytes) return false;
+  if (!nlohmann::json::accept("\"" + std::string(alias) + "\"")) return false;
+  return std::none_of(alias.begin(), alias.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '"' || c == '\\';
+  });
+}
+
+void SignIn(ServerContext& context, const httplib::Request& req, httplib::Response& res,
+            const httplib::ContentReader& reader) {
+  std::string body;
+  if (!ReadBody(reader, context.options.maxFormBytes, body, res)) return;
+  auto form = Fields(body, res);
+  if (!form) return;
+  auto user = KnownUser(context, *form, res);
+  if (!user) return;
+  if (form->contains("alias")) {
+    const std::string alias = Field(*form, "alias");
+    if (!IsAlias(alias)) return Answer(res, 400, "alias must be printable text of up to 64 bytes");
+    context.storage->SetAlias(*user, alias);
+  }
+  Log::Info("Signed in {0} from {1}", user->substr(0, 6), req.remote_addr);
+  AnswerJson(
+      res, nlohmann::json{{"userID", *user}, {"alias", context.storage->Alias(*user).value_or("")}}
+               .dump());
+}
+
+void GetCloud(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+  auto query = Fields(QueryOf(req.target), res);
+  if (!query) return;
+  auto user = KnownUser(context, *query, res);
+  if (!user) return;
+  const std::string key = Field(*query, "key");
+  if (!IsCloudKey(key)) return Answer(res, 400, "key must be 1 to 64 letters, digits, . _ or -");
+  auto slot = context.storage->Cloud(*user, key);
+  if (!slot) return Answer(res, 404, "no data");
+  AnswerJson(
+      res, nlohmann::json{{"key", key}, {"value", slot->value}, {"version", slot->version}}.dump());
+}
+
+void PutCloud(ServerContext& context, const httplib::Request& req, httplib::Response& res,
+              const httplib::ContentReader& reader) {
+  auto query = Fields(QueryOf(req.target), res);
+  if (!query) return;
+  auto user = KnownUser(context, *query, res);
+  if (!user) return;
+  const std::string key = Field(*query, "key");
+  if (!IsCloudKey(key)) return Answer(res, 400, "key must be 1 to 64 letters, digits, . _ or -");
+  std::string body;
+  if (!ReadBody(reader, context.options.maxCloudBytes, body, res)) return;
+  // Stored as text and answered inside JSON: it must be valid UTF-8.
+  try {
+    (void)nlohmann::json(body).dump();
+  } catch (const nlohmann::json::exception&) {
+    return Answer(res, 400, "cloud value must be UTF-8 text");
+  }
+  const int64_t version = context.storage->PutCloud(*user, key, body);
+  AnswerJson(res, nlohmann::json{{"key", key}, {"version", version}}.dump());
+}
+
+void SubmitScore(ServerContext& context, const std::string& board, httplib::Response& res,
+                 const httplib::ContentReader& reader) {
+  std::string body;
+  if (!ReadBody(reader, context.options.maxFormBytes, body, res)) return;
+  auto form = Fields(body, res);
+  if (!form) return;
+  auto user = KnownUser(context, *form, res);
+  if (!user) return;
+  const std::string text = Field(*form, "score");
+  int64_t value = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0)
+    return Answer(res, 400, "score must be a whole number of at least 0");
+  context.storage->SubmitScore(*user, board, value);
+  Answer(res, 200, "stored");
+}
+
+void TopScores(ServerContext& context, const std::string& board, httplib::Response& res) {
+  nlohmann::json scores = nlohmann::json::array();
+  for (const LeaderboardRow& row : context.storage->TopScores(board, kTopScores))
+    scores.push_back({{"rank", row.rank}, {"alias", row.alias}, {"value", row.value}});
+  AnswerJson(res, nlohmann::json{{"leaderboard", board}, {"scores", std::move(scores)}}.dump());
+}
+
+void ReportAchievement(ServerContext& context, httplib::Response& res,
+                       const httplib::ContentReader& reader) {
+  std::string body;
+  if (!ReadBody(reader, context.options.maxFormBytes, body, res)) return;
+  auto form = Fields(body, res);
+  if (!form) return;
+  auto user = KnownUser(context, *form, res);
+  if (!user) return;
+  const std::string name = Field(*form, "name");
+  if (!OneOf(kAchievements, name)) return Answer(res, 400, "unknown achievement");
+  const bool added = context.storage->AddAchievement(*user, name);
+  AnswerJson(res, nlohmann::json{{"name", name}, {"added", added}}.dump());
+}
+
+void ListAchievements(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+  auto query = Fields(QueryOf(req.target), res);
+  if (!query) return;
+  auto user = KnownUser(context, *query, res);
+  if (!user) return;
+  AnswerJson(res, nlohmann::json{{"achievements", context.storage->Achievements(*user)}}.dump());
+}
+
+void Promo(ServerContext& context, httplib::Response& res) {
+  if (context.options.promoFile.empty()) return Answer(res, 404, "no promotion list");
+  // Read on each request so the list can be edited while the server runs.
+  std::ifstream file(context.options.promoFile, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file) {
+    Log::Error("Cannot read the promotion list {0}", context.options.promoFile);
+    return Answer(res, 404, "no promotion list");
+  }
+  res.set_content(text.str(), "application/json");
+}
+
+}  // namespace
+
+void AddServiceRoutes(httplib::Server& http, ServerContext& context) {
+  http.Post("/services/signin", [&context](const httplib::Request& req, httplib::Response& res,
+                                           const httplib::ContentReader& reader) {
+    SignIn(context, req, res, reader);
+  });
+  http.Get("/services/cloud", [&context](const httplib::Request& req, httplib::Response& res) {
+    GetCloud(context, req, res);
+  });
+  http.Put("/services/cloud", [&context](const httplib::Request& req, httplib::Response& res,
+                                         const httplib::ContentReader& reader) {
+    PutCloud(context, req, res, reader);
+  });
+  for (std::string_view name : kLeaderboards) {
+    const std::string board(name);
+    const std::string path = "/services/leaderboards/" + board;
+    http.Get(path, [&context, board](const httplib::Request&, httplib::Response& res) {
+      TopScores(context, board, res);
+    });
+    http.Post(path, [&context, board](const httplib::Request&, httplib::Response& res,
+                                      const httplib::ContentReader& reader) {
+      SubmitScore(context, board, res, reader);
+    });
+  }
+  http.Get("/services/achievements",
+           [&context](const httplib::Request& req, httplib::Response& res) {
+             ListAchievements(context, req, res);
+           });
+  http.Post("/services/achievements", [&context](const httplib::Request&, httplib::Response& res,
+                                                 const httplib::ContentReader& reader) {
+    ReportAchievement(context, res, reader);
+  });
+  http.Get(R"(/CrossPromo/CrossPromoGameDataJson\.txt)",
+           [&context](const httplib::Request&, httplib::Response& res) { Promo(context, res); });
+}
+
+}  // namespace sh::server

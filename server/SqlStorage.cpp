@@ -1,0 +1,165 @@
+#include "server/SqlStorage.h"
+
+#include <chrono>
+
+#include "server/Migrations.h"
+
+namespace sh::server {
+namespace {
+
+int64_t NowMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+SqlStorage::SqlStorage(Connect connect) : connect_(std::move(connect)) {
+  auto first = connect_();
+  MigrateSchema(*first);
+  singleWriter_ = first->SingleWriter();
+  idle_.push_back(std::move(first));
+}
+
+std::unique_ptr<SqlConnection> SqlStorage::Acquire() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!idle_.empty()) {
+      auto connection = std::move(idle_.back());
+      idle_.pop_back();
+      return connection;
+    }
+  }
+  return connect_();
+}
+
+void SqlStorage::Release(std::unique_ptr<SqlConnection> connection) {
+  std::lock_guard lock(mutex_);
+  idle_.push_back(std::move(connection));
+}
+
+std::vector<SqlRow> SqlStorage::Run(const std::string& sql, const std::vector<SqlValue>& params,
+                                    int64_t* changes) {
+  auto connection = Acquire();
+  // A connection that failed mid-statement may be broken (a lost PostgreSQL link): drop it.
+  auto rows = connection->Run(sql, params);
+  if (changes) *changes = connection->Changes();
+  Release(std::move(connection));
+  return rows;
+}
+
+std::vector<SqlRow> SqlStorage::Write(const std::string& sql, const std::vector<SqlValue>& params,
+                                      int64_t* changes) {
+  if (!singleWriter_) return Run(sql, params, changes);
+  std::lock_guard lock(writeMutex_);
+  return Run(sql, params, changes);
+}
+
+void SqlStorage::AddUser(const std::string& id, int64_t createdAt) {
+  Write("INSERT INTO users (id, created_at) VALUES ($1, $2)", {id, createdAt});
+}
+
+bool SqlStorage::UserExists(const std::string& id) {
+  return !Run("SELECT 1 FROM users WHERE id = $1", {id}).empty();
+}
+
+void SqlStorage::SetAlias(const std::string& id, const std::string& alias) {
+  Write("UPDATE users SET alias = $2 WHERE id = $1", {id, alias});
+}
+
+std::optional<std::string> SqlStorage::Alias(const std::string& id) {
+  auto rows = Run("SELECT alias FROM users WHERE id = $1", {id});
+  if (rows.empty()) return std::nullopt;
+  return rows.front().Text(0);
+}
+
+bool SqlStorage::AddDailyEntry(const DailyEntry& e, int64_t uploadedAt) {
+  int64_t changes = 0;
+  Write(
+      "INSERT INTO daily_scores (user_id, day, result, depth, score, combined_score, deathtype,"
+      " username, verification, uploaded_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"
+      " ON CONFLICT (user_id, day) DO NOTHING",
+      {e.userId, e.date, int64_t{e.result}, int64_t{e.depth}, int64_t{e.score}, e.combinedScore,
+       e.deathtype, e.username, static_cast<int64_t>(e.verification), uploadedAt},
+      &changes);
+  return changes > 0;
+}
+
+std::vector<DailyEntry> SqlStorage::DailyEntries(const std::string& date, bool verifiedOnly) {
+  const auto rows =
+      Run("SELECT user_id, day, result, depth, score, combined_score, deathtype, username,"
+          " verification FROM daily_scores WHERE day = $1 AND ($2 = 0 OR verification = $3)"
+          " ORDER BY combined_score DESC, seq ASC",
+          {date, int64_t{verifiedOnly ? 1 : 0}, static_cast<int64_t>(Verification::verified)});
+  std::vector<DailyEntry> entries;
+  entries.reserve(rows.size());
+  for (const SqlRow& row : rows) {
+    DailyEntry e;
+    e.userId = row.Text(0);
+    e.date = row.Text(1);
+    e.result = static_cast<int>(row.Int(2));
+    e.depth = static_cast<int>(row.Int(3));
+    e.score = static_cast<int>(row.Int(4));
+    e.combinedScore = row.Int(5);
+    e.deathtype = row.Text(6);
+    e.username = row.Text(7);
+    e.verification = static_cast<Verification>(row.Int(8));
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+std::optional<CloudSlot> SqlStorage::Cloud(const std::string& userId, const std::string& key) {
+  auto rows = Run("SELECT value, version FROM cloud_slots WHERE user_id = $1 AND slot_key = $2",
+                  {userId, key});
+  if (rows.empty()) return std::nullopt;
+  return CloudSlot{rows.front().Text(0), rows.front().Int(1)};
+}
+
+int64_t SqlStorage::PutCloud(const std::string& userId, const std::string& key,
+                             const std::string& value) {
+  auto rows = Write(
+      "INSERT INTO cloud_slots (user_id, slot_key, value, version) VALUES ($1, $2, $3, 1)"
+      " ON CONFLICT (user_id, slot_key) DO UPDATE SET value = excluded.value,"
+      " version = cloud_slots.version + 1 RETURNING version",
+      {userId, key, value});
+  if (rows.empty()) throw StorageError("cloud write returned no version");
+  return rows.front().Int(0);
+}
+
+void SqlStorage::SubmitScore(const std::string& userId, const std::string& board, int64_t value) {
+  Write(
+      "INSERT INTO leaderboard (board, user_id, value, reached_at) VALUES ($1, $2, $3, $4)"
+      " ON CONFLICT (board, user_id) DO UPDATE SET value = excluded.value,"
+      " reached_at = excluded.reached_at WHERE excluded.value > leaderboard.value",
+      {board, userId, value, NowMicros()});
+}
+
+std::vector<LeaderboardRow> SqlStorage::TopScores(const std::string& board, int limit) {
+  const auto rows =
+      Run("SELECT l.user_id, u.alias, l.value FROM leaderboard l JOIN users u ON u.id = l.user_id"
+          " WHERE l.board = $1 ORDER BY l.value DESC, l.reached_at ASC, l.user_id ASC LIMIT $2",
+          {board, int64_t{limit}});
+  std::vector<LeaderboardRow> out;
+  for (const SqlRow& row : rows)
+    out.push_back({static_cast<int>(out.size()) + 1, row.Text(0), row.Text(1), row.Int(2)});
+  return out;
+}
+
+bool SqlStorage::AddAchievement(const std::string& userId, const std::string& name) {
+  int64_t changes = 0;
+  Write("INSERT INTO achievements (user_id, name) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+        {userId, name}, &changes);
+  return changes > 0;
+}
+
+std::vector<std::string> SqlStorage::Achievements(const std::string& userId) {
+  std::vector<std::string> names;
+  for (const SqlRow& row :
+       Run("SELECT name FROM achievements WHERE user_id = $1 ORDER BY name", {userId}))
+    names.push_back(row.Text(0));
+  return names;
+}
+
+}  // namespace sh::server

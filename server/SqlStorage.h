@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "server/SqlConnection.h"
+#include "server/Storage.h"
+
+namespace sh::server {
+
+// The storage on any SQL backend: every request borrows a connection from a pool, so threads
+// never share one. Each write is a single statement, one transaction.
+class SqlStorage : public Storage {
+ public:
+  using Connect = std::function<std::unique_ptr<SqlConnection>()>;
+  // Opens the first connection and migrates the schema; throws StorageError.
+  explicit SqlStorage(Connect connect);
+
+  void AddUser(const std::string& id, int64_t createdAt) override;
+  bool UserExists(const std::string& id) override;
+  void SetAlias(const std::string& id, const std::string& alias) override;
+  std::optional<std::string> Alias(const std::string& id) override;
+  bool AddDailyEntry(const DailyEntry& entry, int64_t uploadedAt) override;
+  std::vector<DailyEntry> DailyEntries(const std::string& date, bool verifiedOnly) override;
+  std::optional<CloudSlot> Cloud(const std::string& userId, const std::string& key) override;
+  int64_t PutCloud(const std::string& userId, const std::string& key,
+                   const std::string& value) override;
+  void SubmitScore(const std::string& userId, const std::string& board, int64_t value) override;
+  std::vector<LeaderboardRow> TopScores(const std::string& board, int limit) override;
+  bool AddAchievement(const std::string& userId, const std::string& name) override;
+  std::vector<std::string> Achievements(const std::string& userId) override;
+
+ private:
+  std::unique_ptr<SqlConnection> Acquire();
+  void Release(std::unique_ptr<SqlConnection> connection);
+  // Runs one statement on a pooled connection; `changes` receives the rows it changed.
+  std::vector<SqlRow> Run(const std::string& sql, const std::vector<SqlValue>& params,
+                          int64_t* changes = nullptr);
+  // The same for a statement that writes.
+  std::vector<SqlRow> Write(const std::string& sql, const std::vector<SqlValue>& params,
+                            int64_t* changes = nullptr);
+
+  Connect connect_;
+  std::mutex mutex_;
+  bool singleWriter_ = false;
+  std::mutex writeMutex_;
+  std::vector<std::unique_ptr<SqlConnection>> idle_;
+};
+
+}  // namespace sh::server

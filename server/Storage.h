@@ -1,0 +1,80 @@
+#pragma once
+// Where the server keeps its data. Two backends (SQLite, PostgreSQL) share the schema and its
+// migrations; uniqueness is left to the database so several server processes can share one.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sh::server {
+
+// Thrown by a backend when the database fails; the text is for the log, never for an answer.
+class StorageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class Verification { none = 0, verified = 1, suspect = 2 };
+
+struct DailyEntry {
+  std::string userId;
+  std::string date;  // "Y-M-D" without leading zeros
+  int result = 0;
+  int depth = 0;
+  int score = 0;
+  int64_t combinedScore = 0;
+  std::string deathtype;
+  std::string username;
+  Verification verification = Verification::none;
+};
+
+struct CloudSlot {
+  std::string value;
+  int64_t version = 0;
+};
+
+struct LeaderboardRow {
+  int rank = 0;
+  std::string userId;
+  std::string alias;
+  int64_t value = 0;
+};
+
+class Storage {
+ public:
+  virtual ~Storage() = default;
+
+  virtual void AddUser(const std::string& id, int64_t createdAt) = 0;
+  virtual bool UserExists(const std::string& id) = 0;
+  // The alias shown on leaderboards; set at sign-in.
+  virtual void SetAlias(const std::string& id, const std::string& alias) = 0;
+  virtual std::optional<std::string> Alias(const std::string& id) = 0;
+
+  // False when the user already has an entry for that date: the first one stands.
+  virtual bool AddDailyEntry(const DailyEntry& entry, int64_t uploadedAt) = 0;
+  // The date's entries in rank order: combined score descending, earlier upload first.
+  // `verifiedOnly` keeps only entries whose replay reproduced them.
+  virtual std::vector<DailyEntry> DailyEntries(const std::string& date, bool verifiedOnly) = 0;
+
+  virtual std::optional<CloudSlot> Cloud(const std::string& userId, const std::string& key) = 0;
+  // Last writer wins; returns the slot's new version.
+  virtual int64_t PutCloud(const std::string& userId, const std::string& key,
+                           const std::string& value) = 0;
+
+  // Keeps the best (largest) value per user and board.
+  virtual void SubmitScore(const std::string& userId, const std::string& board, int64_t value) = 0;
+  virtual std::vector<LeaderboardRow> TopScores(const std::string& board, int limit) = 0;
+
+  // False when the achievement was already known.
+  virtual bool AddAchievement(const std::string& userId, const std::string& name) = 0;
+  virtual std::vector<std::string> Achievements(const std::string& userId) = 0;
+};
+
+// Opens "sqlite:PATH" or "postgresql://..."; creates or migrates the schema. Null with `error`
+// set when the address is not understood or the database cannot be opened.
+std::unique_ptr<Storage> OpenStorage(const std::string& address, std::string& error);
+
+}  // namespace sh::server

@@ -1,0 +1,88 @@
+// shieldhook-server: the daily score table and the desktop game services.
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "platform/Log.h"
+#include "server/Server.h"
+
+namespace {
+
+constexpr const char* kVersion = "shieldhook-server 1.0.3";
+
+// "HOST:PORT" with a port of 0 to 65535.
+bool ParseListen(const std::string& text, std::string& host, int& port) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  host = text.substr(0, colon);
+  const std::string digits = text.substr(colon + 1);
+  if (digits.empty() || digits.size() > 5 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  port = std::stoi(digits);
+  return port <= 65535;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Shield & Hook score server: the daily table and the game services"};
+  app.set_version_flag("--version", kVersion);
+  std::string listen = "127.0.0.1:8080";
+  sh::server::Options options;
+  options.database = "sqlite:shieldhook.db";
+  std::string verify = "flag";
+  bool verbose = false;
+  app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one")
+      ->capture_default_str();
+  app.add_option("--db", options.database, "sqlite:PATH or postgresql://...")
+      ->capture_default_str();
+  app.add_option("--threads", options.threads, "request threads")
+      ->check(CLI::Range(1, 1024))
+      ->capture_default_str();
+  app.add_option("--verify-replays", verify, "check uploaded replays: off, flag or reject")
+      ->check(CLI::IsMember({"off", "flag", "reject"}))
+      ->capture_default_str();
+  app.add_option("--promo", options.promoFile, "JSON file served as the cross-promotion list");
+  app.add_option("--rate", options.ratePerSecond, "requests per second per address (0: no limit)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("--burst", options.rateBurst, "requests an address may send at once")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_flag("--verbose", verbose, "log every sign-in and more");
+  CLI11_PARSE(app, argc, argv);
+
+  if (!ParseListen(listen, options.host, options.port)) {
+    std::cerr << "shieldhook-server: --listen wants HOST:PORT, not '" << listen << "'\n";
+    return 2;
+  }
+  options.verifyReplays = verify == "off"      ? sh::server::VerifyMode::off
+                          : verify == "reject" ? sh::server::VerifyMode::reject
+                                               : sh::server::VerifyMode::flag;
+  sh::Log::SetLevel(verbose ? sh::LogLevel::Info : sh::LogLevel::Warning);
+
+  // Every thread started from here on leaves SIGINT and SIGTERM to the sigwait below.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  sh::server::Server server(options);
+  std::string error;
+  if (!server.Start(error)) {
+    std::cerr << "shieldhook-server: " << error << "\n";
+    return 1;
+  }
+  std::printf("listening on %s:%d\n", options.host.c_str(), server.port());
+  std::fflush(stdout);
+
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  server.Stop();
+  std::printf("stopped\n");
+  return 0;
+}

@@ -1,0 +1,135 @@
+// shieldhook-server as its own program: the first line, the command line, stopping on SIGTERM.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "server/ServerFixture.h"
+#include "support/ServerProcess.h"
+
+namespace sh::test {
+namespace {
+
+std::string Today() {
+  const std::chrono::year_month_day ymd{
+      std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+  return std::to_string(static_cast<int>(ymd.year())) + "-" +
+         std::to_string(static_cast<unsigned>(ymd.month())) + "-" +
+         std::to_string(static_cast<unsigned>(ymd.day()));
+}
+
+std::string TableQuery(const std::string& date) {
+  const size_t a = date.find('-');
+  const size_t b = date.rfind('-');
+  return "/Daily/displayDailyScores.php?year=" + date.substr(0, a) +
+         "&month=" + date.substr(a + 1, b - a - 1) + "&day=" + date.substr(b + 1);
+}
+
+std::string Form(const std::string& id, int chain, const std::string& date,
+                 const std::string& name) {
+  std::string chainText = std::to_string(chain);
+  chainText.insert(0, 3 - std::min<size_t>(3, chainText.size()), '0');
+  return FormBody({{"userID", id},
+                   {"result", "1"},
+                   {"depth", "5"},
+                   {"score", std::to_string(chain)},
+                   {"combinedScore", "15" + chainText},
+                   {"deathtype", "bomb"},
+                   {"date", date},
+                   {"username", name}});
+}
+
+std::vector<std::string> Names(const HttpClient& client, const std::string& date) {
+  std::vector<std::string> names;
+  const auto json = nlohmann::json::parse(client.Get(TableQuery(date)).body, nullptr, false);
+  if (json.is_object())
+    for (const auto& s : json["scores"]) names.push_back(s["playername"].get<std::string>());
+  return names;
+}
+
+TEST(ServerProgramTest, CommandLineErrorsAreClear) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  TempDir dir;
+  const std::vector<Case> cases{
+      {{"--db", "mysql://x"}, "unknown database address"},
+      {{"--db", "sqlite:" + (dir.path() / "no/such/dir/x.db").string()}, "cannot open"},
+      {{"--verify-replays", "maybe"}, "verify-replays"},
+      {{"--threads", "0"}, "threads"},
+  };
+  for (const Case& c : cases) {
+    ServerProcess process;
+    std::string error;
+    EXPECT_FALSE(process.Start(c.args, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+TEST(ServerProgramTest, RestartKeepsTheTable) {
+  TempDir dir;
+  const std::vector<std::string> args{"--db", "sqlite:" + (dir.path() / "d.db").string()};
+  const std::string date = Today();
+  {
+    ServerProcess process;
+    std::string error;
+    ASSERT_TRUE(process.Start(args, error)) << error;
+    EXPECT_EQ(process.firstLine(), "listening on 127.0.0.1:" + std::to_string(process.port()));
+    HttpClient client(process.base());
+    const std::string id = client.Get("/id/getID.php").body;
+    ASSERT_EQ(client.Post("/Daily/uploadDailyScore.php?", Form(id, 3, date, "Kept")).status, 200);
+    EXPECT_EQ(process.Terminate(), 0);
+  }
+  ServerProcess again;
+  std::string error;
+  ASSERT_TRUE(again.Start(args, error)) << error;
+  EXPECT_EQ(Names(HttpClient(again.base()), date), std::vector<std::string>{"Kept"});
+}
+
+// Every upload the server said it stored is there after a SIGTERM in the middle of the load.
+TEST(ServerProgramTest, SigtermMidLoadLosesNoAcknowledgedEntry) {
+  TempDir dir;
+  const std::vector<std::string> args{"--db", "sqlite:" + (dir.path() / "d.db").string(), "--rate",
+                                      "0"};
+  const std::string date = Today();
+  ServerProcess process;
+  std::string error;
+  ASSERT_TRUE(process.Start(args, error)) << error;
+  const HttpClient client(process.base());
+  std::mutex mutex;
+  std::vector<std::string> acknowledged;
+  std::atomic<bool> stop = false;
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 8; ++w) {
+    workers.emplace_back([&, w] {
+      for (int i = 0; !stop; ++i) {
+        const std::string id = client.Get("/id/getID.php").body;
+        if (id.size() != 32) break;  // the server is going away
+        const std::string name = "W" + std::to_string(w) + "N" + std::to_string(i);
+        const HttpReply reply =
+            client.Post("/Daily/uploadDailyScore.php?", Form(id, i % 50, date, name));
+        if (reply.status != 200) break;
+        std::lock_guard lock(mutex);
+        acknowledged.push_back(name);
+      }
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(process.Terminate(), 0);
+  stop = true;
+  for (auto& t : workers) t.join();
+  ASSERT_GT(acknowledged.size(), 10u);
+
+  ServerProcess again;
+  ASSERT_TRUE(again.Start(args, error)) << error;
+  const auto stored = Names(HttpClient(again.base()), date);
+  const std::set<std::string> storedSet(stored.begin(), stored.end());
+  for (const std::string& name : acknowledged) EXPECT_TRUE(storedSet.contains(name)) << name;
+}
+
+}  // namespace
+}  // namespace sh::test
