@@ -1,15 +1,15 @@
 // shieldhook-server: the daily score table and the desktop game services.
-#include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 
+#include "app/CommandLine.h"
 #include "platform/Log.h"
 #include "server/Server.h"
 
 namespace {
 
-constexpr const char* kVersion = "shieldhook-server 1.0.3";
+constexpr const char* kProgram = "shieldhook-server";
 
 // "HOST:PORT" with a port of 0 to 65535.
 bool ParseListen(const std::string& text, std::string& host, int& port) {
@@ -28,7 +28,7 @@ bool ParseListen(const std::string& text, std::string& host, int& port) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Shield & Hook score server: the daily table and the game services"};
-  app.set_version_flag("--version", kVersion);
+  sh::cli::AddVersion(app, kProgram, SH_VERSION);
   std::string listen = "127.0.0.1:8080";
   sh::server::Options options;
   options.database = "sqlite:shieldhook.db";
@@ -39,25 +39,22 @@ int main(int argc, char** argv) {
   app.add_option("--db", options.database, "sqlite:PATH or postgresql://...")
       ->capture_default_str();
   app.add_option("--threads", options.threads, "request threads")
-      ->check(CLI::Range(1, 1024))
+      ->check(sh::cli::AtLeast(1))
       ->capture_default_str();
   app.add_option("--verify-replays", verify, "check uploaded replays: off, flag or reject")
       ->check(CLI::IsMember({"off", "flag", "reject"}))
       ->capture_default_str();
   app.add_option("--promo", options.promoFile, "JSON file served as the cross-promotion list");
   app.add_option("--rate", options.ratePerSecond, "requests per second per address (0: no limit)")
-      ->check(CLI::NonNegativeNumber)
+      ->check(sh::cli::NotNegative())
       ->capture_default_str();
   app.add_option("--burst", options.rateBurst, "requests an address may send at once")
-      ->check(CLI::PositiveNumber)
+      ->check(sh::cli::NotNegative())
       ->capture_default_str();
   app.add_flag("--verbose", verbose, "log every sign-in and more");
-  CLI11_PARSE(app, argc, argv);
-
-  if (!ParseListen(listen, options.host, options.port)) {
-    std::cerr << "shieldhook-server: --listen wants HOST:PORT, not '" << listen << "'\n";
-    return 2;
-  }
+  if (auto code = sh::cli::Parse(app, argc, argv, kProgram)) return *code;
+  if (!ParseListen(listen, options.host, options.port))
+    return sh::cli::UsageError(kProgram, "--listen wants HOST:PORT, not '" + listen + "'");
   options.verifyReplays = verify == "off"      ? sh::server::VerifyMode::off
                           : verify == "reject" ? sh::server::VerifyMode::reject
                                                : sh::server::VerifyMode::flag;
@@ -74,8 +71,8 @@ int main(int argc, char** argv) {
   sh::server::Server server(options);
   std::string error;
   if (!server.Start(error)) {
-    std::cerr << "shieldhook-server: " << error << "\n";
-    return 1;
+    std::cerr << kProgram << ": " << error << "\n";
+    return sh::cli::kExitFailure;
   }
   std::printf("listening on %s:%d\n", options.host.c_str(), server.port());
   std::fflush(stdout);
@@ -84,5 +81,5 @@ int main(int argc, char** argv) {
   sigwait(&stopSignals, &signal);
   server.Stop();
   std::printf("stopped\n");
-  return 0;
+  return sh::cli::kExitOk;
 }
