@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/CorruptCopies.h"
 #include "platform/DataPaths.h"
 #include "platform/Log.h"
 
@@ -81,14 +83,14 @@ std::filesystem::path WithSuffix(std::filesystem::path p, const char* suffix) {
   return p;
 }
 
-struct Copy {
+struct StoredCopy {
   std::optional<std::string> bytes;
   bool missing = false;
   std::string error;
 };
 
-Copy ReadScrambled(const std::filesystem::path& file, const std::string& key) {
-  Copy copy;
+StoredCopy ReadScrambled(const std::filesystem::path& file, const std::string& key) {
+  StoredCopy copy;
   int err = 0;
   std::optional<std::string> stored = ReadWholeFile(file, err);
   if (!stored) {
@@ -175,7 +177,7 @@ std::optional<std::string> ObscuredFileStore::Unscramble(std::string_view stored
   if (body != length) {
     error = body < length
                 ? "truncated (" + std::to_string(body) + " of " + std::to_string(length) + " bytes)"
-                : "has " + std::to_string(body - length) + " bytes too many";
+                : std::to_string(body - length) + " bytes too long";
     return std::nullopt;
   }
   std::string plain(stored);
@@ -190,7 +192,7 @@ std::optional<std::string> ObscuredFileStore::Unscramble(std::string_view stored
 
 std::optional<std::string> ObscuredFileStore::ReadCopy(const std::filesystem::path& file,
                                                        std::string& error) const {
-  Copy copy = ReadScrambled(file, Key());
+  StoredCopy copy = ReadScrambled(file, Key());
   if (copy.bytes) return copy.bytes;
   error = copy.missing ? "missing" : copy.error;
   if (!copy.missing) Log::Error("Save file {0} cannot be used: {1}", file.string(), copy.error);
@@ -250,11 +252,12 @@ bool ObscuredFileStore::WriteAll(std::string_view name, std::string_view bytes,
       if (!AtomicWriteFile(WithSuffix(file, ".bak"), *old, &why))
         return abandon("its backup could not be written: " + why);
     } else {
-      // Kept for recovery by hand, and never over the backup.
-      const std::filesystem::path aside = WithSuffix(file, ".corrupt");
-      Log::Error("Save file {0} is {1}; moving it to {2}", file.string(), why, aside.string());
-      std::filesystem::rename(file, aside, ec);
-      if (ec) return abandon("the damaged copy could not be moved aside: " + ec.message());
+      // Kept for recovery by hand, never over the backup nor over an earlier damaged copy.
+      Log::Error("Save file {0} is {1}; moving it aside", file.string(), why);
+      std::string moveError;
+      std::optional<std::filesystem::path> aside = KeepCorruptCopy(file, true, &moveError);
+      if (!aside) return abandon("the damaged copy could not be moved aside: " + moveError);
+      Log::Error("Save file {0} kept as {1}", file.string(), aside->string());
     }
   } else if (err != ENOENT) {
     return abandon("the current copy cannot be read: " + ErrnoText(err));
@@ -264,14 +267,38 @@ bool ObscuredFileStore::WriteAll(std::string_view name, std::string_view bytes,
   return true;
 }
 
+std::optional<std::string> ObscuredFileStore::ReadMain(std::string_view name,
+                                                       std::string* error) const {
+  std::string why;
+  std::optional<std::string> bytes = ReadCopy(Path(name), why);
+  if (!bytes && error) *error = "main copy " + why;
+  return bytes;
+}
+
+std::optional<std::filesystem::path> ObscuredFileStore::SetAside(std::string_view name, Copy copy) {
+  const std::filesystem::path file = Path(name);
+  const std::filesystem::path source = copy == Copy::backup ? WithSuffix(file, ".bak") : file;
+  std::string error;
+  std::optional<std::filesystem::path> aside = KeepCorruptCopy(source, file, true, &error);
+  if (aside)
+    Log::Error("Save file {0} kept as {1}", source.string(), aside->string());
+  else
+    Log::Error("Save file {0} could not be kept aside: {1}", source.string(), error);
+  return aside;
+}
+
 bool ObscuredFileStore::Delete(std::string_view name) {
   const std::filesystem::path file = Path(name);
+  std::vector<std::filesystem::path> doomed;
+  for (const char* suffix : {"", ".bak", ".tmp", ".bak.tmp"})
+    doomed.push_back(WithSuffix(file, suffix));
+  for (std::filesystem::path& kept : CorruptCopies(file)) doomed.push_back(std::move(kept));
   bool ok = true;
-  for (const char* suffix : {"", ".bak", ".tmp", ".bak.tmp", ".corrupt"}) {
+  for (const std::filesystem::path& path : doomed) {
     std::error_code ec;
-    std::filesystem::remove(WithSuffix(file, suffix), ec);
+    std::filesystem::remove(path, ec);
     if (ec) {
-      Log::Error("Save file {0}{1} could not be deleted: {2}", file.string(), suffix, ec.message());
+      Log::Error("Save file {0} could not be deleted: {1}", path.string(), ec.message());
       ok = false;
     }
   }

@@ -7,8 +7,8 @@
 // Every write is atomic (temp file, flush, rename) and first keeps the
 // previous good copy as "<name>.bak". A read that finds the main copy
 // missing, truncated, damaged or written with another key logs it and falls
-// back to the backup. A damaged main copy is moved to "<name>.corrupt" by the
-// next write, never over the backup.
+// back to the backup. A damaged main copy is moved to a numbered
+// "<name>.corrupt.N" by the next write, never over the backup or an earlier copy.
 
 #include <cstdint>
 #include <filesystem>
@@ -38,11 +38,17 @@ class ObscuredFileStore {
   // The main copy, or the backup when the main copy cannot be used; nullopt (logged, with
   // `error` set) when neither can.
   std::optional<std::string> ReadAll(std::string_view name, std::string* error = nullptr) const;
-  // The backup alone, for a caller that found the main copy's content unusable.
+  // The main copy alone, and the backup alone, for a caller that checks their content.
+  std::optional<std::string> ReadMain(std::string_view name, std::string* error = nullptr) const;
   std::optional<std::string> ReadBackup(std::string_view name, std::string* error = nullptr) const;
+  // Moves a copy whose content cannot be used to a numbered "<name>.corrupt.N", so no later
+  // write rotates over it; its new path (logged), or nullopt when it could not be moved.
+  enum class Copy { main, backup };
+  std::optional<std::filesystem::path> SetAside(std::string_view name, Copy copy);
   // False (logged, `error` set) when the file could not be written; the old copies stay.
   bool WriteAll(std::string_view name, std::string_view bytes, std::string* error = nullptr);
-  // Removes the file, its backup and any leftovers; false when one could not be removed.
+  // Removes the file, its backup, the copies kept aside and any leftovers; false when one
+  // could not be removed.
   bool Delete(std::string_view name);
 
   // The on-disk form, exposed for tests.

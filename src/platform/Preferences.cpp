@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/CorruptCopies.h"
 #include "platform/Log.h"
 
 // File format: one compact JSON object, each value wrapped in a one-key object
@@ -23,12 +24,6 @@ namespace sh {
 
 namespace {
 using nlohmann::json;
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
-  std::filesystem::path p = file;
-  p += suffix;
-  return p;
-}
 
 json FloatToJson(float f) {
   if (std::isnan(f)) return "nan";
@@ -79,13 +74,13 @@ std::optional<Preferences::Value> FromJson(const json& j) {
   return std::nullopt;
 }
 
-// "<file>.corrupt", or "<file>.corrupt.N" when earlier copies are already kept.
-std::filesystem::path AsideName(const std::filesystem::path& file) {
-  std::filesystem::path aside = WithSuffix(file, ".corrupt");
-  std::error_code ec;
-  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
-    aside = WithSuffix(file, (".corrupt." + std::to_string(n)).c_str());
-  return aside;
+// Kept aside for recovery by hand; logged either way.
+void KeepAside(const std::filesystem::path& file, bool move) {
+  std::string error;
+  if (std::optional<std::filesystem::path> aside = KeepCorruptCopy(file, move, &error))
+    Log::Error("Preferences file {0} kept as {1}", file.string(), aside->string());
+  else
+    Log::Error("Preferences file {0} could not be kept aside: {1}", file.string(), error);
 }
 
 }  // namespace
@@ -162,6 +157,10 @@ bool Preferences::Save() {
     Log::Error("Preferences could not be saved to {0}: {1}", file, reason);
     return false;
   };
+  // Written, it would be refused at the next start and every setting lost with it.
+  if (text.size() > kMaxFileBytes)
+    return fail(std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(kMaxFileBytes) + " a preferences file may have");
 
   const std::filesystem::path dir = file_.parent_path();
   if (!dir.empty()) {
@@ -181,6 +180,17 @@ void Preferences::Load() {
   values_.clear();
 
   const std::string file = file_.string();
+
+  // A file too large to be ours is not read at all: it would be loaded and rewritten at
+  // every save.
+  std::error_code sizeError;
+  const uintmax_t size = std::filesystem::file_size(file_, sizeError);
+  if (!sizeError && size > kMaxFileBytes) {
+    Log::Error("Preferences file {0} has {1} bytes, more than the {2} it may have; using defaults",
+               file, size, kMaxFileBytes);
+    KeepAside(file_, true);
+    return;
+  }
 
   int err = 0;
   std::optional<std::string> text = ReadWholeFile(file_, err);
@@ -208,11 +218,7 @@ void Preferences::Load() {
     // regular file: a folder in the way is not ours to move, and Save reports it.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file_, ec)) return;
-    const std::filesystem::path aside = AsideName(file_);
-    std::filesystem::rename(file_, aside, ec);
-    if (ec)
-      Log::Error("Preferences file {0} could not be moved to {1}: {2}", file, aside.string(),
-                 ec.message());
+    KeepAside(file_, true);
     return;
   }
 
@@ -230,12 +236,7 @@ void Preferences::Load() {
   Log::Error("Preferences file {0} is corrupt: unreadable values for {1}", file, names);
   // The good values stay in use; a copy keeps the unreadable ones for recovery, as the
   // next Save drops them from the file.
-  const std::filesystem::path aside = AsideName(file_);
-  std::error_code ec;
-  std::filesystem::copy_file(file_, aside, ec);
-  if (ec)
-    Log::Error("Preferences file {0} could not be copied to {1}: {2}", file, aside.string(),
-               ec.message());
+  KeepAside(file_, false);
 }
 
 }  // namespace sh

@@ -1,7 +1,7 @@
 #pragma once
 // The preference store: typed values by key, persisted as one file in the
 // user's data folder. Writes are atomic (temp file, flush, rename); a missing
-// or corrupt file is logged and read as empty.
+// or corrupt file is logged and read as empty, and a corrupt one is kept aside.
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +15,8 @@ namespace sh {
 class Preferences {
  public:
   using Value = std::variant<std::string, int, float, bool>;
+  // Room for a whole persistent record copy and the high-score tables, many times over.
+  static constexpr uintmax_t kMaxFileBytes = 16u << 20;
 
   // `file` empty: memory only (nothing is written).
   explicit Preferences(std::filesystem::path file = {});

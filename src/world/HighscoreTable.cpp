@@ -14,7 +14,7 @@ Highscores LoadHighscores(Preferences& prefs, const std::string& mode) {
   Highscores table;
   if (text.empty()) return table;
   std::string error;
-  if (FromJson(text, table, error)) return table;
+  if (FromJson(text, table, error, Reading::tolerant)) return table;
   Log::Error(
       "Highscore table \"{0}\" is unreadable ({1}); starting an empty one, the old text is "
       "kept under \"{0}.corrupt\"",

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Log.h"
+
 // Each record lists its members once, in declaration order; the same list drives the writer
 // and the reader, so the two cannot drift apart.
 
@@ -243,12 +245,14 @@ std::optional<int32_t> ToInt(const Json& j) {
   return static_cast<int32_t>(n);
 }
 
-// Reads the members of one object. Every member must be there with its type; the first
-// problem is kept, naming the member's path, and every later read does nothing.
+// Reads the members of one object. Every member read must have its type; the first problem is
+// kept, naming the member's path, and every later read does nothing. Strict reading also wants
+// every member there; tolerant reading (a record of another version) leaves a missing member at
+// its default and skips an achievement it does not know, with a warning.
 class Reader {
  public:
-  Reader(const Json& object, std::string path, std::string& error)
-      : object_(object), path_(std::move(path)), error_(error) {}
+  Reader(const Json& object, std::string path, std::string& error, Reading reading)
+      : object_(object), path_(std::move(path)), error_(error), reading_(reading) {}
 
   void operator()(const char* key, int32_t& v) {
     if (const Json* j = Member(key)) {
@@ -313,13 +317,15 @@ class Reader {
         Fail(key, i, "must be an object");
         return;
       }
-      Reader sub(item, path, error_);
+      Reader sub(item, path, error_, reading_);
       fields(sub, list.emplace_back());
     }
   }
   template <class T, class Fields>
   void NullableList(const char* key, std::optional<std::vector<T>>& list, Fields fields) {
-    if (const Json* j = Member(key); j && j->is_null()) {
+    const Json* j = Member(key);
+    if (!j) return;
+    if (j->is_null()) {
       list.reset();
       return;
     }
@@ -332,7 +338,7 @@ class Reader {
     if (j->is_null()) {
       object.reset();
     } else if (j->is_object()) {
-      Reader sub(*j, Path(key), error_);
+      Reader sub(*j, Path(key), error_, reading_);
       fields(sub, object.emplace());
     } else {
       Fail(key, "must be an object or null");
@@ -344,7 +350,10 @@ class Reader {
       const Json& item = (*items)[i];
       std::optional<Unlocks::AchievementName> name;
       if (item.is_string()) name = AchievementFromName(item.get_ref<const std::string&>());
-      if (!name) {
+      if (!name && item.is_string() && reading_ == Reading::tolerant) {
+        Log::Warning("Persistent record: unknown achievement \"{0}\" skipped",
+                     item.get_ref<const std::string&>());
+      } else if (!name) {
         Fail(key, i, "is not an achievement name");
       } else if (std::find(names.begin(), names.end(), *name) == names.end()) {
         names.push_back(*name);  // a name listed twice is kept once
@@ -365,7 +374,7 @@ class Reader {
     if (!Ok()) return nullptr;
     auto it = object_.find(key);
     if (it != object_.end()) return &*it;
-    Fail(key, "is missing");
+    if (reading_ == Reading::strict) Fail(key, "is missing");
     return nullptr;
   }
   const Json* Items(const char* key) {
@@ -379,15 +388,16 @@ class Reader {
   const Json& object_;
   std::string path_;
   std::string& error_;
+  Reading reading_;
 };
 
 // `out` changes only when the whole text is good.
 template <class T, class Fields>
-bool Read(std::string_view text, T& out, std::string& error, Fields fields) {
+bool Read(std::string_view text, T& out, std::string& error, Reading reading, Fields fields) {
   std::string problem;
   T record;
   if (std::optional<Json> doc = Parse(text, problem)) {
-    Reader r(*doc, "", problem);
+    Reader r(*doc, "", problem, reading);
     fields(r, record);
   }
   if (!problem.empty()) {
@@ -655,20 +665,20 @@ std::string ToJson(const Unlocks& record) { return Text(record, kUnlocks); }
 std::string ToJson(const GeneralSaveData& record) { return Text(record, kGeneral); }
 std::string ToJson(const PersistentData& record) { return Text(record, kDocument); }
 
-bool FromJson(std::string_view text, GameState& out, std::string& error) {
-  return Read(text, out, error, kGameState);
+bool FromJson(std::string_view text, GameState& out, std::string& error, Reading reading) {
+  return Read(text, out, error, reading, kGameState);
 }
-bool FromJson(std::string_view text, Highscores& out, std::string& error) {
-  return Read(text, out, error, kHighscores);
+bool FromJson(std::string_view text, Highscores& out, std::string& error, Reading reading) {
+  return Read(text, out, error, reading, kHighscores);
 }
-bool FromJson(std::string_view text, Unlocks& out, std::string& error) {
-  return Read(text, out, error, kUnlocks);
+bool FromJson(std::string_view text, Unlocks& out, std::string& error, Reading reading) {
+  return Read(text, out, error, reading, kUnlocks);
 }
-bool FromJson(std::string_view text, GeneralSaveData& out, std::string& error) {
-  return Read(text, out, error, kGeneral);
+bool FromJson(std::string_view text, GeneralSaveData& out, std::string& error, Reading reading) {
+  return Read(text, out, error, reading, kGeneral);
 }
-bool FromJson(std::string_view text, PersistentData& out, std::string& error) {
-  return Read(text, out, error, kDocument);
+bool FromJson(std::string_view text, PersistentData& out, std::string& error, Reading reading) {
+  return Read(text, out, error, reading, kDocument);
 }
 
 }  // namespace sh

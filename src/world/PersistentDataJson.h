@@ -2,9 +2,12 @@
 // JSON text of the persistent records and saved boards: compact, members in
 // declaration order, null values as null, enumerations by name.
 //
-// Readers are strict: a wrong type, a missing member, a number out of range,
-// nesting deeper than a record has, or a text larger than kMaxJsonBytes is
-// rejected with `error` set, and the output is left untouched.
+// Readers reject a wrong type, a number out of range, nesting deeper than a
+// record has, or a text larger than kMaxJsonBytes with `error` set, and leave
+// the output untouched. Strict reading also rejects a missing member and an
+// unknown achievement; tolerant reading, for records written by other
+// versions of the game, gives a missing member its default and skips an
+// unknown achievement with a warning. Extra members are always ignored.
 
 #include <cstddef>
 #include <optional>
@@ -25,11 +28,18 @@ std::string ToJson(const Unlocks& record);
 std::string ToJson(const GeneralSaveData& record);
 std::string ToJson(const PersistentData& record);
 
-bool FromJson(std::string_view text, GameState& out, std::string& error);
-bool FromJson(std::string_view text, Highscores& out, std::string& error);
-bool FromJson(std::string_view text, Unlocks& out, std::string& error);
-bool FromJson(std::string_view text, GeneralSaveData& out, std::string& error);
-bool FromJson(std::string_view text, PersistentData& out, std::string& error);
+enum class Reading { strict, tolerant };
+
+bool FromJson(std::string_view text, GameState& out, std::string& error,
+              Reading reading = Reading::strict);
+bool FromJson(std::string_view text, Highscores& out, std::string& error,
+              Reading reading = Reading::strict);
+bool FromJson(std::string_view text, Unlocks& out, std::string& error,
+              Reading reading = Reading::strict);
+bool FromJson(std::string_view text, GeneralSaveData& out, std::string& error,
+              Reading reading = Reading::strict);
+bool FromJson(std::string_view text, PersistentData& out, std::string& error,
+              Reading reading = Reading::strict);
 
 std::string_view Name(Unlocks::AchievementName name);
 std::optional<Unlocks::AchievementName> AchievementFromName(std::string_view name);

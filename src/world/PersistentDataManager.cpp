@@ -27,7 +27,7 @@ std::optional<T> ParseMember(const std::optional<std::string>& text, const char*
   if (!ok || !Present(text)) return std::nullopt;
   T record;
   std::string error;
-  if (FromJson(*text, record, error)) return record;
+  if (FromJson(*text, record, error, Reading::tolerant)) return record;
   Log::Error("Persistent record member \"{0}\" is unreadable: {1}", name, error);
   ok = false;
   return std::nullopt;
@@ -74,25 +74,14 @@ void PersistentDataManager::Init() {
   ClearRecords();
   if (store_.Exists(saveFileName)) {
     Log::Info("Loading save...");
-    std::string error;
-    if (std::optional<std::string> text = store_.ReadAll(saveFileName, &error)) {
-      // A file that reads but does not parse falls back to the copy before it.
-      if (!LoadSaveFileData(*text)) {
-        if (std::optional<std::string> backup = store_.ReadBackup(saveFileName, &error)) {
-          Log::Warning("Loading the backup of the persistent record");
-          LoadSaveFileData(*backup);
-        }
-      }
-    } else {
-      Log::Error("Persistent record could not be read, starting empty: {0}", error);
-    }
+    LoadStoredCopies();
   } else {
     Log::Info("First save...");
     Preferences* prefs = Prefs();
     const std::string copy = prefs ? prefs->GetString("persistenData", "") : "";
     PersistentData probe;
     std::string error;
-    if (!copy.empty() && !FromJson(copy, probe, error)) {
+    if (!copy.empty() && !FromJson(copy, probe, error, Reading::tolerant)) {
       // Written to the file it would be read back as garbage at every start.
       Log::Error("Preference copy of the persistent record is unreadable, ignored: {0}", error);
     } else if (!copy.empty()) {
@@ -110,10 +99,34 @@ void PersistentDataManager::Init() {
   isInit = true;
 }
 
+void PersistentDataManager::LoadStoredCopies() {
+  using Copy = ObscuredFileStore::Copy;
+  // The main copy, else the one before it. A copy that reads but cannot be used is moved aside
+  // before anything writes, so the next writes cannot rotate the player's progress away.
+  std::string mainError;
+  std::optional<std::string> main = store_.ReadMain(saveFileName, &mainError);
+  if (main && LoadSaveFileData(*main)) return;
+  if (main) store_.SetAside(saveFileName, Copy::main);
+
+  std::string backupError;
+  std::optional<std::string> backup = store_.ReadBackup(saveFileName, &backupError);
+  if (backup && LoadSaveFileData(*backup)) {
+    Log::Warning("Loading the backup of the persistent record");
+    return;
+  }
+  if (backup) store_.SetAside(saveFileName, Copy::backup);
+  if (main || backup)
+    Log::Error("Persistent record cannot be used, starting empty; its copies are kept aside");
+  else
+    Log::Error("Persistent record could not be read, starting empty: {0}, {1}", mainError,
+               backupError);
+}
+
 bool PersistentDataManager::LoadSaveFileData(const std::string& saveJson) {
   PersistentData doc;
   std::string error;
-  if (!FromJson(saveJson, doc, error)) {
+  // Records written by older or newer versions of the game load as far as they can.
+  if (!FromJson(saveJson, doc, error, Reading::tolerant)) {
     Log::Error("Persistent record is unreadable: {0}", error);
     return false;
   }

@@ -79,6 +79,7 @@ class PersistentDataManager {
  private:
   PersistentDataManager();
   double Now() const;
+  void LoadStoredCopies();
   void StartTimer();
   void AddSessionTime();
   void ClearRecords();

@@ -128,6 +128,7 @@ TEST_F(ObscuredFileStoreTest, DamagedMainCopyFallsBackToTheBackupAndIsMovedAside
     EXPECT_EQ(store.ReadAll("KeloSave"), "third");
     EXPECT_EQ(ReadRaw(backup), goodBackup);
     EXPECT_EQ(ReadRaw(WithSuffix(file, ".corrupt")), damaged);
+    EXPECT_TRUE(log.Contains("kept as " + file.string() + ".corrupt"));
     ASSERT_TRUE(store.Delete("KeloSave"));
   }
 }
@@ -160,6 +161,45 @@ TEST_F(ObscuredFileStoreTest, AnotherKeyReadsNothingAndItsWriteKeepsTheOldCopies
   EXPECT_EQ(other.ReadAll("KeloSave"), "new key");
   EXPECT_EQ(ReadRaw(backup), oldBackup);
   EXPECT_EQ(ReadRaw(WithSuffix(file, ".corrupt")), oldMain);
+}
+
+// One start with another key, then the normal key again: each start moves the copy it cannot
+// read aside, and neither lands on the other. Only the newest few copies are kept.
+TEST_F(ObscuredFileStoreTest, CopiesMovedAsideAreNumberedNeverOverwrittenAndTheNewestKept) {
+  WriteTwice();
+  const std::string good = ReadRaw(file);
+  ObscuredFileStore other(dir);
+  other.SetKey("another key");
+  ASSERT_TRUE(other.WriteAll("KeloSave", "other key"));
+  const std::string otherCopy = ReadRaw(file);
+  ASSERT_TRUE(store.WriteAll("KeloSave", "back to normal"));
+  EXPECT_EQ(ReadRaw(WithSuffix(file, ".corrupt")), good);
+  EXPECT_EQ(ReadRaw(WithSuffix(file, ".corrupt.1")), otherCopy);
+  EXPECT_EQ(store.ReadAll("KeloSave"), "back to normal");
+
+  std::vector<std::string> damaged;
+  for (int i = 0; i < 8; ++i) {
+    WriteRaw(file, "damaged " + std::to_string(i));
+    damaged.push_back(ReadRaw(file));
+    LogCapture log;
+    ASSERT_TRUE(store.WriteAll("KeloSave", "next"));
+    EXPECT_TRUE(log.Contains("kept as " + file.string() + ".corrupt." + std::to_string(i + 2)));
+  }
+  // Ten copies made, the newest five kept under the numbers they were given.
+  EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt")));
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_FALSE(fs::exists(WithSuffix(file, (".corrupt." + std::to_string(n)).c_str())));
+  for (int i = 3; i < 8; ++i)
+    EXPECT_EQ(ReadRaw(WithSuffix(file, (".corrupt." + std::to_string(i + 2)).c_str())), damaged[i]);
+
+  // A copy set aside by its reader takes the next number too.
+  ASSERT_TRUE(store.WriteAll("KeloSave", "unusable to its reader"));
+  EXPECT_EQ(store.SetAside("KeloSave", ObscuredFileStore::Copy::main),
+            WithSuffix(file, ".corrupt.10"));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(store.ReadAll("KeloSave"), "next") << "the backup is untouched";
+  ASSERT_TRUE(store.Delete("KeloSave"));
+  EXPECT_TRUE(fs::is_empty(dir));
 }
 
 TEST_F(ObscuredFileStoreTest, KeyComesFromTheSetterElseTheEnvironmentElseTheDefault) {
@@ -226,7 +266,11 @@ TEST_F(ObscuredFileStoreTest, WriteInterruptedBeforeTheRenameLeavesTheOldRecordR
 TEST_F(ObscuredFileStoreTest, DeleteRemovesTheFileAndEverythingKeptBesideIt) {
   WriteTwice();
   WriteRaw(WithSuffix(file, ".corrupt"), "old");
+  WriteRaw(WithSuffix(file, ".corrupt.3"), "older");
+  WriteRaw(dir / "KeloSave.corrupt.x", "not ours");
   EXPECT_TRUE(store.Delete("KeloSave"));
+  EXPECT_TRUE(fs::exists(dir / "KeloSave.corrupt.x"));
+  fs::remove(dir / "KeloSave.corrupt.x");
   EXPECT_FALSE(store.Exists("KeloSave"));
   EXPECT_TRUE(fs::is_empty(dir));
   EXPECT_TRUE(store.Delete("KeloSave"));  // nothing left to delete is no failure

@@ -273,6 +273,30 @@ TEST_F(PreferencesTest, LaterCorruptFileDoesNotReplaceAnEarlierCopy) {
   EXPECT_EQ(ReadText(WithSuffix(file, ".corrupt.2")), versions[2]);
 }
 
+// A valid file far larger than any the game writes is neither loaded nor rewritten at every
+// save; nor is a store that grew that large written out.
+TEST_F(PreferencesTest, OversizedFileIsRefusedWithDefaultsAndKeptAside) {
+  const std::string huge = R"({"level":{"i":4},"filler":{"s":")" +
+                           std::string(Preferences::kMaxFileBytes, 'x') + R"("}})";
+  WriteText(file, huge);
+  {
+    LogCapture log;
+    Preferences prefs(file);
+    EXPECT_FALSE(prefs.HasKey("level"));
+    EXPECT_TRUE(log.Contains("more than the"));
+    EXPECT_TRUE(log.Contains("kept as " + file.string() + ".corrupt"));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(WithSuffix(file, ".corrupt")), huge.size());
+
+    prefs.SetInt("level", 2);
+    ASSERT_TRUE(prefs.Save());
+    prefs.SetString("filler", std::string(Preferences::kMaxFileBytes, 'y'));
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(log.Contains("Preferences could not be saved to " + file.string()));
+  }
+  EXPECT_EQ(Preferences(file).GetInt("level"), 2) << "the last good file stays";
+}
+
 TEST_F(PreferencesTest, UnreadableEntriesAreDroppedAndTheRestKept) {
   const std::vector<std::string> badEntries = {
       R"({"i":"3"})",         R"({"i":1.5})", R"({"i":4294967296})",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -157,7 +158,6 @@ TEST_F(PersistentRecordTest, HostileTextsAreRejectedAndChangeNothing) {
        Replace(kDefaultGeneral, R"("totalGamesPlayed":0)", R"("totalGamesPlayed":99999999999)")},
       {"fraction for a count",
        Replace(kDefaultGeneral, R"("totalGamesPlayed":0)", R"("totalGamesPlayed":1.5)")},
-      {"missing member", Replace(kDefaultGeneral, R"("userELO":1500,)", "")},
       {"null list", Replace(kDefaultGeneral, R"("saveGames":[])", R"("saveGames":null)")},
       {"saved game of the wrong shape",
        Replace(kDefaultGeneral, R"("saveGames":[])", R"("saveGames":[1])")},
@@ -317,6 +317,86 @@ TEST_F(PersistentRecordTest, UnusableFileFallsBackToThePreviousRecord) {
     Reopen();
     EXPECT_EQ(record.GetSaveGame("normal"), c.expected);
     EXPECT_TRUE(log.Contains("backup")) << "the fallback is logged";
+  }
+}
+
+// Records written by other versions of the game, or damaged in ways the scrambling cannot see.
+// Each start either loads the player's 65 games or keeps the original bytes on disk, however
+// many saves follow.
+TEST_F(PersistentRecordTest, OtherVersionsLoadAndUnusableRecordsAreKeptAsideBeforeAnyWrite) {
+  GeneralSaveData played;
+  played.totalGamesPlayed = 65;
+  const std::string general = ToJson(played);
+  auto document = [](const std::string& generalText, const std::string& unlocksText) {
+    PersistentData doc{.unlocksData = unlocksText, .generalSaveDataData = generalText};
+    return ToJson(doc);
+  };
+  const std::string good = document(general, R"({"achievements":["lure"]})");
+  const std::string wrongType =
+      document(Replace(general, R"("totalGamesPlayed":65)", R"("totalGamesPlayed":"65")"), "");
+
+  struct Case {
+    const char* what;
+    std::string backup;  // the older copy, written first
+    std::string main;
+    bool loads;          // the 65 games come back
+    const char* logged;  // what the start says
+  };
+  const std::vector<Case> cases = {
+      {"member missing (an older build)", "",
+       document(Replace(general, R"("userELO":1500,)", ""), R"({"achievements":["lure"]})"), true,
+       "Save loaded, progress now: 65"},
+      {"unknown achievement (a newer build)", "",
+       document(general, R"({"achievements":["lure","futureFeat"]})"), true,
+       "unknown achievement \"futureFeat\" skipped"},
+      {"extra members (a newer build)", "",
+       Replace(document(Replace(general, R"({"has)", R"({"newCounter":[1,2],"has)"),
+                        R"({"achievements":["lure"],"more":{}})"),
+               R"({"high)", R"({"cloudData":"x","high)"),
+       true, "Save loaded, progress now: 65"},
+      {"main copy of the wrong type, good backup", good, wrongType, true,
+       "Loading the backup of the persistent record"},
+      {"both copies of the wrong type", wrongType, wrongType, false, "kept as"},
+      {"not a record at all", "[1,2]", "garbage", false, "kept as"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record.store().Delete(PersistentDataManager::saveFileName);
+    if (!c.backup.empty()) {
+      ASSERT_TRUE(record.store().WriteAll(PersistentDataManager::saveFileName, c.backup));
+    }
+    ASSERT_TRUE(record.store().WriteAll(PersistentDataManager::saveFileName, c.main));
+    const std::string mainBytes = ReadRaw(File());
+    const std::string backupBytes = c.backup.empty() ? "" : ReadRaw(File().string() + ".bak");
+    {
+      LogCapture log;
+      Reopen();
+      EXPECT_TRUE(log.Contains(c.logged));
+      if (!c.loads) {
+        EXPECT_TRUE(log.Contains("KeloSave.corrupt"));
+      }
+    }
+    // Two writes rotate the main copy into the backup and that over the older one.
+    record.SaveGameState("one", "normal");
+    record.SaveGameState("two", "normal");
+    Reopen();
+    EXPECT_EQ(record.GetSaveGame("normal"), "two");
+    if (c.loads) {
+      EXPECT_EQ(record.generalSaveData.totalGamesPlayed, 65);
+      EXPECT_EQ(record.generalSaveData.userELO, 1500);
+      EXPECT_EQ(record.unlocks.achievements, std::vector<Achievement>{Achievement::lure});
+    }
+    if (c.loads && c.backup.empty()) continue;
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(File().parent_path()))
+      if (entry.path().filename().string().starts_with("KeloSave.corrupt"))
+        kept.push_back(ReadRaw(entry.path()));
+    EXPECT_NE(std::find(kept.begin(), kept.end(), mainBytes), kept.end())
+        << "the unusable main copy is kept";
+    if (!c.loads) {
+      EXPECT_NE(std::find(kept.begin(), kept.end(), backupBytes), kept.end())
+          << "the unusable backup is kept";
+    }
   }
 }
 
