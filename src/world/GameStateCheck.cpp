@@ -1,5 +1,6 @@
 #include "world/GameStateCheck.h"
 
+#include <limits>
 #include <set>
 
 #include "board/GameController.h"
@@ -13,6 +14,9 @@ constexpr int kCells = GameController::gridWidth * GameController::gridHeight;
 constexpr int32_t kMaxHealth = 99;
 constexpr int32_t kMaxDepth = 99;
 constexpr int32_t kMaxBombTimer = 2;
+// Ids the rest of a run may still hand out (every later board, thrown shield and bomb); a
+// counter closer than this to the largest id would overflow.
+constexpr int32_t kIdRoom = 1 << 20;
 
 bool Fail(std::string& error, std::string what) {
   error = std::move(what);
@@ -59,6 +63,8 @@ bool CheckCounters(const GameData& d, std::string& error) {
     return Fail(error, "negative kill chain");
   if (d.odyseeDay < 0 || d.odyseeHealth < 0 || d.odyseeGoal < 0)
     return Fail(error, "negative odyssee day, hearts or goal");
+  if (d.ID > std::numeric_limits<int32_t>::max() - kIdRoom)
+    return Fail(error, "id counter " + std::to_string(d.ID) + " leaves no room for new ids");
   return true;
 }
 }  // namespace

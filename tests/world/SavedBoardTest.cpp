@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -318,6 +319,8 @@ TEST_F(SavedBoardTest, HostileSavedBoardIsRejectedAndLeavesTheBoardAsItWas) {
          t.unitID = id;
        }},
       {"id counter behind the ids", [](GameState& s) { s.gameData->ID = 3; }},
+      {"id counter with no room for the next spawn",
+       [](GameState& s) { s.gameData->ID = std::numeric_limits<int32_t>::max(); }},
       {"negative stun timer", [&](GameState& s) { at(s, hero).stunTimer = -1; }},
       {"bomb timer out of range",
        [&](GameState& s) {
