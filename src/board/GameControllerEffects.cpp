@@ -18,7 +18,8 @@ Routine GameController::CoMoveTo(Unit* unit, int x, int y) {
   Tile* from = GetTile(unit);
   Tile* to = TileAt(x, y);
   if (!from || !to) co_return;
-  if (from->isCracked && !unit->isFlying) from->Crack();
+  // Only a unit that leaves its cell cracks it: one that stays put stands on it unharmed.
+  if (from != to && from->isCracked && !unit->isFlying) from->Crack();
 
   engine.tweens.MoveLocal(unit->node(), UnitPosition(x, y), 0.2f, Ease::InOutSine);
   engine.audio().Play(unit->isFlying ? "flyingMove" : "step");

@@ -70,6 +70,17 @@ void RunScenario(const std::filesystem::path& file) {
   }
   for (const json& id : expect.value("alive", json::array()))
     EXPECT_NE(FindUnit(sim, id), nullptr) << "unit " << id << " should stand";
+  for (const json& want : expect.value("cells", json::array())) {
+    const json* cell = nullptr;
+    for (const json& c : sim["cells"])
+      if (c["x"] == want["x"] && c["y"] == want["y"]) cell = &c;
+    ASSERT_NE(cell, nullptr) << want.dump();
+    for (const char* key : {"type", "cracked"}) {
+      if (want.contains(key)) {
+        EXPECT_EQ((*cell)[key], want[key]) << want.dump();
+      }
+    }
+  }
   for (const json& id : expect.value("dead", json::array())) {
     EXPECT_EQ(FindUnit(sim, id), nullptr) << "unit " << id << " should be gone";
     EXPECT_TRUE(DiedNow(sim, id)) << "unit " << id << " should have died in these actions";
