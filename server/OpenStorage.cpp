@@ -1,5 +1,6 @@
 #include <string_view>
 
+#include "server/PostgresConnection.h"
 #include "server/SqlStorage.h"
 #include "server/SqliteConnection.h"
 #include "server/Storage.h"
@@ -18,11 +19,17 @@ std::unique_ptr<Storage> OpenStorage(const std::string& address, std::string& er
       return std::make_unique<SqlStorage>(
           [path] { return std::make_unique<SqliteConnection>(path); });
     }
+    if (text.starts_with("postgresql://") || text.starts_with("postgres://")) {
+      return std::make_unique<SqlStorage>(
+          [address] { return std::make_unique<PostgresConnection>(address); });
+    }
   } catch (const StorageError& e) {
     error = e.what();
     return nullptr;
   }
-  error = "unknown database address '" + address + "' (use sqlite:PATH or postgresql://...)";
+  // Only the scheme is repeated: the rest may hold a password.
+  error = "unknown database address '" + std::string(text.substr(0, text.find(':'))) +
+          ":...' (use sqlite:PATH or postgresql://...)";
   return nullptr;
 }
 

@@ -62,6 +62,6 @@ class ServerFixture : public ::testing::TestWithParam<std::string> {
 };
 
 // Backend names for INSTANTIATE_TEST_SUITE_P.
-inline const std::vector<std::string> kBackends{"sqlite"};
+inline const std::vector<std::string> kBackends{"sqlite", "postgresql"};
 
 }  // namespace sh::test

@@ -131,5 +131,39 @@ TEST(ServerProgramTest, SigtermMidLoadLosesNoAcknowledgedEntry) {
   for (const std::string& name : acknowledged) EXPECT_TRUE(storedSet.contains(name)) << name;
 }
 
+// Several stateless servers share one PostgreSQL database; the database keeps one entry per day.
+TEST(ServerProgramTest, TwoServersOnOnePostgresDatabaseNeverDoubleAnEntry) {
+  TempDir dir;
+  std::string skip;
+  const std::string database = TestDatabase("postgresql", dir, skip);
+  if (database.empty()) GTEST_SKIP() << skip;
+  const std::vector<std::string> args{"--db", database, "--rate", "0"};
+  ServerProcess first;
+  ServerProcess second;
+  std::string error;
+  ASSERT_TRUE(first.Start(args, error)) << error;
+  ASSERT_TRUE(second.Start(args, error)) << error;
+  const HttpClient a(first.base());
+  const HttpClient b(second.base());
+  const std::string date = Today();
+  const std::string id = a.Get("/id/getID.php").body;
+  std::atomic<int> stored = 0;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 32; ++i) {
+    threads.emplace_back([&, i] {
+      const HttpClient& client = i % 2 ? a : b;
+      if (client.Post("/Daily/uploadDailyScore.php?", Form(id, i, date, "N" + std::to_string(i)))
+              .body == "stored\n")
+        ++stored;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(stored.load(), 1);
+  EXPECT_EQ(Names(a, date).size(), 1u);
+  EXPECT_EQ(Names(b, date), Names(a, date));
+  EXPECT_EQ(first.Terminate(), 0);
+  EXPECT_EQ(second.Terminate(), 0);
+}
+
 }  // namespace
 }  // namespace sh::test
