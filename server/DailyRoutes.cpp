@@ -5,6 +5,7 @@
 #include "server/CivilDate.h"
 #include "server/DailyUpload.h"
 #include "server/FormParser.h"
+#include "server/ReplayChecker.h"
 #include "server/ServerContext.h"
 #include "server/UserId.h"
 
@@ -41,6 +42,15 @@ void Upload(ServerContext& context, const httplib::Request& req, httplib::Respon
   auto entry = ValidateDailyUpload(*form, context.Now(), reason);
   if (!entry) return Reject(req, res, reason);
   if (!context.storage->UserExists(entry->userId)) return Reject(req, res, "unknown userID");
+  if (!replay.empty() && context.checker) {
+    std::string why;
+    entry->verification = context.checker->Check(replay, *entry, why);
+    if (entry->verification == Verification::suspect) {
+      Log::Warning("Suspect daily replay from {0}: {1}", req.remote_addr, why);
+      if (options.verifyReplays == VerifyMode::reject)
+        return Reject(req, res, "replay does not match the result: " + why);
+    }
+  }
   const bool stored = context.storage->AddDailyEntry(*entry, Seconds(context.Now()));
   Answer(res, 200, stored ? "stored" : "already stored");
 }

@@ -47,6 +47,9 @@ bool Server::Start(std::string& error) {
   context.storage = OpenStorage(options.database, error);
   if (!context.storage) return false;
   context.limiter = std::make_unique<RateLimiter>(options.ratePerSecond, options.rateBurst);
+  if (options.verifyReplays != VerifyMode::off && !options.replayChecker.empty())
+    context.checker =
+        std::make_unique<ReplayChecker>(options.replayChecker, options.replayTimeLimit);
 
   httplib::Server& http = impl_->http;
   const int threads = std::max(1, options.threads);

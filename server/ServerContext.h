@@ -9,6 +9,7 @@
 
 #include "server/Options.h"
 #include "server/RateLimiter.h"
+#include "server/ReplayChecker.h"
 #include "server/Storage.h"
 
 namespace sh::server {
@@ -17,6 +18,7 @@ struct ServerContext {
   Options options;
   std::unique_ptr<Storage> storage;
   std::unique_ptr<RateLimiter> limiter;
+  std::unique_ptr<ReplayChecker> checker;  // null: replays are kept unchecked
 
   std::chrono::system_clock::time_point Now() const {
     return options.now ? options.now() : std::chrono::system_clock::now();

@@ -1,10 +1,13 @@
 // shieldhook-server: the daily score table and the desktop game services.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 
 #include "app/CommandLine.h"
 #include "platform/Log.h"
+#include "server/CheckReplay.h"
 #include "server/Server.h"
 
 namespace {
@@ -27,6 +30,8 @@ bool ParseListen(const std::string& text, std::string& host, int& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string_view(argv[1]) == "check-replay")
+    return sh::server::CheckReplayMain(argc, argv);
   CLI::App app{"Shield & Hook score server: the daily table and the game services"};
   sh::cli::AddVersion(app, kProgram, SH_VERSION);
   std::string listen = "127.0.0.1:8080";
@@ -58,6 +63,10 @@ int main(int argc, char** argv) {
   options.verifyReplays = verify == "off"      ? sh::server::VerifyMode::off
                           : verify == "reject" ? sh::server::VerifyMode::reject
                                                : sh::server::VerifyMode::flag;
+  // The replays are played by this same program, as a child per replay.
+  char self[4096];
+  const ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (selfLength > 0) options.replayChecker.assign(self, static_cast<size_t>(selfLength));
   sh::Log::SetLevel(verbose ? sh::LogLevel::Info : sh::LogLevel::Warning);
 
   // Every thread started from here on leaves SIGINT and SIGTERM to the sigwait below.

@@ -1,0 +1,67 @@
+#include "server/CheckReplay.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "platform/Log.h"
+#include "server/CivilDate.h"
+#include "sim/Replay.h"
+#include "sim/SimSession.h"
+
+namespace sh::server {
+namespace {
+
+int Verdict(const std::string& suspectReason) {
+  std::string line;
+  for (char c : suspectReason) line.push_back(c >= 0x20 && c < 0x7f ? c : ' ');
+  std::printf("%s\n", line.empty() ? "verified" : ("suspect " + line).c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
+// The reason the replay does not reproduce the claim, or empty when it does.
+std::string Mismatch(const std::string& text, const CivilDate& date, int result, int depth,
+                     int score) {
+  Replay replay;
+  std::string error;
+  if (!ParseReplay(text, replay, error)) return error;
+  if (replay.options.mode != "daily") return "not a daily run";
+  const auto replayDate = ParseDashedDate(replay.options.date);
+  if (!replayDate || !(*replayDate == date)) return "a daily run of another date";
+  // A daily run is never saved, so it always starts on a new first board.
+  if (replay.start || replay.options.depth != 0) return "a daily run starts on a new board";
+  SimSession session;
+  if (!PlayReplay(replay, session, error)) return error;
+  const ReplayOutcome outcome = Outcome(session);
+  if (!outcome.over) return "the replay does not end the run";
+  if ((outcome.win ? 2 : 1) != result) return "the replay's result differs";
+  if (outcome.shownDepth != depth) return "the replay's depth differs";
+  if (outcome.chain != score) return "the replay's chain differs";
+  return "";
+}
+
+}  // namespace
+
+int CheckReplayMain(int argc, char** argv) {
+  Log::SetLevel(LogLevel::Off);
+  if (argc != 7) return Verdict("bad checker arguments");
+  const auto date = ParseDashedDate(argv[2]);
+  const auto result = ParseSmallNumber(argv[3], 1);
+  const auto depth = ParseSmallNumber(argv[4], 2);
+  const auto score = ParseSmallNumber(argv[5], 5);
+  const auto limitMs = ParseSmallNumber(argv[6], 7);
+  if (!date || !result || !depth || !score || !limitMs) return Verdict("bad checker arguments");
+  // The parent kills us at the limit; these only stop a run-away child it lost track of.
+  const rlim_t cpuSeconds = static_cast<rlim_t>(*limitMs / 1000 + 2);
+  const rlimit cpu{cpuSeconds, cpuSeconds};
+  setrlimit(RLIMIT_CPU, &cpu);
+  const std::string text{std::istreambuf_iterator<char>(std::cin),
+                         std::istreambuf_iterator<char>()};
+  return Verdict(Mismatch(text, *date, *result, *depth, *score));
+}
+
+}  // namespace sh::server
