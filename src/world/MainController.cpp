@@ -2,13 +2,12 @@
 
 #include "platform/Log.h"
 #include "world/ContinueMenuController.h"
+#include "world/DailyController.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
 #include "world/PersistentDataManager.h"
 
 namespace sh {
-
-std::function<void(MainController&)> MainController::dailyFlow;
 
 namespace {
 constexpr int kOverlayLayer = 99;
@@ -23,6 +22,9 @@ Color Alpha(Color c, float a) {
 void MainController::Build() {
   Node* root = node();
   mainAnchor = root->CreateChild("mainAnchor");
+  dailyController = root->CreateChild("DailyController")->AddComponent<DailyController>();
+  dailyController->mainAnchor = mainAnchor;
+  dailyController->setMainButtons = [this](bool enabled) { SetButtonsEnabled(enabled); };
   const float centreY = PanelShownY();
   layers_.Sprite(root, "bg", "panelDark", Vec3{kColumnX, centreY, 0}, Vec2{1408, 2140}, 0);
   TextLabel* title = layers_.Text(root, "title", Vec3{kColumnX, -150, 0}, 110, 2);
@@ -89,12 +91,7 @@ void MainController::Odysee() { ChooseMode("odysee"); }
 
 void MainController::Daily() {
   SetButtonsEnabled(false);
-  if (dailyFlow) {
-    dailyFlow(*this);
-    return;
-  }
-  Log::Warning("The daily challenge needs the daily server, which this build does not have");
-  SetButtonsEnabled(true);
+  dailyController->Load();
 }
 
 void MainController::Trophy() {

@@ -13,13 +13,10 @@
 namespace sh {
 
 class ContinueMenuController;
+class DailyController;
 
 class MainController : public Component {
  public:
-  // The daily challenge's entry (it sets the mode and the date and loads the board itself);
-  // it arrives with the daily server. Unset, the menu says so and stays.
-  static std::function<void(MainController&)> dailyFlow;
-
   MenuButton normalButton;
   MenuButton expertButton;
   MenuButton dailyButton;
@@ -28,6 +25,8 @@ class MainController : public Component {
   MenuButton settingsButton;
   MenuButton androidLogin;
   Node* mainAnchor = nullptr;  // parent of every panel the menu opens
+  // The daily challenge: it sets the mode and the date and loads the board itself.
+  DailyController* dailyController = nullptr;
   SpriteRenderer* overlay = nullptr;
   std::string sceneToLoad;
 

@@ -7,6 +7,8 @@
 #include "services/AppReview.h"
 #include "services/CloudSaveManager.h"
 #include "services/GameServiceManager.h"
+#include "world/DailyProtocol.h"
+#include "world/DailyTable.h"
 #include "world/HighscoreTable.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
@@ -16,6 +18,8 @@
 #include "world/Score.h"
 
 namespace sh {
+
+std::function<std::string()> ResultMenuController::dailyReplay;
 
 namespace {
 // Draw order of the parts above the screen's base.
@@ -176,9 +180,70 @@ void ResultMenuController::CheckAppRated() {
 }
 
 Routine ResultMenuController::CoUploadDailyScore(Score score) {
-  // The daily server comes later; until then the run's score stays on this screen only.
-  Log::Warning("Daily score {0} not uploaded: no daily server in this build", score.combinedScore);
-  co_return;
+  Engine& engine = Engine::Instance();
+  const DailyServerSettings& server = DailyServerSettings::Current();
+  errorText->enabled = true;
+  bool online = engine.web.NetworkReachable();
+  if (online) {
+    WebResponse probe;
+    co_await CoSendWebRequest(ProbeRequest(server), probe);
+    online = !probe.Failed();
+  }
+  if (!online) {
+    errorText->text = MenuText("error.nointernet");
+    co_return;
+  }
+  errorText->text = MenuText("error.upload");
+  const std::optional<LocalDateTime> day =
+      ParseDailyTime(engine.prefs.GetString("fixedDailyTime", ""));
+  if (!day) {
+    // Without the day there is nothing to post it under; the table cannot be asked for either.
+    Log::Warning("Daily score not sent: no day is fixed");
+    errorText->text = MenuText("error.highscores.load");
+    co_return;
+  }
+  const std::string replay = dailyReplay ? dailyReplay() : std::string();
+  WebResponse upload;
+  co_await CoSendWebRequest(UploadRequest(server, score, engine.prefs.GetString("ID", ""), *day,
+                                          engine.prefs.GetString("username", ""), replay),
+                            upload);
+  co_await CoDisplayDailyScores();
+}
+
+Routine ResultMenuController::CoDisplayDailyScores() {
+  errorText->enabled = true;
+  errorText->text = MenuText("error.loading");
+  const std::optional<LocalDateTime> day =
+      ParseDailyTime(Engine::Instance().prefs.GetString("fixedDailyTime", ""));
+  if (!day) {
+    errorText->text = MenuText("error.highscores.load");
+    co_return;
+  }
+  DailyTableAnswer answer;
+  co_await CoFetchDailyTable(*day, answer);
+  if (answer.kind == DailyTableAnswer::Kind::loadFailed) {
+    errorText->text = MenuText("error.highscores.load");
+  } else if (answer.kind == DailyTableAnswer::Kind::empty) {
+    errorText->text = MenuText("error.highscores.empty");
+  } else {
+    FillDailyTable(answer.scores);
+    errorText->text.clear();
+  }
+}
+
+void ResultMenuController::FillDailyTable(const std::vector<Score>& scores) {
+  ClearRows();
+  rowLayers_ = std::make_unique<MenuLayers>();
+  for (size_t i = 0; i < scores.size(); ++i) {
+    const Score& s = scores[i];
+    const float y = -100.0f - kRowSpacing * static_cast<float>(i);
+    ResultItemController* row = ResultItemController::Create(
+        *rowLayers_, content, "resultItem" + std::to_string(i), Vec3{640, y, 101}, kRows);
+    row->Set(static_cast<int>(i) + 1, s.playername.value_or(""), s.score, s.depth);
+    rows.push_back(row);
+  }
+  rowLayers_->Stack(bg->sortingOrder - kBg);
+  scrollLength = kRowSpacing * static_cast<float>(scores.size()) + kScrollMargin;
 }
 
 void ResultMenuController::Retry() {

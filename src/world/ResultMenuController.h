@@ -2,6 +2,7 @@
 // The result screen of a finished run: win or loss, the run's combined score, the mode's table
 // of best runs, achievements and leaderboards, and the way on (retry, quit, share).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,14 +57,19 @@ class ResultMenuController : public Component {
 
   // Counts result screens; the review request comes on the 15th, 30th and 60th.
   static void CheckAppRated();
-  // The daily server's side of the results; it arrives with the daily challenge.
+  // The finished daily run to the score server, then the day's table; lines in `errorText`.
   Routine CoUploadDailyScore(Score score);
+  Routine CoDisplayDailyScores();
+  // The finished run's replay JSON, sent with the daily upload so the server can verify it. Set
+  // by the front end that records runs; unset or empty, the upload goes without it.
+  static std::function<std::string()> dailyReplay;
 
   void OnDespawned() override;
 
  private:
   void Build();
   void FillTable(const std::string& mode, const Score& score);
+  void FillDailyTable(const std::vector<Score>& scores);
   void ClearRows();
   Routine CoShare();
 

@@ -98,6 +98,7 @@ int SdlApp::Run() {
   while (running_) {
     SDL_Event event;
     SyncPixelRatio();
+    input_->SyncTextInput();
     while (SDL_PollEvent(&event)) input_->Handle(event);
     if (!running_) break;
 

@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/TextField.h"
 #include "platform/sdl/HitTest.h"
 
 namespace sh {
@@ -49,7 +50,55 @@ bool SdlInput::Tap(float x, float y) {
   return true;
 }
 
+void SdlInput::SyncTextInput() {
+  const bool wanted = TextField::Focused() != nullptr;
+  if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (wanted)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
+}
+
+bool SdlInput::EditText(const SDL_Event& event) {
+  TextField* field = TextField::Focused();
+  if (!field) return false;
+  if (event.type == SDL_TEXTINPUT) {
+    field->Insert(event.text.text);
+    return true;
+  }
+  if (event.type != SDL_KEYDOWN) return false;
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool ctrl = (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+  switch (key) {
+    case SDLK_BACKSPACE: field->Backspace(); return true;
+    case SDLK_DELETE: field->Delete(); return true;
+    case SDLK_LEFT: field->MoveCaret(-1); return true;
+    case SDLK_RIGHT: field->MoveCaret(1); return true;
+    case SDLK_HOME: field->Home(); return true;
+    case SDLK_END: field->End(); return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (!event.key.repeat) field->Submit();
+      return true;
+    case SDLK_v:
+      if (!ctrl) return true;  // typed text arrives as SDL_TEXTINPUT
+      if (char* clip = SDL_GetClipboardText()) {
+        field->Insert(clip);
+        SDL_free(clip);
+      }
+      return true;
+    case SDLK_ESCAPE:
+    case SDLK_F11:
+      return false;
+    default:
+      // Printable keys come again as text; they must not also choose actions.
+      return true;
+  }
+}
+
 void SdlInput::Handle(const SDL_Event& event) {
+  if (EditText(event)) return;
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

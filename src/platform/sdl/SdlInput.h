@@ -2,7 +2,8 @@
 // Mouse, touch and keyboard to game input. A tap (press and release close
 // together, one pointer at a time) goes to the topmost enabled tap collider
 // under the release point: a touch item's own handler, or the cell callback.
-// Keys 1-5 choose actions, Escape (on release) is the back key, F11 fullscreen.
+// Keys 1-5 choose actions, Escape (on release) is the back key, F11 fullscreen. While a text
+// field has the focus, typing, editing keys and Ctrl+V go to it instead.
 
 #include <SDL.h>
 
@@ -28,6 +29,8 @@ class SdlInput {
   // Window coordinates to render pixels (they differ on high-density screens).
   void SetPixelRatio(float x, float y);
   void Handle(const SDL_Event& event);
+  // SDL's text input follows the focused text field: on while one has the focus.
+  void SyncTextInput();
 
   // The pointer (mouse button or finger) is held down.
   bool PointerDown() const { return pointer_ != kNoPointer; }
@@ -39,6 +42,9 @@ class SdlInput {
   size_t TapCount() const { return taps_; }
 
  private:
+  // Typing and editing keys go to the focused text field; true when it took the event.
+  bool EditText(const SDL_Event& event);
+
   static constexpr int64_t kNoPointer = -1;
   static constexpr int64_t kMouse = -2;
 

@@ -1,0 +1,140 @@
+#include "world/DailyController.h"
+
+#include "platform/ActivityIndicator.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "world/DailyMenuSlide.h"
+#include "world/DailyProtocol.h"
+#include "world/DailyResultMenuController.h"
+#include "world/DailyTable.h"
+#include "world/LoadManager.h"
+#include "world/UsernameMenuController.h"
+
+namespace sh {
+
+namespace {
+void StorePreference(const char* key, const std::string& value) {
+  Preferences& prefs = Engine::Instance().prefs;
+  prefs.SetString(key, value);
+  prefs.Save();
+}
+}  // namespace
+
+void DailyController::SetMainButtonsEnabled(bool enabled) {
+  if (setMainButtons) setMainButtons(enabled);
+}
+
+void DailyController::Load() { StartCoroutine(CoGetServerTime()); }
+
+Routine DailyController::CoGetServerTime() {
+  using Type = DailyErrorController::DailyErrorType;
+  SetMainButtonsEnabled(false);
+  ActivityIndicator::Start();
+  Engine& engine = Engine::Instance();
+  const DailyServerSettings& server = DailyServerSettings::Current();
+  if (!engine.web.NetworkReachable()) {
+    DisplayError(Type::nointernet);
+    co_return;
+  }
+  WebResponse probe;
+  co_await CoSendWebRequest(ProbeRequest(server), probe);
+  if (probe.Failed()) {
+    DisplayError(Type::nointernet);
+    co_return;
+  }
+  WebResponse time;
+  co_await CoSendWebRequest(TimeRequest(server), time);
+  if (time.Failed() || time.body.empty()) {
+    DisplayError(Type::servererror);
+    co_return;
+  }
+  // An answer that is not a time is as useless as none.
+  const std::optional<LocalDateTime> now = ServerTimeToLocal(time.body);
+  if (!now) {
+    Log::Warning("The score server's time is not ddMMyyyyHHmmss: '{0}'", time.body.substr(0, 40));
+    DisplayError(Type::servererror);
+    co_return;
+  }
+
+  const std::string fixed = engine.prefs.GetString("fixedDailyTime", "");
+  if (fixed.empty()) {
+    StorePreference("fixedDailyTime", FormatDailyTime(*now));
+    if (engine.prefs.GetString("ID", "").empty())
+      StartCoroutine(CoLoadUsernameMenu());
+    else
+      StartDaily();
+    co_return;
+  }
+  // A stored day that cannot be read is no day: the run starts as on a new date.
+  const std::optional<LocalDateTime> day = ParseDailyTime(fixed);
+  if (!day || !day->SameDate(*now)) {
+    StorePreference("fixedDailyTime", FormatDailyTime(*now));
+    StartDaily();
+    co_return;
+  }
+  ActivityIndicator::Stop();
+  DisplayResults(*now);
+}
+
+Routine DailyController::CoLoadUsernameMenu() {
+  ActivityIndicator::Stop();
+  Node* menu = CreateMenu("UsernameMenu");
+  auto* names = menu->AddComponent<UsernameMenuController>();
+  names->dailyController = this;
+  names->Setup();
+  co_return;
+}
+
+Routine DailyController::CoGetID() {
+  ActivityIndicator::Start();
+  WebResponse answer;
+  co_await CoSendWebRequest(IdRequest(DailyServerSettings::Current()), answer);
+  const std::string id = answer.Failed() ? std::string() : CleanUserId(answer.body);
+  if (id.empty()) {
+    StorePreference("fixedDailyTime", "");
+    SetMainButtonsEnabled(true);
+    DisplayError(DailyErrorController::DailyErrorType::servererror);
+    co_return;
+  }
+  StorePreference("ID", id);
+  StartDaily();
+}
+
+void DailyController::StartDaily() { StartCoroutine(CoStartDaily()); }
+
+Routine DailyController::CoStartDaily() {
+  ActivityIndicator::Stop();
+  Preferences& prefs = Engine::Instance().prefs;
+  prefs.SetString("gameMode", "daily");
+  prefs.SetBool("dailyDone", true);
+  prefs.Save();
+  // The start screen's outro plays here.
+  co_await Wait(2.0);
+  LoadManager::Instance().LoadScene("GameScene", 350);
+}
+
+void DailyController::DisplayError(DailyErrorController::DailyErrorType type) {
+  ActivityIndicator::Stop();
+  SetMainButtonsEnabled(true);
+  Node* menu = CreateMenu("DailyErrorMenu");
+  auto* error = menu->AddComponent<DailyErrorController>();
+  error->dailyController = this;
+  error->Display(type);
+}
+
+DailyResultMenuController* DailyController::DisplayResults(LocalDateTime time) {
+  Node* menu = CreateMenu("DailyResultMenu");
+  auto* results = menu->AddComponent<DailyResultMenuController>();
+  results->dailyController = this;
+  results->Display(time);
+  return results;
+}
+
+Node* DailyController::CreateMenu(const char* name) {
+  Node* parent = mainAnchor ? mainAnchor : node();
+  Node* menu = parent->CreateChild(name);
+  menu->localPosition = Vec3{0.0f, kDailyMenuStartY, 0.0f};
+  return menu;
+}
+
+}  // namespace sh

@@ -1,0 +1,38 @@
+#pragma once
+// The daily challenge from the main menu's Daily button: the server's date, a name and a user id
+// for a first-time player, then the day's run, or the day's table when the day was played.
+
+#include <functional>
+
+#include "platform/Node.h"
+#include "platform/Routine.h"
+#include "world/DailyErrorController.h"
+#include "world/DailyTime.h"
+
+namespace sh {
+
+class DailyResultMenuController;
+class UsernameMenuController;
+
+class DailyController : public Component {
+ public:
+  Node* mainAnchor = nullptr;  // where the menus are placed
+  // Switches the main menu's buttons.
+  std::function<void(bool)> setMainButtons;
+
+  void Load();
+  Routine CoGetServerTime();
+  Routine CoLoadUsernameMenu();
+  Routine CoGetID();
+  void StartDaily();
+  Routine CoStartDaily();
+  void DisplayError(DailyErrorController::DailyErrorType type);
+  DailyResultMenuController* DisplayResults(LocalDateTime time);
+
+  void SetMainButtonsEnabled(bool enabled);
+
+ private:
+  Node* CreateMenu(const char* name);
+};
+
+}  // namespace sh

@@ -1,0 +1,90 @@
+#include "world/DailyServerSettings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace sh {
+
+namespace {
+std::string WithSlash(std::string url) {
+  if (!url.empty() && url.back() != '/') url += '/';
+  return url;
+}
+
+bool ReadMember(const nlohmann::json& doc, const char* key, std::string& out, std::string& error) {
+  if (!doc.contains(key)) return true;
+  if (!doc[key].is_string()) {
+    error = std::string("\"") + key + "\" must be a text";
+    return false;
+  }
+  out = doc[key].get<std::string>();
+  return true;
+}
+}  // namespace
+
+bool IsWebAddress(const std::string& url) {
+  for (const char* scheme : {"http://", "https://"}) {
+    const std::string s(scheme);
+    if (url.compare(0, s.size(), s) == 0) {
+      const std::string rest = url.substr(s.size());
+      return !rest.empty() && rest.front() != '/' &&
+             rest.find_first_of(" \t\r\n") == std::string::npos;
+    }
+  }
+  return false;
+}
+
+DailyServerSettings DailyServerSettings::FromUrl(std::string url) {
+  DailyServerSettings s;
+  s.serverBase = WithSlash(std::move(url));
+  s.gameFolder = s.serverBase;
+  s.probePage = s.serverBase + "time.php";
+  return s;
+}
+
+DailyServerSettings& DailyServerSettings::Current() {
+  static DailyServerSettings current;
+  return current;
+}
+
+std::optional<DailyServerSettings> DailyServerSettings::Load(const std::filesystem::path& dataDir,
+                                                             const std::string& commandLineUrl,
+                                                             std::string& error) {
+  DailyServerSettings s;
+  const std::filesystem::path file = dataDir / "server.json";
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+      error = file.string() + ": not a JSON object";
+      return std::nullopt;
+    }
+    std::string base, folder, probe;
+    if (!ReadMember(doc, "serverBase", base, error) ||
+        !ReadMember(doc, "gameFolder", folder, error) ||
+        !ReadMember(doc, "probePage", probe, error)) {
+      error = file.string() + ": " + error;
+      return std::nullopt;
+    }
+    if (!base.empty()) {
+      s = FromUrl(base);
+      if (!folder.empty()) s.gameFolder = WithSlash(folder);
+      if (!probe.empty()) s.probePage = probe;
+    }
+  }
+  if (const char* env = std::getenv("SHIELDHOOK_SERVER"); env && *env) s = FromUrl(env);
+  if (!commandLineUrl.empty()) s = FromUrl(commandLineUrl);
+  for (const std::string* url : {&s.serverBase, &s.gameFolder, &s.probePage})
+    if (!s.Empty() && !IsWebAddress(*url)) {
+      error = "the daily server address must start with http:// or https://, not '" + *url + "'";
+      return std::nullopt;
+    }
+  return s;
+}
+
+}  // namespace sh

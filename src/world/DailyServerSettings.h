@@ -1,0 +1,36 @@
+#pragma once
+// Where the daily challenge's score server lives: the server base (time.php, id/getID.php), the
+// game folder (Daily/...) and the connectivity probe page. Read from "server.json" in the data
+// folder, overridden by $SHIELDHOOK_SERVER and the window's --server URL. With none set the game
+// runs its own server on loopback and points these at it.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace sh {
+
+struct DailyServerSettings {
+  std::string serverBase;  // ends with '/'
+  std::string gameFolder;  // ends with '/'
+  std::string probePage;
+
+  bool Empty() const { return serverBase.empty(); }
+
+  // One address for all three: base and folder are the URL, the probe its time page.
+  static DailyServerSettings FromUrl(std::string url);
+
+  // The settings in use; empty until the front end sets them.
+  static DailyServerSettings& Current();
+
+  // server.json, then $SHIELDHOOK_SERVER, then `commandLineUrl`, the last one set winning.
+  // A broken server.json or an address that is not http(s) gives nullopt and `error`.
+  static std::optional<DailyServerSettings> Load(const std::filesystem::path& dataDir,
+                                                 const std::string& commandLineUrl,
+                                                 std::string& error);
+};
+
+// True for an http:// or https:// address with a host.
+bool IsWebAddress(const std::string& url);
+
+}  // namespace sh

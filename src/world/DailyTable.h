@@ -1,0 +1,31 @@
+#pragma once
+// Asking the score server, from a routine: one request awaited to its answer, and the day's
+// table read into what the menus show.
+
+#include <string>
+#include <vector>
+
+#include "platform/Routine.h"
+#include "platform/WebRequest.h"
+#include "world/DailyTime.h"
+#include "world/PersistentData.h"
+
+namespace sh {
+
+// Sends `request` and resumes, on a frame boundary, once `out` holds the answer. Stopping the
+// awaiting routine cancels the request.
+Routine CoSendWebRequest(WebRequest request, WebResponse& out);
+
+struct DailyTableAnswer {
+  enum class Kind { loadFailed, empty, scores };
+  Kind kind = Kind::loadFailed;
+  std::vector<Score> scores;  // rank order; set for `scores`
+};
+
+// The day's table of `day` from the configured server.
+Routine CoFetchDailyTable(LocalDateTime day, DailyTableAnswer& out);
+
+// The rank of the first entry named `username` (1-based), or 0.
+int FindOwnRank(const std::vector<Score>& scores, const std::string& username);
+
+}  // namespace sh
