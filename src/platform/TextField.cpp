@@ -16,7 +16,11 @@ std::string Clean(std::string_view in) {
   std::string out;
   for (size_t i = 0; i < in.size();) {
     const unsigned char c = static_cast<unsigned char>(in[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    size_t len = c < 0x80           ? 1
+                 : (c >> 5) == 0x6  ? 2
+                 : (c >> 4) == 0xE  ? 3
+                 : (c >> 3) == 0x1E ? 4
+                                    : 0;
     if (len == 0 || i + len > in.size()) {
       ++i;  // a stray byte
       continue;
@@ -65,7 +69,8 @@ void TextField::SetText(std::string_view text) {
 
 void TextField::Insert(std::string_view utf8) {
   const std::string clean = Clean(utf8);
-  size_t room = characterLimit == 0 ? SIZE_MAX : characterLimit - std::min(characterLimit, CharacterCount());
+  size_t room =
+      characterLimit == 0 ? SIZE_MAX : characterLimit - std::min(characterLimit, CharacterCount());
   size_t added = 0;
   size_t end = 0;
   while (end < clean.size() && added < room) {

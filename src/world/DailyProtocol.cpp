@@ -8,7 +8,9 @@ namespace {
 bool IsAsciiAlnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 }  // namespace
 
 WebRequest ProbeRequest(const DailyServerSettings& s) { return WebRequest::Get(s.probePage); }
@@ -19,9 +21,9 @@ WebRequest IdRequest(const DailyServerSettings& s) {
   return WebRequest::Get(s.serverBase + "id/getID.php");
 }
 
-WebRequest UploadRequest(const DailyServerSettings& s, const Score& score, const std::string& userID,
-                         const LocalDateTime& day, const std::string& username,
-                         const std::string& replay) {
+WebRequest UploadRequest(const DailyServerSettings& s, const Score& score,
+                         const std::string& userID, const LocalDateTime& day,
+                         const std::string& username, const std::string& replay) {
   std::vector<std::pair<std::string, std::string>> form = {
       {"userID", userID},
       {"result", std::to_string(score.result)},
@@ -37,9 +39,9 @@ WebRequest UploadRequest(const DailyServerSettings& s, const Score& score, const
 }
 
 WebRequest TableRequest(const DailyServerSettings& s, const LocalDateTime& day) {
-  return WebRequest::Get(s.gameFolder + "Daily/displayDailyScores.php?year=" +
-                         std::to_string(day.year) + "&month=" + std::to_string(day.month) +
-                         "&day=" + std::to_string(day.day));
+  return WebRequest::Get(s.gameFolder +
+                         "Daily/displayDailyScores.php?year=" + std::to_string(day.year) +
+                         "&month=" + std::to_string(day.month) + "&day=" + std::to_string(day.day));
 }
 
 std::string CleanUsername(std::string_view typed) {

@@ -17,9 +17,9 @@ WebRequest ProbeRequest(const DailyServerSettings& s);
 WebRequest TimeRequest(const DailyServerSettings& s);
 WebRequest IdRequest(const DailyServerSettings& s);
 // The form in the server's field order; `replay` (the run's replay JSON) is sent last when given.
-WebRequest UploadRequest(const DailyServerSettings& s, const Score& score, const std::string& userID,
-                         const LocalDateTime& day, const std::string& username,
-                         const std::string& replay);
+WebRequest UploadRequest(const DailyServerSettings& s, const Score& score,
+                         const std::string& userID, const LocalDateTime& day,
+                         const std::string& username, const std::string& replay);
 WebRequest TableRequest(const DailyServerSettings& s, const LocalDateTime& day);
 
 // Letters and digits only: "Jo Doe!" becomes "JoDoe".

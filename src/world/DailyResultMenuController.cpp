@@ -25,11 +25,11 @@ void DailyResultMenuController::Build() {
   layers_.Panel(root, "bg", "panel", c, Vec2{1160, 1500}, kBg);
   descText = layers_.Text(root, "descText", c + Vec3{0, 560, 0}, 46, kText);
   descText->wrapWidth = 1000;
-  playerResult = ResultItemController::Create(layers_, root, "playerResult",
-                                              c + Vec3{0, 380, 0}, kRows);
+  playerResult =
+      ResultItemController::Create(layers_, root, "playerResult", c + Vec3{0, 380, 0}, kRows);
   playerResult->node()->localScale = Vec2{kRowScale, kRowScale};
-  SpriteRenderer* tableBg = layers_.Panel(root, "tableBg", "panelDark", c + Vec3{0, -200, 0},
-                                          Vec2{1040, 1000}, kInner);
+  SpriteRenderer* tableBg =
+      layers_.Panel(root, "tableBg", "panelDark", c + Vec3{0, -200, 0}, Vec2{1040, 1000}, kInner);
   (void)tableBg;
   errorText = layers_.Text(root, "errorText", c + Vec3{0, -200, 0}, 44, kText);
   scrollUI = root->CreateChild("scrollUI");

@@ -34,8 +34,7 @@ Routine CoFetchDailyTable(LocalDateTime day, DailyTableAnswer& out) {
 
 int FindOwnRank(const std::vector<Score>& scores, const std::string& username) {
   for (size_t i = 0; i < scores.size(); ++i)
-    if (scores[i].playername && *scores[i].playername == username)
-      return static_cast<int>(i) + 1;
+    if (scores[i].playername && *scores[i].playername == username) return static_cast<int>(i) + 1;
   return 0;
 }
 

@@ -60,8 +60,8 @@ std::optional<LocalDateTime> ServerTimeToLocal(std::string_view body) {
 
 std::string FormatDailyTime(const LocalDateTime& t) {
   char text[48];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                t.hour, t.minute, t.second);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
   return text;
 }
 

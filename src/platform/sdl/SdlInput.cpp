@@ -71,12 +71,24 @@ bool SdlInput::EditText(const SDL_Event& event) {
   const SDL_Keycode key = event.key.keysym.sym;
   const bool ctrl = (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
   switch (key) {
-    case SDLK_BACKSPACE: field->Backspace(); return true;
-    case SDLK_DELETE: field->Delete(); return true;
-    case SDLK_LEFT: field->MoveCaret(-1); return true;
-    case SDLK_RIGHT: field->MoveCaret(1); return true;
-    case SDLK_HOME: field->Home(); return true;
-    case SDLK_END: field->End(); return true;
+    case SDLK_BACKSPACE:
+      field->Backspace();
+      return true;
+    case SDLK_DELETE:
+      field->Delete();
+      return true;
+    case SDLK_LEFT:
+      field->MoveCaret(-1);
+      return true;
+    case SDLK_RIGHT:
+      field->MoveCaret(1);
+      return true;
+    case SDLK_HOME:
+      field->Home();
+      return true;
+    case SDLK_END:
+      field->End();
+      return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       if (!event.key.repeat) field->Submit();

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "board/GameController.h"
+#include "platform/ActivityIndicator.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "support/DailyStubServer.h"
+#include "support/ManualBoard.h"
+#include "world/DailyController.h"
+#include "world/DailyErrorController.h"
+#include "world/DailyResultMenuController.h"
+#include "world/DailySeed.h"
+#include "world/GameFlow.h"
+#include "world/LoadManager.h"
+#include "world/MainController.h"
+#include "world/ResultItemController.h"
+#include "world/ResultMenuController.h"
+#include "world/UsernameMenuController.h"
+
+namespace sh {
+namespace {
+
+// The device's time zone for one test.
+class ZoneScope {
+ public:
+  explicit ZoneScope(const char* zone) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ZoneScope() {
+    if (old_.empty())
+      unsetenv("TZ");
+    else
+      setenv("TZ", old_.c_str(), 1);
+    tzset();
+  }
+
+ private:
+  std::string old_;
+};
+
+// The game from its first scene against a daily server, each answer in the frame after its
+// request.
+class DailyFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = std::make_unique<Engine>();
+    engine->web.SetLockstep(true);
+    engine->prefs.SetBool("tutorialDone", true);
+    DailyServerSettings::Current() = server.Settings();
+    StartGameFlow(*engine);
+    ASSERT_TRUE(RunToScene("MainScene"));
+  }
+  void TearDown() override {
+    engine.reset();
+    DailyServerSettings::Current() = {};
+  }
+
+  LoadManager& loader() { return LoadManager::Instance(); }
+  bool RunToScene(const std::string& name, int frames = 900) {
+    auto there = [&] { return loader().GetCurrentScene() == name && loader().canLoad; };
+    return engine->RunUntil(there, frames);
+  }
+  MainController* menu() { return loader().CurrentSceneRoot()->GetComponent<MainController>(); }
+  template <class T>
+  T* Open(const char* name) {
+    Node* n = menu()->mainAnchor->Find(name);
+    return n ? n->GetComponent<T>() : nullptr;
+  }
+  template <class T>
+  T* RunUntilOpen(const char* name, int frames = 120) {
+    auto open = [&] { return Open<T>(name) != nullptr; };
+    return engine->RunUntil(open, frames) ? Open<T>(name) : nullptr;
+  }
+  void TapDaily() {
+    ASSERT_TRUE(menu()->dailyButton.collider->enabled);
+    menu()->dailyButton.collider->onTap();
+  }
+  bool MainButtonsEnabled() { return menu()->normalButton.collider->enabled; }
+  std::string Pref(const char* key) { return engine->prefs.GetString(key, ""); }
+
+  LogCapture log;
+  ZoneScope zone{"UTC0"};
+  test::DailyStubServer server;
+  std::unique_ptr<Engine> engine;
+};
+
+void Tap(const MenuButton& b) {
+  ASSERT_TRUE(b.collider->enabled) << b.node->name;
+  b.collider->onTap();
+}
+
+TEST_F(DailyFlow, FirstDayAsksForANameThenPlaysAndASecondEntryShowsTheTable) {
+  TapDaily();
+  EXPECT_FALSE(MainButtonsEnabled());
+  EXPECT_TRUE(ActivityIndicator::Spinning()) << "while the time is asked for";
+  auto* names = RunUntilOpen<UsernameMenuController>("UsernameMenu");
+  ASSERT_NE(names, nullptr);
+  EXPECT_FALSE(ActivityIndicator::Spinning());
+  EXPECT_EQ(names->descText->text, "daily.username.desc");
+  EXPECT_EQ(Pref("fixedDailyTime"), "2026-12-24 10:30:00");
+  EXPECT_TRUE(names->textInput->HasFocus());
+
+  names->textInput->Insert("Jo Doe!");
+  EXPECT_EQ(names->usernameInput, "Jo Doe!");
+  Tap(names->okButton);
+  EXPECT_EQ(Pref("username"), "JoDoe");
+  EXPECT_TRUE(ActivityIndicator::Spinning()) << "while the id is asked for";
+  EXPECT_FALSE(MainButtonsEnabled());
+  ASSERT_TRUE(RunToScene("GameScene"));
+  EXPECT_EQ(Pref("ID"), "3f2a9c");
+  EXPECT_EQ(Pref("gameMode"), "daily");
+  EXPECT_TRUE(engine->prefs.GetBool("dailyDone", false));
+  ASSERT_NE(GameController::Instance, nullptr);
+  EXPECT_EQ(GameController::Instance->Mode(), "daily");
+
+  // Back on the menu the same day, the run abandoned: the table and the countdown.
+  server.time.body = "24122026211505";
+  server.table.body = test::TableOf(3);
+  loader().LoadScene("MainScene", 350);
+  ASSERT_TRUE(RunToScene("MainScene"));
+  TapDaily();
+  auto* table = RunUntilOpen<DailyResultMenuController>("DailyResultMenu");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->descText->text, "error.done\n2h 44m 54s");
+  auto filled = [&] { return table->rows.size() == 3; };
+  ASSERT_TRUE(engine->RunUntil(filled, 10));
+  EXPECT_EQ(table->errorText->text, "");
+  EXPECT_EQ(table->rows[1]->playerText->text, "P2");
+  EXPECT_FALSE(table->playerResult->node()->active()) << "JoDoe is not in the table";
+  EXPECT_EQ(server.TableQueries().back(), "2026-12-24");
+  EXPECT_EQ(Pref("fixedDailyTime"), "2026-12-24 10:30:00") << "the day stays fixed";
+
+  Tap(table->closeButton);
+  EXPECT_FALSE(MainButtonsEnabled()) << "until the menu has gone";
+  engine->RunFrames(30);
+  EXPECT_TRUE(MainButtonsEnabled());
+  EXPECT_EQ(Open<DailyResultMenuController>("DailyResultMenu"), nullptr);
+}
+
+TEST_F(DailyFlow, ClosingTheNameMenuUnfixesTheDayAndTheNextEntryAsksAgain) {
+  TapDaily();
+  auto* names = RunUntilOpen<UsernameMenuController>("UsernameMenu");
+  ASSERT_NE(names, nullptr);
+  names->textInput->Insert("Someone");
+  Tap(names->closeButton);
+  EXPECT_EQ(Pref("fixedDailyTime"), "");
+  EXPECT_EQ(Pref("username"), "");
+  EXPECT_TRUE(MainButtonsEnabled());
+  engine->RunFrames(40);
+  EXPECT_EQ(Open<UsernameMenuController>("UsernameMenu"), nullptr) << "gone";
+
+  TapDaily();
+  ASSERT_NE(RunUntilOpen<UsernameMenuController>("UsernameMenu"), nullptr);
+}
+
+TEST_F(DailyFlow, ANameOfOnlySymbolsIsStoredEmptyAndTheDailyGoesOn) {
+  TapDaily();
+  auto* names = RunUntilOpen<UsernameMenuController>("UsernameMenu");
+  ASSERT_NE(names, nullptr);
+  Tap(names->okButton);  // an empty field does nothing
+  EXPECT_NE(Open<UsernameMenuController>("UsernameMenu"), nullptr);
+  names->textInput->Insert("!?#");
+  Tap(names->okButton);
+  EXPECT_EQ(Pref("username"), "");
+  ASSERT_TRUE(RunToScene("GameScene"));
+  EXPECT_EQ(Pref("ID"), "3f2a9c");
+}
+
+TEST_F(DailyFlow, AKnownPlayerOnANewDayGoesStraightToTheRun) {
+  engine->prefs.SetString("ID", "abc");
+  engine->prefs.SetString("fixedDailyTime", "2026-12-23 22:00:00");
+  TapDaily();
+  ASSERT_TRUE(RunToScene("GameScene"));
+  EXPECT_EQ(Pref("fixedDailyTime"), "2026-12-24 10:30:00");
+  EXPECT_EQ(server.TableQueries().size(), 0u);
+}
+
+TEST_F(DailyFlow, EveryFailureShowsItsErrorAndGivesTheMenuBack) {
+  using Answer = test::DailyStubServer::Answer;
+  struct Case {
+    const char* name;
+    Answer test::DailyStubServer::*broken;
+    Answer answer;
+    bool reachable;
+    bool knownPlayer;
+    const char* text;
+    const char* dayAfter;
+  };
+  const char* kDay = "2026-12-20 09:00:00";  // an older day, fixed before
+  const Case cases[] = {
+      {"no network", nullptr, {}, false, true, "daily.error.nointernet", kDay},
+      {"probe fails",
+       &test::DailyStubServer::probe,
+       {404, ""},
+       true,
+       true,
+       "daily.error.nointernet",
+       kDay},
+      {"time answers 500",
+       &test::DailyStubServer::time,
+       {500, "24122026103000"},
+       true,
+       true,
+       "daily.error.servererror",
+       kDay},
+      {"time empty",
+       &test::DailyStubServer::time,
+       {200, ""},
+       true,
+       true,
+       "daily.error.servererror",
+       kDay},
+      {"time of 13 digits",
+       &test::DailyStubServer::time,
+       {200, "2412202610300"},
+       true,
+       true,
+       "daily.error.servererror",
+       kDay},
+      {"time of no day",
+       &test::DailyStubServer::time,
+       {200, "31022026103000"},
+       true,
+       true,
+       "daily.error.servererror",
+       kDay},
+      {"id fails",
+       &test::DailyStubServer::id,
+       {500, ""},
+       true,
+       false,
+       "daily.error.servererror",
+       ""},
+      {"id empty",
+       &test::DailyStubServer::id,
+       {200, " \n"},
+       true,
+       false,
+       "daily.error.servererror",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::DailyStubServer::Answer saved;
+    if (c.broken) {
+      saved = server.*c.broken;
+      server.*c.broken = c.answer;
+    }
+    engine->web.SetNetworkReachable(c.reachable);
+    engine->prefs.SetString("ID", c.knownPlayer ? "abc" : "");
+    engine->prefs.SetString("fixedDailyTime", c.knownPlayer ? kDay : "");
+    TapDaily();
+    if (!c.knownPlayer) {
+      auto* names = RunUntilOpen<UsernameMenuController>("UsernameMenu");
+      ASSERT_NE(names, nullptr);
+      names->textInput->Insert("Jo");
+      Tap(names->okButton);
+    }
+    auto* error = RunUntilOpen<DailyErrorController>("DailyErrorMenu");
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->errorText->text, c.text);
+    EXPECT_TRUE(MainButtonsEnabled());
+    EXPECT_FALSE(ActivityIndicator::Spinning());
+    EXPECT_EQ(Pref("fixedDailyTime"), c.dayAfter);
+    EXPECT_EQ(loader().GetCurrentScene(), "MainScene");
+    if (c.broken == &test::DailyStubServer::time && c.answer.status == 200 &&
+        !c.answer.body.empty()) {
+      EXPECT_TRUE(log.Contains(c.answer.body)) << "a time that is not one is logged";
+    }
+    Tap(error->closeButton);
+    engine->RunFrames(40);
+    EXPECT_EQ(Open<DailyErrorController>("DailyErrorMenu"), nullptr) << "closed and destroyed";
+    if (c.broken) server.*c.broken = saved;
+    engine->web.SetNetworkReachable(true);
+  }
+}
+
+TEST_F(DailyFlow, ServerDownIsNoInternet) {
+  server.http.Stop();
+  TapDaily();
+  auto* error = RunUntilOpen<DailyErrorController>("DailyErrorMenu");
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->errorText->text, "daily.error.nointernet");
+  EXPECT_TRUE(MainButtonsEnabled());
+}
+
+TEST_F(DailyFlow, TheDaysTableListsFiftyOneRowsAndFindsTheOwnEntryBeyondThem) {
+  engine->prefs.SetString("ID", "abc");
+  engine->prefs.SetString("username", "P55");
+  engine->prefs.SetString("fixedDailyTime", "2026-12-24 08:00:00");
+  server.table.body = test::TableOf(60);
+  TapDaily();
+  auto* table = RunUntilOpen<DailyResultMenuController>("DailyResultMenu");
+  ASSERT_NE(table, nullptr);
+  auto filled = [&] { return !table->rows.empty(); };
+  ASSERT_TRUE(engine->RunUntil(filled, 10));
+  ASSERT_EQ(table->rows.size(), 51u);
+  EXPECT_EQ(table->rows[50]->rankText->text, "51.");
+  EXPECT_EQ(table->rows[50]->node()->localPosition.y, -100.0f - 180.0f * 50);
+  EXPECT_TRUE(table->playerResult->node()->active());
+  EXPECT_EQ(table->playerResult->rankText->text, "55.");
+  EXPECT_EQ(table->playerResult->playerText->text, "P55");
+  EXPECT_FLOAT_EQ(table->scrollLength, 180.0f * 51 + 20.0f);
+}
+
+TEST_F(DailyFlow, TheDaysTableShowsWhyItIsEmpty) {
+  struct Case {
+    const char* name;
+    test::DailyStubServer::Answer table;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no entries", {200, R"({"scores":[]})"}, "error.highscores.empty"},
+      {"garbage", {200, "<html>oops</html>"}, "error.highscores.empty"},
+      {"no list", {200, R"({"scores":null})"}, "error.highscores.empty"},
+      {"wrong types", {200, R"({"scores":[{"depth":"deep"}]})"}, "error.highscores.empty"},
+      {"server error", {500, test::TableOf(3)}, "error.highscores.load"},
+  };
+  engine->prefs.SetString("ID", "abc");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine->prefs.SetString("fixedDailyTime", "2026-12-24 08:00:00");
+    server.table = c.table;
+    TapDaily();
+    auto* table = RunUntilOpen<DailyResultMenuController>("DailyResultMenu");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->errorText->text, "error.loading");
+    engine->RunFrames(3);
+    EXPECT_EQ(table->errorText->text, c.text);
+    EXPECT_TRUE(table->rows.empty());
+    Tap(table->closeButton);
+    engine->RunFrames(30);
+  }
+}
+
+}  // namespace
+}  // namespace sh
