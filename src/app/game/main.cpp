@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/CommandLine.h"
+#include "app/game/DailyServerSetup.h"
 #include "app/game/GameInput.h"
 #include "board/GameController.h"
 #include "platform/DataPaths.h"
@@ -19,6 +20,7 @@
 #include "player/UIController.h"
 #include "sim/RunRecorder.h"
 #include "world/DailySeed.h"
+#include "world/ResultMenuController.h"
 #include "world/GameFlow.h"
 #include "world/GameScene.h"
 
@@ -31,6 +33,7 @@ struct Options {
   std::string date;
   int day = 1;
   std::string dataDir;
+  std::string server;
   int speed = 0;  // 0: the "gameSpeed" preference
   std::string screenshot;
   int frames = 1;
@@ -95,6 +98,9 @@ int main(int argc, char** argv) {
   cli.add_option("--date", o.date, "daily: the day's date, YYYY-MM-DD");
   cli.add_option("--day", o.day, "odysee: the day")->check(sh::cli::AtLeast(1));
   cli.add_option("--data-dir", o.dataDir, "folder for saved runs and preferences");
+  cli.add_option("--server", o.server,
+                 "daily score server, http://HOST:PORT/ (default: server.json in the data folder,"
+                 " then $SHIELDHOOK_SERVER, else a server inside the game on loopback)");
   cli.add_option("--speed", o.speed, "game speed 1, 2 or 4")->check(CLI::IsMember({1, 2, 4}));
   cli.add_option("--screenshot", o.screenshot, "render without a window to this PNG and exit");
   cli.add_option("--frames", o.frames, "displayed frames before the screenshot")
@@ -117,6 +123,12 @@ int main(int argc, char** argv) {
   if (!CheckMode(o, error)) return sh::cli::UsageError("shieldhook", error);
   if (o.verbose) sh::Log::SetLevel(sh::LogLevel::Info);
   if (!o.dataDir.empty()) sh::SetUserDataDirOverride(o.dataDir);
+  // Declared before the engine: the server outlives every request the game makes to it.
+  sh::DailyServerSetup dailyServer;
+  if (std::string why; !dailyServer.Start(o.server, why)) {
+    std::cerr << "shieldhook: " << why << "\n";
+    return 2;
+  }
   if (o.engineSeed == 0)
     o.engineSeed = static_cast<uint64_t>(
                        std::chrono::steady_clock::now().time_since_epoch().count() & 0x7FFFFFFF) |
@@ -166,6 +178,8 @@ int main(int argc, char** argv) {
 
   if (headless) {
     sh::UIController::screenRatio = [=] { return static_cast<float>(height) / width; };
+    // Each answer in the frame after its request: a capture shows the same frames every time.
+    engine.web.SetLockstep(true);
     if (menus) {
       engine.prefs.SetBool("tutorialDone", true);
       sh::StartGameFlow(engine);
@@ -223,6 +237,9 @@ int main(int argc, char** argv) {
     return (laterSeeds() >> 1) | 1u;  // a replay's seed must fit a signed 64-bit number
   });
   recorder.Attach();
+  sh::ResultMenuController::dailyReplay = [&recorder] {
+    return recorder.Current() ? sh::ReplayToJson(*recorder.Current()) : std::string();
+  };
   app.afterStep = [&] {
     afterStep();
     // Board events are read only by the simulator: the window lets them go each frame.
