@@ -20,9 +20,9 @@
 #include "player/UIController.h"
 #include "sim/RunRecorder.h"
 #include "world/DailySeed.h"
-#include "world/ResultMenuController.h"
 #include "world/GameFlow.h"
 #include "world/GameScene.h"
+#include "world/ResultMenuController.h"
 
 namespace {
 

@@ -1,0 +1,195 @@
+// The daily challenge against the real score server on loopback, its clock pinned.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "board/GameController.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "server/Server.h"
+#include "server/ServerFixture.h"
+#include "support/HttpClient.h"
+#include "world/DailyController.h"
+#include "world/DailyResultMenuController.h"
+#include "world/DailySeed.h"
+#include "world/DailyServerSettings.h"
+#include "world/GameFlow.h"
+#include "world/LoadManager.h"
+#include "world/MainController.h"
+#include "world/ResultItemController.h"
+#include "world/ResultMenuController.h"
+#include "world/UsernameMenuController.h"
+
+namespace sh {
+namespace {
+
+class DailyOnServer : public ::testing::Test {
+ protected:
+  // The server's clock at `now`, the device in time zone `zone`.
+  void Open(std::chrono::system_clock::time_point now, const char* zone) {
+    if (const char* old = std::getenv("TZ")) oldZone_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+    server::Options options;
+    options.database = "sqlite:" + (dir_.path() / "daily.db").string();
+    options.ratePerSecond = 0;  // the test seeds tables faster than a player could
+    options.now = [now] { return now; };
+    server_ = std::make_unique<server::Server>(options);
+    std::string error;
+    ASSERT_TRUE(server_->Start(error)) << error;
+    const std::string base = "http://127.0.0.1:" + std::to_string(server_->port()) + "/";
+    DailyServerSettings::Current() = DailyServerSettings::FromUrl(base);
+    client_ = std::make_unique<test::HttpClient>(base);
+
+    engine_ = std::make_unique<Engine>();
+    engine_->web.SetLockstep(true);
+    engine_->prefs.SetBool("tutorialDone", true);
+    StartGameFlow(*engine_);
+    ASSERT_TRUE(RunToScene("MainScene"));
+  }
+  void TearDown() override {
+    engine_.reset();
+    if (server_) server_->Stop();
+    DailyServerSettings::Current() = {};
+    if (oldZone_.empty())
+      unsetenv("TZ");
+    else
+      setenv("TZ", oldZone_.c_str(), 1);
+    tzset();
+  }
+
+  LoadManager& loader() { return LoadManager::Instance(); }
+  bool RunToScene(const std::string& name) {
+    auto there = [&] { return loader().GetCurrentScene() == name && loader().canLoad; };
+    return engine_->RunUntil(there, 900);
+  }
+  MainController* menu() { return loader().CurrentSceneRoot()->GetComponent<MainController>(); }
+  template <class T>
+  T* RunUntilOpen(const char* name) {
+    auto find = [&]() -> T* {
+      Node* n = menu()->mainAnchor->Find(name);
+      return n ? n->GetComponent<T>() : nullptr;
+    };
+    auto open = [&] { return find() != nullptr; };
+    return engine_->RunUntil(open, 120) ? find() : nullptr;
+  }
+  static void Tap(const MenuButton& b) {
+    ASSERT_TRUE(b.collider->enabled) << b.node->name;
+    b.collider->onTap();
+  }
+  // Daily from the main menu, as a first-time player called `typed`, up to the board.
+  void EnterFirstTime(const std::string& typed) {
+    Tap(menu()->dailyButton);
+    auto* names = RunUntilOpen<UsernameMenuController>("UsernameMenu");
+    ASSERT_NE(names, nullptr);
+    names->textInput->Insert(typed);
+    Tap(names->okButton);
+    ASSERT_TRUE(RunToScene("GameScene"));
+  }
+  // Ends the board's run and waits for the day's table on the result screen.
+  ResultMenuController* EndRun(bool win, int depth, int chain, size_t rows) {
+    GameController& gc = *GameController::Instance;
+    gc.depth = depth;
+    gc.maxChainedKill = chain;
+    gc.playerDeathType = Unit::DeathType::ranged;
+    gc.DisplayResultMenu(win);
+    auto* result = gc.gameAnchor->Find("ResultMenu")->GetComponent<ResultMenuController>();
+    auto filled = [&] { return result->rows.size() == rows; };
+    EXPECT_TRUE(engine_->RunUntil(filled, 20)) << result->errorText->text;
+    return result;
+  }
+  void Seed(int entries, const std::string& date) {
+    for (int i = 1; i <= entries; ++i) {
+      const std::string id = client_->Get("id/getID.php").body;
+      const int depth = 10 - (i - 1) / 7;
+      const std::string chain = std::to_string(99 - i);
+      const std::string form =
+          test::FormBody({{"userID", id},
+                          {"result", "1"},
+                          {"depth", std::to_string(depth)},
+                          {"score", chain},
+                          {"combinedScore", "1" + std::to_string(depth) +
+                                                std::string(3 - chain.size(), '0') + chain},
+                          {"deathtype", "melee"},
+                          {"date", date},
+                          {"username", "P" + std::to_string(i)}});
+      ASSERT_EQ(client_->Post("Daily/uploadDailyScore.php?", form).status, 200) << i;
+    }
+  }
+
+  LogCapture log_;
+  test::TempDir dir_;
+  std::string oldZone_;
+  std::unique_ptr<server::Server> server_;
+  std::unique_ptr<test::HttpClient> client_;
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(DailyOnServer, FirstDayPlayedPostedAndRankedThenTheSecondEntryShowsTheTable) {
+  Open(test::Utc(2026, 12, 24, 10, 30, 0), "UTC0");
+  EnterFirstTime("Jo Doe!");
+  Preferences& prefs = engine_->prefs;
+  EXPECT_EQ(prefs.GetString("username", ""), "JoDoe");
+  EXPECT_EQ(prefs.GetString("ID", "").size(), 32u) << "128 bits as hex";
+  EXPECT_EQ(prefs.GetString("fixedDailyTime", ""), "2026-12-24 10:30:00");
+
+  ResultMenuController* result = EndRun(true, 10, 12, 1);
+  EXPECT_EQ(result->rows[0]->playerText->text, "JoDoe");
+  EXPECT_EQ(result->rows[0]->scoreText->text, "12");
+  EXPECT_EQ(result->rows[0]->depthText->text, "10");
+  const std::string table =
+      client_->Get("Daily/displayDailyScores.php?year=2026&month=12&day=24").body;
+  EXPECT_NE(table.find(R"("combinedScore":210012)"), std::string::npos) << table;
+  EXPECT_NE(table.find(R"("deathtype":"ranged")"), std::string::npos) << table;
+
+  Tap(result->closeButton);
+  ASSERT_TRUE(RunToScene("MainScene"));
+  Tap(menu()->dailyButton);
+  auto* day = RunUntilOpen<DailyResultMenuController>("DailyResultMenu");
+  ASSERT_NE(day, nullptr);
+  EXPECT_EQ(day->descText->text, "error.done\n13h 29m 59s");
+  auto filled = [&] { return day->rows.size() == 1; };
+  ASSERT_TRUE(engine_->RunUntil(filled, 10));
+  EXPECT_TRUE(day->playerResult->node()->active());
+  EXPECT_EQ(day->playerResult->rankText->text, "1.");
+  EXPECT_EQ(day->playerResult->playerText->text, "JoDoe");
+}
+
+TEST_F(DailyOnServer, ALocalNewYearAheadOfTheServersIsTheDayOfSeedUploadAndTable) {
+  Open(test::Utc(2023, 12, 31, 23, 0, 0), "CET-1");
+  EnterFirstTime("Jo");
+  const std::string fixed = engine_->prefs.GetString("fixedDailyTime", "");
+  EXPECT_EQ(fixed, "2024-01-01 00:00:00");
+  EXPECT_EQ(DailySeedFromText(fixed), 112024);
+  EndRun(false, 3, 1, 1);
+  const std::string table =
+      client_->Get("Daily/displayDailyScores.php?year=2024&month=1&day=1").body;
+  EXPECT_NE(table.find(R"("playername":"Jo")"), std::string::npos) << table;
+}
+
+TEST_F(DailyOnServer, SixtyEntriesAreFiftyOneRowsInTheDaysMenuAndSixtyAfterARun) {
+  Open(test::Utc(2026, 12, 24, 9, 0, 0), "UTC0");
+  Seed(59, "2026-12-24");
+  EnterFirstTime("Late");
+  // A loss at depth 2 ranks below every seeded depth.
+  ResultMenuController* result = EndRun(false, 2, 0, 60);
+  EXPECT_EQ(result->rows[59]->playerText->text, "Late");
+  EXPECT_EQ(result->rows[59]->rankText->text, "60.");
+
+  Tap(result->closeButton);
+  ASSERT_TRUE(RunToScene("MainScene"));
+  Tap(menu()->dailyButton);
+  auto* day = RunUntilOpen<DailyResultMenuController>("DailyResultMenu");
+  ASSERT_NE(day, nullptr);
+  auto filled = [&] { return !day->rows.empty(); };
+  ASSERT_TRUE(engine_->RunUntil(filled, 10));
+  EXPECT_EQ(day->rows.size(), 51u);
+  EXPECT_EQ(day->playerResult->rankText->text, "60.");
+  EXPECT_EQ(day->playerResult->playerText->text, "Late");
+}
+
+}  // namespace
+}  // namespace sh
