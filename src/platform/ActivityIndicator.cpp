@@ -36,7 +36,7 @@ void ActivityIndicator::Start() {
   node->localPosition = Vec3{640.0f, -710.0f, 0.0f};
   auto* sprite = node->AddComponent<SpriteRenderer>();
   sprite->spriteName = "loadIcon";
-  sprite->size = Vec2{160.0f, 160.0f};
+  sprite->size = Vec2{220.0f, 220.0f};
   sprite->sortingOrder = kSortingOrder;
   auto* spin = node->AddComponent<Spin>();
   spin->StartCoroutine(spin->CoSpin());

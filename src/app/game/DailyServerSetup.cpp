@@ -36,7 +36,7 @@ bool DailyServerSetup::Start(const std::string& commandLineUrl, std::string& err
   server::Options options;
   options.host = "127.0.0.1";
   options.port = 0;
-  options.database = "sqlite:" + (UserDataDir() / "daily.db").string();
+  options.database = "sqlite:" + (UserDataDir() / "daily").replace_extension(".db").string();
   options.threads = 2;
   auto embedded = std::make_unique<server::Server>(options);
   std::string why;

@@ -1,0 +1,155 @@
+// The daily challenge's menus drawn without a display, written under build/screenshots/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "platform/ActivityIndicator.h"
+#include "platform/AssetPaths.h"
+#include "platform/Engine.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/sdl/ClipSet.h"
+#include "platform/sdl/OffscreenTarget.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlSession.h"
+#include "player/UIController.h"
+#include "support/DailyStubServer.h"
+#include "world/DailyErrorController.h"
+#include "world/DailyResultMenuController.h"
+#include "world/GameFlow.h"
+#include "world/LoadManager.h"
+#include "world/MainController.h"
+#include "world/UsernameMenuController.h"
+
+namespace sh {
+namespace {
+
+std::filesystem::path ShotPath(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::filesystem::path dir =
+      ec ? std::filesystem::temp_directory_path() : exe.parent_path().parent_path();
+  return dir / "screenshots" / (name + ".png");
+}
+
+class DailyScreenshot : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.Ok()) << session.Error();
+    ASSERT_TRUE(target.Ok()) << target.Error();
+    UIController::localize = [](std::string_view key) { return Localization::Instance().Get(key); };
+    UIController::screenRatio = [] { return 1280.0f / 720.0f; };
+    clips.Load(AssetsDir() / "clips");
+    renderer = std::make_unique<SdlRenderer>(target.Renderer(), &clips);
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    DailyServerSettings::Current() = server.Settings();
+    engine = std::make_unique<Engine>();
+    engine->web.SetLockstep(true);
+    engine->prefs.SetBool("tutorialDone", true);
+    StartGameFlow(*engine);
+    auto there = [&] {
+      return LoadManager::Instance().GetCurrentScene() == "MainScene" &&
+             LoadManager::Instance().canLoad;
+    };
+    ASSERT_TRUE(engine->RunUntil(there, 900));
+    engine->RunFrames(60);
+  }
+  void TearDown() override {
+    engine.reset();
+    DailyServerSettings::Current() = {};
+    UIController::localize = nullptr;
+    UIController::screenRatio = nullptr;
+    unsetenv("TZ");
+    tzset();
+  }
+  MainController* menu() {
+    return LoadManager::Instance().CurrentSceneRoot()->GetComponent<MainController>();
+  }
+  template <class T>
+  T* Open(const char* name) {
+    Node* n = menu()->mainAnchor->Find(name);
+    return n ? n->GetComponent<T>() : nullptr;
+  }
+  void Save(const std::string& name) {
+    renderer->Render(*engine->sceneRoot, engine->Time());
+    std::filesystem::path file = ShotPath(name);
+    ASSERT_TRUE(renderer->RenderToPng(file));
+    EXPECT_GT(std::filesystem::file_size(file), 10000u);
+  }
+  // Distinct colours in the panel's middle: text and rows, not an empty panel.
+  size_t ColoursAcrossTheMiddle() {
+    SDL_Surface* s = target.Surface();
+    std::set<Uint32> seen;
+    for (int y = s->h / 4; y < s->h * 3 / 4; y += 3)
+      for (int x = s->w / 6; x < s->w * 5 / 6; x += 3)
+        seen.insert(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x]);
+    return seen.size();
+  }
+
+  SdlSession session{false};
+  OffscreenTarget target{720, 1280};
+  ClipSet clips;
+  std::unique_ptr<SdlRenderer> renderer;
+  test::DailyStubServer server;
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(DailyScreenshot, NameMenu) {
+  menu()->dailyButton.collider->onTap();
+  auto open = [&] { return Open<UsernameMenuController>("UsernameMenu") != nullptr; };
+  ASSERT_TRUE(engine->RunUntil(open, 60));
+  Open<UsernameMenuController>("UsernameMenu")->textInput->Insert("JoDoe");
+  engine->RunFrames(40);
+  Save("daily-name-menu");
+  EXPECT_GT(ColoursAcrossTheMiddle(), 20u);
+}
+
+TEST_F(DailyScreenshot, TheDaysTable) {
+  engine->prefs.SetString("ID", "abc");
+  engine->prefs.SetString("username", "P4");
+  engine->prefs.SetString("fixedDailyTime", "2026-12-24 08:00:00");
+  server.table.body = test::TableOf(12);
+  menu()->dailyButton.collider->onTap();
+  auto open = [&] {
+    auto* t = Open<DailyResultMenuController>("DailyResultMenu");
+    return t && !t->rows.empty();
+  };
+  ASSERT_TRUE(engine->RunUntil(open, 60));
+  engine->RunFrames(40);
+  Save("daily-table");
+  EXPECT_GT(ColoursAcrossTheMiddle(), 20u);
+}
+
+TEST_F(DailyScreenshot, ErrorMenu) {
+  LogCapture quiet;
+  server.time = {500, ""};
+  engine->prefs.SetString("ID", "abc");
+  menu()->dailyButton.collider->onTap();
+  auto open = [&] { return Open<DailyErrorController>("DailyErrorMenu") != nullptr; };
+  ASSERT_TRUE(engine->RunUntil(open, 60));
+  engine->RunFrames(40);
+  Save("daily-error-menu");
+  EXPECT_GT(ColoursAcrossTheMiddle(), 10u);
+}
+
+TEST_F(DailyScreenshot, SpinnerWhileWaiting) {
+  engine->web.SetLockstep(false);
+  server.http.server.Get("/slowtime", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    res.set_content("24122026103000", "text/plain");
+  });
+  DailyServerSettings::Current().probePage = server.http.Url("/slowtime");
+  menu()->dailyButton.collider->onTap();
+  engine->RunFrames(20);
+  ASSERT_TRUE(ActivityIndicator::Spinning());
+  const float before = ActivityIndicator::Spinner()->localRotation;
+  engine->RunFrames(5);
+  EXPECT_NE(ActivityIndicator::Spinner()->localRotation, before) << "it turns";
+  Save("daily-waiting");
+}
+
+}  // namespace
+}  // namespace sh
