@@ -29,8 +29,9 @@ struct StyledFont {
 };
 
 // Existing font files for `language` (a name of Localization::Languages(); any
-// other name gets the English chain), the language's own script first. Fonts
-// are looked up in $SHIELDHOOK_FONTS_DIR, then /usr/share/fonts and
+// other name gets the English chain), the language's own script first. Each font
+// is looked up in $SHIELDHOOK_FONTS_DIR, then through fontconfig (the same family,
+// or another font with the same scripts), then in /usr/share/fonts and
 // /usr/local/share/fonts; a missing one is logged once and left out.
 std::vector<std::filesystem::path> FontFallbackChain(std::string_view language);
 

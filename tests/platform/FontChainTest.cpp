@@ -260,5 +260,65 @@ TEST(FontChain, TheLabelStyleIsCopiedToEveryFallback) {
   EXPECT_NE(full, outlined);  // the comparison sees every field that differs
 }
 
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (saved_) {
+      setenv(name_, saved_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+// Fonts kept where another system keeps them are found through fontconfig; a font that
+// fontconfig offers without the needed scripts is passed over for the next place.
+TEST(FontChain, FontconfigFindsFontsOutsideTheDebianPlacesButOnlyWithTheirScripts) {
+  const auto debian = FontFallbackChain("English");
+  ASSERT_EQ(debian.size(), 2u);
+  const fs::path latin = debian.front();
+  const fs::path cjk = debian.back();
+  struct Case {
+    const char* name;
+    fs::path onlyFont;  // the one font the fontconfig setup knows
+    size_t copiedAt;    // where in the English chain the copy must appear; 2: nowhere
+  };
+  const Case cases[] = {
+      {"the Latin font in another folder", latin, 0},
+      {"the CJK font in another folder", cjk, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / "sh-fontconfig";
+    fs::remove_all(dir);
+    const fs::path copy = dir / "fonts" / "some-vendor-fonts" / c.onlyFont.filename();
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(c.onlyFont, copy);
+    std::ofstream(dir / "fonts.conf")
+        << "<?xml version=\"1.0\"?><fontconfig><dir>" << (dir / "fonts").string()
+        << "</dir><cachedir>" << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+    std::vector<fs::path> chain;
+    {
+      ScopedEnv config("FONTCONFIG_FILE", (dir / "fonts.conf").string());
+      ScopedEnv noOverride("SHIELDHOOK_FONTS_DIR", "");
+      chain = FontFallbackChain("English");
+    }
+    fs::remove_all(dir);
+    ASSERT_EQ(chain.size(), 2u);
+    // The one place the copy has the scripts for takes it; the other falls back to Debian's.
+    EXPECT_EQ(chain[c.copiedAt], copy);
+    EXPECT_EQ(chain[1 - c.copiedAt], debian[1 - c.copiedAt]);
+  }
+}
+
 }  // namespace
 }  // namespace sh

@@ -1,4 +1,6 @@
 // shieldhook: the game in a window, or headless to a screenshot.
+#include <SDL.h>
+
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "app/game/DailyServerSetup.h"
 #include "app/game/GameInput.h"
 #include "board/GameController.h"
+#include "platform/AssetPaths.h"
 #include "platform/DataPaths.h"
 #include "platform/Engine.h"
 #include "platform/Localization.h"
@@ -76,6 +79,24 @@ void ApplyMode(sh::Preferences& prefs, const Options& o) {
   if (o.mode == "odysee") prefs.SetInt("odyseeLevel", o.day);
 }
 
+// The art, clips, sounds and texts: without them the window would only show blank sprites.
+bool FindAssets() {
+  if (char* base = SDL_GetBasePath()) {
+    sh::SetExecutableDir(base);
+    SDL_free(base);
+  }
+  if (auto dir = sh::FindAssetsDir(); !dir.empty()) {
+    sh::Log::Info("Assets from {0}", dir.string());
+    return true;
+  }
+  std::string looked;
+  for (const auto& dir : sh::AssetsDirCandidates())
+    looked += (looked.empty() ? "" : ", ") + dir.string();
+  std::cerr << "shieldhook: the game's assets were not found (looked in " << looked
+            << "); set SHIELDHOOK_ASSETS to the folder that holds lang/ and sprites/\n";
+  return false;
+}
+
 std::unique_ptr<sh::AudioController> OpenAudio(bool headless) {
   if (!headless)
     if (auto audio = sh::CreateSdlAudio()) return audio;
@@ -122,6 +143,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!CheckMode(o, error)) return sh::cli::UsageError("shieldhook", error);
   if (o.verbose) sh::Log::SetLevel(sh::LogLevel::Info);
+  if (!FindAssets()) return sh::cli::kExitFailure;
   if (!o.dataDir.empty()) sh::SetUserDataDirOverride(o.dataDir);
   // Declared before the engine: the server outlives every request the game makes to it.
   sh::DailyServerSetup dailyServer;
