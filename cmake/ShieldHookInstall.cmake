@@ -45,7 +45,7 @@ install(FILES "${CMAKE_BINARY_DIR}/man/shieldhook.6" "${CMAKE_BINARY_DIR}/man/sh
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/README.md"
               "${PROJECT_SOURCE_DIR}/CHANGELOG.md"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/shieldhook")
-# The score server installs itself from server/ once it is built; its manual page lives here.
+# The score server installs itself from server/; its manual page is made here with the others.
 if(TARGET shieldhook-server)
   install(FILES "${CMAKE_BINARY_DIR}/man/shieldhook-server.8"
           DESTINATION "${CMAKE_INSTALL_MANDIR}/man8")
