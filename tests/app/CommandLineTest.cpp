@@ -77,7 +77,7 @@ TEST(CommandLine, BadUsageIsOneLineAndExitCodeTwoInBothApps) {
       {SH_GAME_EXE, {"--size", "10x10"}, "--size"},
       {SH_GAME_EXE, {"--mode", "daily"}, "--date"},
       {SH_SIM_EXE, {}, "subcommand"},
-      {SH_SIM_EXE, {"frobnicate"}, "subcommand"},
+      {SH_SIM_EXE, {"frobnicate"}, "unknown command 'frobnicate'"},
       {SH_SIM_EXE, {"--bogus", "new"}, "--bogus"},
       {SH_SIM_EXE, {"new", "--mode", "weird"}, "--mode"},
       {SH_SIM_EXE, {"new", "--day", "0"}, "must be 1 or more"},

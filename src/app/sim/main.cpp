@@ -134,6 +134,11 @@ int main(int argc, char** argv) {
   CLI::App* legalCmd = app.add_subcommand("legal", "list the cells each action offers now");
   AddBoardOptions(legalCmd, legalSrc, true);
 
+  // CLI11 would only say that a command is required.
+  auto named = [&](CLI::App* sub) { return argc > 1 && sub->check_name(argv[1]); };
+  if (argc > 1 && argv[1][0] != '-' && app.get_subcommands(named).empty())
+    return Fail(std::string("unknown command '") + argv[1] +
+                "' (new, load, legal, act, replay, bot or serve)");
   if (auto code = sh::cli::Parse(app, argc, argv, "shieldhook-sim")) return *code;
   sh::Log::SetLevel(logLevel == "debug"   ? sh::LogLevel::Debug
                     : logLevel == "info"  ? sh::LogLevel::Info
