@@ -2,8 +2,10 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "board/GameController.h"
+#include "sim/BoundedJson.h"
 #include "world/Score.h"
 
 namespace sh {
@@ -71,11 +73,12 @@ bool ParseSteps(const json& actions, std::vector<ReplayStep>& out, std::string& 
 }  // namespace
 
 bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
-  const json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "replay: not valid JSON";
+  const std::optional<json> parsed = ParseBoundedJson(text, error);
+  if (!parsed) {
+    error = "replay: " + error;
     return false;
   }
+  const json& doc = *parsed;
   if (!doc.is_object()) {
     error = "replay: the top level must be an object";
     return false;

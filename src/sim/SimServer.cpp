@@ -2,8 +2,10 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "board/GameController.h"
+#include "sim/BoundedJson.h"
 
 namespace sh {
 
@@ -12,6 +14,19 @@ namespace {
 using nlohmann::json;
 
 std::string Error(const std::string& message) { return json{{"error", message}}.dump(); }
+
+// Makes the session's game the one game code reaches: its engine, pools and board.
+void Use(SimSession& session) {
+  session.game().engine().MakeCurrent();
+  GameController::Instance = session.game().scene().gc;
+}
+
+// Ends a session with its own game current, so that its objects leave its own pool.
+void Drop(std::unique_ptr<SimSession>& session) {
+  if (!session) return;
+  Use(*session);
+  session.reset();
+}
 
 // Reads an optional integer field; false (with `error`) when present but not an integer in range.
 bool OptionalInt(const json& req, const char* key, long long lo, long long hi, long long& out,
@@ -42,13 +57,16 @@ bool OptionalString(const json& req, const char* key, std::string& out, std::str
 
 }  // namespace
 
+SimServer::~SimServer() { Drop(session_); }
+
 std::string SimServer::Handle(const std::string& line) {
-  const json req = json::parse(line, nullptr, false);
-  if (req.is_discarded()) return Error("not valid JSON");
+  std::string error;
+  const std::optional<json> parsed = ParseBoundedJson(line, error);
+  if (!parsed) return Error(error);
+  const json& req = *parsed;
   if (!req.is_object() || !req.contains("cmd") || !req["cmd"].is_string())
     return Error("a request is an object with a \"cmd\" string");
   const std::string cmd = req["cmd"].get<std::string>();
-  std::string error;
 
   if (cmd == "new" || cmd == "load") {
     NewBoardOptions o;
@@ -70,13 +88,18 @@ std::string SimServer::Handle(const std::string& line) {
       if (it == req.end()) return Error("load needs \"state\": the saved board (text or object)");
       state = it->is_string() ? it->get<std::string>() : it->dump();
     }
-    // The old board goes first: each session's engine is the process's current one while alive.
-    session_.reset();
+    // The board in play stays until the new one stands: a refused request leaves it playable.
     auto next = std::make_unique<SimSession>();
     const bool ok =
         cmd == "new" ? next->New(o, error) : next->Load(state, o.mode, o.engineSeed, error, o.day);
-    if (!ok) return Error(error);
+    if (!ok) {
+      Drop(next);
+      if (session_) Use(*session_);
+      return Error(error);
+    }
+    Drop(session_);
     session_ = std::move(next);
+    Use(*session_);
     return json::parse(session_->Json()).dump();
   }
 
@@ -90,15 +113,7 @@ std::string SimServer::Handle(const std::string& line) {
   }
 
   if (cmd == "state") return json::parse(session_->Json()).dump();
-  if (cmd == "legal") {
-    json reply = json::object();
-    for (size_t i = 0; i < SimSession::kActionNames.size(); ++i) {
-      json cells = json::array();
-      for (auto [x, y] : session_->Legal(static_cast<SimAction>(i))) cells.push_back({x, y});
-      reply[SimSession::kActionNames[i]] = std::move(cells);
-    }
-    return reply.dump();
-  }
+  if (cmd == "legal") return session_->LegalJson();
 
   SimAction action;
   std::string name;

@@ -11,8 +11,10 @@ namespace sh {
 
 class SimServer {
  public:
-  // Requests: {"cmd": "new"|"load"|"state"|"legal"|"act", ...}; a failure is {"error": "..."}.
+  // Requests: {"cmd": "new"|"load"|"state"|"legal"|"act", ...}; a failure is {"error": "..."},
+  // and leaves the board in play as it was.
   std::string Handle(const std::string& line);
+  ~SimServer();
 
  private:
   std::unique_ptr<SimSession> session_;

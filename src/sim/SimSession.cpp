@@ -1,12 +1,15 @@
 #include "sim/SimSession.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "board/GameController.h"
 #include "player/InteractionController.h"
 #include "player/UIController.h"
 #include "sim/BoardPrinter.h"
+#include "world/GameStateCheck.h"
 #include "world/GameStateCreator.h"
+#include "world/PersistentDataJson.h"
 #include "world/PersistentDataManager.h"
 #include "world/RetryMenuController.h"
 
@@ -35,6 +38,12 @@ bool SimSession::Load(const std::string& stateJson, const std::string& mode, uin
                       std::string& error, int day) {
   if (mode != "normal" && mode != "expert" && mode != "odysee") {
     error = "saved boards exist only in the normal, expert and odysee modes";
+    return false;
+  }
+  // Checked as the restore checks it, so the reply can say what is wrong.
+  GameState state;
+  if (!FromJson(stateJson, state, error) || !CheckGameState(state, error)) {
+    error = "not a saved board: " + error;
     return false;
   }
   Engine& engine = game_.engine();
@@ -103,6 +112,16 @@ std::vector<std::pair<int, int>> SimSession::Legal(SimAction action) {
   }
   Unchoose();
   return cells;
+}
+
+std::string SimSession::LegalJson() {
+  nlohmann::json reply = nlohmann::json::object();
+  for (size_t i = 0; i < kActionNames.size(); ++i) {
+    nlohmann::json cells = nlohmann::json::array();
+    for (auto [x, y] : Legal(static_cast<SimAction>(i))) cells.push_back({x, y});
+    reply[kActionNames[i]] = std::move(cells);
+  }
+  return reply.dump();
 }
 
 bool SimSession::Retry(std::string& error) {

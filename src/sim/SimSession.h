@@ -26,6 +26,8 @@ class SimSession {
 
   // The cells each action offers now (empty when the action cannot be chosen).
   std::vector<std::pair<int, int>> Legal(SimAction action);
+  // Every action's cells as one JSON object: {"bash": [[x, y], ...], ...}.
+  std::string LegalJson();
   // Presses the action's button and taps (x, y); runs until the next hero turn, the end of
   // the depth or of the run (`stopAtHero`: until the hero's action alone has resolved).
   bool Act(SimAction action, int x, int y, bool stopAtHero, std::string& error);

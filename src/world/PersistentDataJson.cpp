@@ -227,7 +227,8 @@ std::optional<Json> Parse(std::string_view text, std::string& error) {
     }
     return j;
   } catch (const Json::exception& e) {
-    error = e.what();
+    // Cut off inside the nesting: the depth is the reason worth telling.
+    error = tooDeep ? "nested deeper than " + std::to_string(kMaxDepth) + " levels" : e.what();
     return std::nullopt;
   }
 }

@@ -43,11 +43,58 @@ TEST(SimServer, BadRequestsGetAnErrorReplyAndKeepTheBoard) {
     const json reply = Reply(server, line);
     EXPECT_TRUE(reply.contains("error")) << line << " -> " << reply.dump();
   }
-  // A refused new or load leaves no board behind; a refused act changes nothing.
-  EXPECT_TRUE(Reply(server, R"({"cmd":"state"})").contains("error"));
+  // A refused new or load keeps the board in play; a refused act changes nothing.
+  EXPECT_EQ(Reply(server, R"({"cmd":"state"})").dump(), before);
   ASSERT_TRUE(Reply(server, R"({"cmd":"new","engineSeed":3})").contains("gameState"));
   EXPECT_TRUE(Reply(server, R"({"cmd":"act","action":"leap","x":0,"y":0})").contains("error"));
   EXPECT_EQ(Reply(server, R"({"cmd":"state"})").dump(), before);
+}
+
+// Lines a hostile or broken bot might send: each gets an error reply that says what is wrong,
+// and the board in play goes on as if the line had never come.
+TEST(SimServer, HostileLinesAreRefusedWithTheirReasonAndTheSessionPlaysOn) {
+  SimServer server;
+  const json board = Reply(server, R"({"cmd":"new","engineSeed":3})");
+  ASSERT_TRUE(board.contains("gameState"));
+  const std::string before = Reply(server, R"({"cmd":"state"})").dump();
+  json wrongHealth = board["gameState"];
+  wrongHealth["gameData"]["playerHealth"] = "3";
+  json noRoom = board["gameState"];
+  noRoom["gameData"]["ID"] = 2147483647;
+  const std::string deep(20000, '[');
+  struct Case {
+    const char* what;
+    std::string line;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"state nested 20000 deep",
+       R"({"cmd":"load","mode":"normal","state":)" + deep + std::string(20000, ']') + "}",
+       "nested deeper than 64 levels"},
+      {"request nested 65 deep", std::string(65, '[') + std::string(65, ']'),
+       "nested deeper than 64 levels"},
+      {"unclosed nesting", R"({"cmd":"load","state":)" + deep, "nested deeper than 64 levels"},
+      {"member of the wrong type",
+       json{{"cmd", "load"}, {"mode", "normal"}, {"state", wrongHealth}}.dump(),
+       "not a saved board: member \"gameData.playerHealth\" must be a 32-bit integer"},
+      {"id counter with no room left",
+       json{{"cmd", "load"}, {"mode", "normal"}, {"state", noRoom}}.dump(),
+       "not a saved board: id counter 2147483647 leaves no room"},
+      {"new in no mode", R"({"cmd":"new","mode":"chess"})", "unknown mode 'chess'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const json reply = Reply(server, c.line);
+    ASSERT_TRUE(reply.contains("error")) << reply.dump().substr(0, 200);
+    EXPECT_NE(reply["error"].get<std::string>().find(c.reason), std::string::npos)
+        << reply["error"];
+    EXPECT_EQ(Reply(server, R"({"cmd":"state"})").dump(), before);
+  }
+  const json legal = Reply(server, R"({"cmd":"legal"})");
+  ASSERT_FALSE(legal["leap"].empty());
+  json act = {
+      {"cmd", "act"}, {"action", "leap"}, {"x", legal["leap"][0][0]}, {"y", legal["leap"][0][1]}};
+  EXPECT_TRUE(Reply(server, act.dump()).contains("sim")) << "the kept board still plays";
 }
 
 TEST(SimServer, LegalCellsPlayAndAStateLoadsBack) {
