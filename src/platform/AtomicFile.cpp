@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,6 +79,19 @@ std::string ErrnoText(int err) { return std::error_code(err, std::generic_catego
 
 bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes,
                      std::string* error) {
+  // A device or a pipe (/dev/stdout) cannot be replaced by a rename, and must not be.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return Fail(error, errno);
+    bool written = WriteAll(fd, bytes);
+    int err = errno;
+    if (::close(fd) != 0 && written) {
+      written = false;
+      err = errno;
+    }
+    return written || Fail(error, err);
+  }
   return WriteTempFile(path, bytes, error) && CommitTempFile(path, error);
 }
 

@@ -10,7 +10,8 @@ namespace sh {
 
 // Writes to "<path>.tmp", flushes it to disk and renames it over `path`, so a reader sees
 // either the old file or the new one, never a mix. On failure the old file is untouched,
-// no temporary file is left and `error` (when given) says why.
+// no temporary file is left and `error` (when given) says why. A device or a pipe (such as
+// /dev/stdout) is written in place instead, its errors reported the same way.
 bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes,
                      std::string* error = nullptr);
 

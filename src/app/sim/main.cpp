@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "board/GameController.h"
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "sim/Bot.h"
 #include "sim/Replay.h"
@@ -62,10 +63,11 @@ bool Open(sh::SimSession& session, const BoardSource& src, std::string& error,
   return session.Load(text, src.options.mode, src.options.engineSeed, error, src.options.day);
 }
 
-bool WriteRecord(const std::string& path, const sh::Replay& replay) {
-  std::ofstream out(path, std::ios::binary);
-  out << sh::ReplayToJson(replay);
-  return static_cast<bool>(out);
+// Whole or not at all: a crash or a full disk never leaves half a replay behind.
+bool WriteRecord(const std::string& path, const sh::Replay& replay, std::string& error) {
+  if (sh::AtomicWriteFile(path, sh::ReplayToJson(replay), &error)) return true;
+  error = "cannot write " + path + ": " + error;
+  return false;
 }
 
 void Print(sh::SimSession& session, const std::string& how) {
@@ -162,6 +164,10 @@ int main(int argc, char** argv) {
   }
   if (legalCmd->parsed()) {
     if (!Open(session, legalSrc, error)) return Fail(error);
+    if (legalSrc.print == "json") {
+      std::cout << session.LegalJson() << "\n" << std::flush;
+      return 0;
+    }
     for (size_t i = 0; i < sh::SimSession::kActionNames.size(); ++i) {
       std::cout << sh::SimSession::kActionNames[i] << ":";
       for (auto [x, y] : session.Legal(static_cast<sh::SimAction>(i)))
@@ -175,13 +181,16 @@ int main(int argc, char** argv) {
     if (!Open(session, actSrc, error, &record)) return Fail(error);
     if (!recordPath.empty() && stop == "hero")
       return Fail("--record replays whole turns: it cannot be combined with --stop hero");
-    auto saveRecord = [&] { return recordPath.empty() || WriteRecord(recordPath, record); };
+    std::string writeError;
+    auto saveRecord = [&] {
+      return recordPath.empty() || WriteRecord(recordPath, record, writeError);
+    };
     for (size_t i = 0; i < steps.size();) {
       if (steps[i] == "retry") {
         if (stop == "hero") return Fail("retry is not a hero action: it cannot follow --stop hero");
         if (!session.Retry(error)) {
           Print(session, actSrc.print);
-          saveRecord();
+          if (!saveRecord()) Broke(writeError);  // told; the failed step sets the exit code
           return Fail(error);
         }
         record.actions.push_back(sh::ReplayStep{.retry = true});
@@ -206,7 +215,7 @@ int main(int argc, char** argv) {
       }
       if (!session.Act(action, x, y, stop == "hero", error)) {
         Print(session, actSrc.print);
-        saveRecord();
+        if (!saveRecord()) Broke(writeError);  // told; the failed step sets the exit code
         return Fail(error);
       }
       record.actions.push_back({action, x, y});
@@ -215,7 +224,7 @@ int main(int argc, char** argv) {
       if (session.RunOver() && !(i < steps.size() && steps[i] == "retry")) break;
     }
     Print(session, actSrc.print);
-    if (!saveRecord()) return Broke("cannot write " + recordPath);
+    if (!saveRecord()) return Broke(writeError);
     return 0;
   }
   if (serveCmd->parsed()) {
@@ -236,8 +245,7 @@ int main(int argc, char** argv) {
     sh::BotReport report;
     if (!sh::RunBot(bot, report, error)) return Fail(error);
     std::cout << sh::BotReportText(report) << std::flush;
-    if (!botRecord.empty() && !WriteRecord(botRecord, report.lastRun))
-      return Broke("cannot write " + botRecord);
+    if (!botRecord.empty() && !WriteRecord(botRecord, report.lastRun, error)) return Broke(error);
     return 0;
   }
   if (replayCmd->parsed()) {
