@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <string>
 
 #include "platform/AssetPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/FontChain.h"
 #include "platform/Log.h"
 #include "platform/SpriteRenderer.h"
@@ -250,6 +253,65 @@ void SdlRenderer::DrawParticles(const ParticleEffect& effect, uint64_t sceneOrde
   }
 }
 
+namespace {
+// A growing file in memory for SDL_image to write a PNG into, so that the file itself is
+// written whole through the atomic writer.
+struct MemoryFile {
+  std::string bytes;
+  size_t at = 0;
+};
+
+MemoryFile& Of(SDL_RWops* rw) { return *static_cast<MemoryFile*>(rw->hidden.unknown.data1); }
+
+Sint64 MemorySize(SDL_RWops* rw) { return static_cast<Sint64>(Of(rw).bytes.size()); }
+
+Sint64 MemorySeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  MemoryFile& m = Of(rw);
+  const Sint64 base = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? static_cast<Sint64>(m.at)
+                                              : static_cast<Sint64>(m.bytes.size());
+  if (base + offset < 0) return -1;
+  m.at = static_cast<size_t>(base + offset);
+  return base + offset;
+}
+
+size_t MemoryRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+size_t MemoryWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  MemoryFile& m = Of(rw);
+  const size_t n = size * count;
+  if (m.at + n > m.bytes.size()) m.bytes.resize(m.at + n);
+  std::memcpy(m.bytes.data() + m.at, data, n);
+  m.at += n;
+  return count;
+}
+
+int MemoryClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+bool SavePng(SDL_Surface* shot, const std::filesystem::path& file, std::string& error) {
+  MemoryFile png;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    error = SDL_GetError();
+    return false;
+  }
+  rw->size = MemorySize;
+  rw->seek = MemorySeek;
+  rw->read = MemoryRead;
+  rw->write = MemoryWrite;
+  rw->close = MemoryClose;
+  rw->hidden.unknown.data1 = &png;
+  if (IMG_SavePNG_RW(shot, rw, 1) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  return AtomicWriteFile(file, png.bytes, &error);
+}
+}  // namespace
+
 bool SdlRenderer::RenderToPng(const std::filesystem::path& file) {
   int w = 0;
   int h = 0;
@@ -261,12 +323,13 @@ bool SdlRenderer::RenderToPng(const std::filesystem::path& file) {
   if (!shot) return false;
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                  shot->pitch) == 0;
+  std::string error = ok ? "" : SDL_GetError();
   if (ok) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+    ok = SavePng(shot, file, error);
   }
-  if (!ok) Log::Error("Screenshot {0} could not be written: {1}", file.string(), SDL_GetError());
+  if (!ok) Log::Error("Screenshot {0} could not be written: {1}", file.string(), error);
   SDL_FreeSurface(shot);
   return ok;
 }

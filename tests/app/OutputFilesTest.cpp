@@ -1,5 +1,5 @@
-// The simulator's files: what it writes is whole or reported as failed (exit 1), what it reads
-// from outside is refused with one clear line (exit 2) however it is built.
+// Files the apps write are whole or reported as failed (exit 1); files the simulator reads from
+// outside are refused with one clear line (exit 2) however they are built.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,19 +41,20 @@ std::string Quote(const std::string& arg) {
   return quoted + "'";
 }
 
-class SimFilesTest : public ::testing::Test {
+class OutputFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "sh-simfiles-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "sh-outfiles-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     fs::create_directories(dir / "data");
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Result Sim(const std::vector<std::string>& args) {
-    std::string command =
-        "SHIELDHOOK_DATA_DIR=" + Quote((dir / "data").string()) + " " + Quote(SH_SIM_EXE);
+  Result Sim(const std::vector<std::string>& args) { return Exec(SH_SIM_EXE, args); }
+  Result Exec(const char* exe, const std::vector<std::string>& args) {
+    std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SHIELDHOOK_DATA_DIR=" +
+                          Quote((dir / "data").string()) + " " + Quote(exe);
     for (const auto& arg : args) command += " " + Quote(arg);
     command += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string()) +
                " </dev/null";
@@ -68,7 +69,7 @@ class SimFilesTest : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(SimFilesTest, ReplayIsWrittenWholeOrTheFailureIsExitOne) {
+TEST_F(OutputFilesTest, ReplayIsWrittenWholeOrTheFailureIsExitOne) {
   const fs::path replay = dir / "run.json";
   const Result written = Sim({"act", "leap", "7", "1", "--record", replay.string()});
   ASSERT_EQ(written.code, 0) << written.err;
@@ -102,7 +103,19 @@ TEST_F(SimFilesTest, ReplayIsWrittenWholeOrTheFailureIsExitOne) {
   EXPECT_EQ(ReadAll(replay), whole);
 }
 
-TEST_F(SimFilesTest, DeeplyNestedFilesAreRefusedWithOneLine) {
+TEST_F(OutputFilesTest, ScreenshotIsWrittenWholeOrTheFailureIsExitOne) {
+  const fs::path shot = dir / "shots" / "board.png";
+  const Result written = Exec(SH_GAME_EXE, {"--screenshot", shot.string(), "--frames", "2"});
+  ASSERT_EQ(written.code, 0) << written.err;
+  EXPECT_EQ(ReadAll(shot).substr(1, 3), "PNG");
+  EXPECT_FALSE(fs::exists(dir / "shots" / "board.png.tmp"));
+  const Result full = Exec(SH_GAME_EXE, {"--screenshot", "/dev/full", "--frames", "2"});
+  EXPECT_EQ(full.code, 1) << full.err;
+  EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(OutputFilesTest, DeeplyNestedFilesAreRefusedWithOneLine) {
   const std::string deep = std::string(20000, '[') + std::string(20000, ']');
   WriteAll(dir / "board.json", deep);
   WriteAll(dir / "replay.json",
@@ -125,7 +138,7 @@ TEST_F(SimFilesTest, DeeplyNestedFilesAreRefusedWithOneLine) {
   }
 }
 
-TEST_F(SimFilesTest, LegalPrintsJsonWithTheSameCellsAsItsText) {
+TEST_F(OutputFilesTest, LegalPrintsJsonWithTheSameCellsAsItsText) {
   const Result text = Sim({"legal", "--engine-seed", "3"});
   const Result json = Sim({"legal", "--engine-seed", "3", "--print", "json"});
   ASSERT_EQ(text.code, 0) << text.err;
