@@ -20,6 +20,18 @@ void StorePreference(const char* key, const std::string& value) {
 }
 }  // namespace
 
+DailyController::~DailyController() {
+  if (spinning_) ActivityIndicator::Stop();
+}
+
+void DailyController::Spin(bool on) {
+  spinning_ = on;
+  if (on)
+    ActivityIndicator::Start();
+  else
+    ActivityIndicator::Stop();
+}
+
 void DailyController::SetMainButtonsEnabled(bool enabled) {
   if (setMainButtons) setMainButtons(enabled);
 }
@@ -29,7 +41,7 @@ void DailyController::Load() { StartCoroutine(CoGetServerTime()); }
 Routine DailyController::CoGetServerTime() {
   using Type = DailyErrorController::DailyErrorType;
   SetMainButtonsEnabled(false);
-  ActivityIndicator::Start();
+  Spin(true);
   Engine& engine = Engine::Instance();
   const DailyServerSettings& server = DailyServerSettings::Current();
   if (!engine.web.NetworkReachable()) {
@@ -72,12 +84,12 @@ Routine DailyController::CoGetServerTime() {
     StartDaily();
     co_return;
   }
-  ActivityIndicator::Stop();
+  Spin(false);
   DisplayResults(*now);
 }
 
 Routine DailyController::CoLoadUsernameMenu() {
-  ActivityIndicator::Stop();
+  Spin(false);
   Node* menu = CreateMenu("UsernameMenu");
   auto* names = menu->AddComponent<UsernameMenuController>();
   names->dailyController = this;
@@ -86,7 +98,7 @@ Routine DailyController::CoLoadUsernameMenu() {
 }
 
 Routine DailyController::CoGetID() {
-  ActivityIndicator::Start();
+  Spin(true);
   WebResponse answer;
   co_await CoSendWebRequest(IdRequest(DailyServerSettings::Current()), answer);
   const std::string id = answer.Failed() ? std::string() : CleanUserId(answer.body);
@@ -103,7 +115,7 @@ Routine DailyController::CoGetID() {
 void DailyController::StartDaily() { StartCoroutine(CoStartDaily()); }
 
 Routine DailyController::CoStartDaily() {
-  ActivityIndicator::Stop();
+  Spin(false);
   Preferences& prefs = Engine::Instance().prefs;
   prefs.SetString("gameMode", "daily");
   prefs.SetBool("dailyDone", true);
@@ -114,7 +126,7 @@ Routine DailyController::CoStartDaily() {
 }
 
 void DailyController::DisplayError(DailyErrorController::DailyErrorType type) {
-  ActivityIndicator::Stop();
+  Spin(false);
   SetMainButtonsEnabled(true);
   Node* menu = CreateMenu("DailyErrorMenu");
   auto* error = menu->AddComponent<DailyErrorController>();

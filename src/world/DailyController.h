@@ -16,6 +16,9 @@ class UsernameMenuController;
 
 class DailyController : public Component {
  public:
+  // Gone with its scene: a request in flight is cancelled and its spinner stops.
+  ~DailyController() override;
+
   Node* mainAnchor = nullptr;  // where the menus are placed
   // Switches the main menu's buttons.
   std::function<void(bool)> setMainButtons;
@@ -33,6 +36,9 @@ class DailyController : public Component {
 
  private:
   Node* CreateMenu(const char* name);
+  void Spin(bool on);
+
+  bool spinning_ = false;  // this flow started the activity indicator
 };
 
 }  // namespace sh

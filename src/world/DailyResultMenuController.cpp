@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/ScrollArea.h"
 #include "world/DailyController.h"
 #include "world/DailyMenuSlide.h"
 #include "world/DailyTable.h"
@@ -19,6 +20,7 @@ enum Offset : int { kBg = 0, kInner = 1, kText = 2, kRows = 3, kButtons = 8 };
 constexpr float kRowSpacing = 180.0f;
 constexpr float kScrollMargin = 20.0f;
 constexpr float kRowScale = 0.45f;  // rows are laid out large and shown at this scale
+constexpr float kTableHeight = 1000.0f;
 }  // namespace
 
 void DailyResultMenuController::Build() {
@@ -39,6 +41,8 @@ void DailyResultMenuController::Build() {
   content = scrollUI->CreateChild("content");
   content->localPosition = Vec3{c.x - 640.0f * kRowScale, 280, 0};
   content->localScale = Vec2{kRowScale, kRowScale};
+  scrollArea_ = scrollUI->AddComponent<ScrollArea>();
+  scrollArea_->SetContent(content, kTableHeight / kRowScale);
   closeButton = layers_.Button(root, "closeButton", "buttonRound", c + Vec3{520, 690, 0},
                                Vec2{120, 120}, kButtons, [this] { Close(); });
   layers_.Sprite(closeButton.node, "closeButtonIcon", "iconClose", Vec3{0, 0, 0}, Vec2{64, 64},
@@ -81,6 +85,7 @@ Routine DailyResultMenuController::CoDisplayDailyScores(LocalDateTime time) {
   }
   rowLayers_->Stack(descText->sortingOrder);
   scrollLength = kRowSpacing * static_cast<float>(shown) + kScrollMargin;
+  scrollArea_->SetContentLength(scrollLength);
   errorText->text.clear();
 
   const std::string username = Engine::Instance().prefs.GetString("username", "");

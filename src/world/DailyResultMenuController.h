@@ -15,6 +15,7 @@ namespace sh {
 
 class DailyController;
 class ResultItemController;
+class ScrollArea;
 
 class DailyResultMenuController : public Component {
  public:
@@ -40,6 +41,7 @@ class DailyResultMenuController : public Component {
 
   MenuLayers layers_;
   std::unique_ptr<MenuLayers> rowLayers_;
+  ScrollArea* scrollArea_ = nullptr;
   bool closing_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "board/GameController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ScrollArea.h"
 #include "services/AppReview.h"
 #include "services/CloudSaveManager.h"
 #include "services/GameServiceManager.h"
@@ -169,6 +170,7 @@ void ResultMenuController::ClearRows() {
   rows.clear();
   rowLayers_.reset();
   scrollLength = 0.0f;
+  if (dailyScroll_) dailyScroll_->SetContentLength(0.0f);
 }
 
 void ResultMenuController::CheckAppRated() {
@@ -244,6 +246,12 @@ void ResultMenuController::FillDailyTable(const std::vector<Score>& scores) {
   }
   rowLayers_->Stack(bg->sortingOrder - kBg);
   scrollLength = kRowSpacing * static_cast<float>(scores.size()) + kScrollMargin;
+  // The day's table can be far longer than the panel: only the rows inside it show.
+  if (!dailyScroll_) {
+    dailyScroll_ = content->Parent()->AddComponent<ScrollArea>();
+    dailyScroll_->SetContent(content, highscoreBg->size.y / kRowScale);
+  }
+  dailyScroll_->SetContentLength(scrollLength);
 }
 
 void ResultMenuController::Retry() {

@@ -19,6 +19,7 @@ namespace sh {
 
 class GameController;
 class ResultItemController;
+class ScrollArea;
 
 class ResultMenuController : public Component {
  public:
@@ -75,6 +76,7 @@ class ResultMenuController : public Component {
 
   MenuLayers layers_;
   std::unique_ptr<MenuLayers> rowLayers_;
+  ScrollArea* dailyScroll_ = nullptr;
   Node* buttons_ = nullptr;
   bool built_ = false;
   bool leaving_ = false;

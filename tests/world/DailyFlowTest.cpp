@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "board/GameController.h"
 #include "platform/ActivityIndicator.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ScrollArea.h"
 #include "support/DailyStubServer.h"
 #include "support/ManualBoard.h"
 #include "world/DailyController.h"
@@ -291,6 +295,31 @@ TEST_F(DailyFlow, ServerDownIsNoInternet) {
   EXPECT_TRUE(MainButtonsEnabled());
 }
 
+TEST_F(DailyFlow, AMenuGoneWhileTheServerIsAskedGetsNoAnswerAndLeavesNoSpinner) {
+  engine->web.SetLockstep(false);
+  std::atomic<bool> asked{false};
+  server.http.server.Get("/slowprobe", [&asked](const httplib::Request&, httplib::Response& res) {
+    asked = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    res.set_content("ok", "text/plain");
+  });
+  DailyServerSettings::Current().probePage = server.http.Url("/slowprobe");
+  TapDaily();
+  while (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(ActivityIndicator::Spinning());
+  loader().LoadSceneWithoutOverlay("MainScene");
+  engine->Step();  // the old scene is freed between frames
+  EXPECT_FALSE(ActivityIndicator::Spinning()) << "the flow went with its menu";
+  for (int i = 0; i < 60; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    engine->Step();
+  }
+  EXPECT_EQ(engine->web.InFlight(), 0u);
+  EXPECT_TRUE(menu()->mainAnchor->Children().empty()) << "no menu opened by the old flow";
+  EXPECT_TRUE(MainButtonsEnabled());
+  EXPECT_EQ(Pref("fixedDailyTime"), "");
+}
+
 TEST_F(DailyFlow, TheDaysTableListsFiftyOneRowsAndFindsTheOwnEntryBeyondThem) {
   engine->prefs.SetString("ID", "abc");
   engine->prefs.SetString("username", "P55");
@@ -308,6 +337,18 @@ TEST_F(DailyFlow, TheDaysTableListsFiftyOneRowsAndFindsTheOwnEntryBeyondThem) {
   EXPECT_EQ(table->playerResult->rankText->text, "55.");
   EXPECT_EQ(table->playerResult->playerText->text, "P55");
   EXPECT_FLOAT_EQ(table->scrollLength, 180.0f * 51 + 20.0f);
+  // Only the rows inside the panel show; scrolled to the end, the last ones do.
+  EXPECT_TRUE(table->rows[0]->node()->active());
+  EXPECT_FALSE(table->rows[20]->node()->active());
+  ScrollArea* scroll = ScrollArea::Topmost();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->node(), table->scrollUI);
+  scroll->ScrollBy(1e6f);
+  EXPECT_FLOAT_EQ(scroll->Offset(), scroll->MaxOffset());
+  EXPECT_TRUE(table->rows[50]->node()->active());
+  EXPECT_FALSE(table->rows[0]->node()->active());
+  scroll->ScrollBy(-1e6f);
+  EXPECT_TRUE(table->rows[0]->node()->active());
 }
 
 TEST_F(DailyFlow, TheDaysTableShowsWhyItIsEmpty) {

@@ -64,6 +64,8 @@ TEST(DailyResults, AWinAtDepthTenWithChainTwelvePostsEveryFieldThenShowsTheWhole
   EXPECT_EQ(menu->rows[54]->rankText->text, "55.");
   EXPECT_EQ(menu->rows[54]->playerText->text, "P55");
   EXPECT_EQ(menu->rows[59]->node()->localPosition.z, 101.0f);
+  EXPECT_TRUE(menu->rows[0]->node()->active());
+  EXPECT_FALSE(menu->rows[20]->node()->active()) << "rows below the panel wait for a scroll";
   EXPECT_EQ(menu->errorText->text, "");
 }
 

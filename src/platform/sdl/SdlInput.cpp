@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/ScrollArea.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextField.h"
 #include "platform/sdl/HitTest.h"
@@ -23,6 +24,16 @@ void SdlInput::Press(int64_t id, float x, float y) {
   pointer_ = id;
   pressX_ = x;
   pressY_ = y;
+  lastY_ = y;
+}
+
+void SdlInput::Drag(int64_t id, float y) {
+  if (pointer_ != id) return;
+  ScrollArea* area = ScrollArea::Topmost();
+  const float scale = camera_.Scale();
+  // A finger moving up pulls the rows up with it: further down the list.
+  if (area && scale > 0.0f) area->DragBy((lastY_ - y) / scale);
+  lastY_ = y;
 }
 
 void SdlInput::Release(int64_t id, float x, float y) {
@@ -124,6 +135,19 @@ void SdlInput::Handle(const SDL_Event& event) {
         Release(kMouse, x, y);
       break;
     }
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK))
+        Drag(kMouse, static_cast<float>(event.motion.y) * ratioY_);
+      break;
+    case SDL_FINGERMOTION: {
+      auto id = static_cast<int64_t>(event.tfinger.fingerId & 0x3FFFFFFFFFFFFFFF);
+      Drag(id, event.tfinger.y * static_cast<float>(camera_.WindowHeight()));
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      if (ScrollArea* area = ScrollArea::Topmost())
+        area->ScrollBy(-static_cast<float>(event.wheel.y) * kWheelStep);
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP: {
       float x = event.tfinger.x * static_cast<float>(camera_.WindowWidth());
@@ -144,6 +168,8 @@ void SdlInput::Handle(const SDL_Event& event) {
         callbacks_.onActionKey(static_cast<int>(key - SDLK_KP_1) + 1);
       else if (key == SDLK_F11 && callbacks_.onToggleFullscreen)
         callbacks_.onToggleFullscreen();
+      else if ((key == SDLK_DOWN || key == SDLK_UP) && ScrollArea::Topmost())
+        ScrollArea::Topmost()->ScrollBy(key == SDLK_DOWN ? kWheelStep : -kWheelStep);
       break;
     }
     case SDL_KEYUP: {

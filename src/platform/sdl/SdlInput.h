@@ -3,7 +3,8 @@
 // together, one pointer at a time) goes to the topmost enabled tap collider
 // under the release point: a touch item's own handler, or the cell callback.
 // Keys 1-5 choose actions, Escape (on release) is the back key, F11 fullscreen. While a text
-// field has the focus, typing, editing keys and Ctrl+V go to it instead.
+// field has the focus, typing, editing keys and Ctrl+V go to it instead. The wheel, a drag and
+// the up and down keys scroll the topmost scroll area.
 
 #include <SDL.h>
 
@@ -44,6 +45,11 @@ class SdlInput {
  private:
   // Typing and editing keys go to the focused text field; true when it took the event.
   bool EditText(const SDL_Event& event);
+  // A held pointer moving scrolls the topmost scroll area.
+  void Drag(int64_t id, float y);
+
+  // One row of a score table per wheel notch or arrow key.
+  static constexpr float kWheelStep = 180.0f;
 
   static constexpr int64_t kNoPointer = -1;
   static constexpr int64_t kMouse = -2;
@@ -56,6 +62,7 @@ class SdlInput {
   int64_t pointer_ = kNoPointer;
   float pressX_ = 0.0f;
   float pressY_ = 0.0f;
+  float lastY_ = 0.0f;
   size_t taps_ = 0;
 };
 

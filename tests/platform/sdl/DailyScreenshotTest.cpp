@@ -111,7 +111,7 @@ TEST_F(DailyScreenshot, TheDaysTable) {
   engine->prefs.SetString("ID", "abc");
   engine->prefs.SetString("username", "P4");
   engine->prefs.SetString("fixedDailyTime", "2026-12-24 08:00:00");
-  server.table.body = test::TableOf(12);
+  server.table.body = test::TableOf(60);
   menu()->dailyButton.collider->onTap();
   auto open = [&] {
     auto* t = Open<DailyResultMenuController>("DailyResultMenu");

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/ScrollArea.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/TextField.h"
 #include "platform/sdl/Camera.h"
 #include "platform/sdl/HitTest.h"
 #include "platform/sdl/SdlInput.h"
@@ -129,6 +133,86 @@ TEST_F(SdlInputTest, KeysChooseActionsAndTheBackKeyActsOnRelease) {
   key(SDL_KEYUP, SDLK_ESCAPE);
   EXPECT_EQ(keys, (std::vector<int>{1, 5}));
   EXPECT_EQ(backs, 1);
+}
+
+// Key presses as SDL sends them while a text field has the keyboard.
+SDL_Event Key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event Typed(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+  return e;
+}
+
+TEST_F(SdlInputTest, AFocusedTextFieldTakesTypingAndEditingKeysButNotTheBackKey) {
+  std::vector<int> actions;
+  int backs = 0;
+  callbacks.onActionKey = [&](int k) { actions.push_back(k); };
+  callbacks.onBack = [&] { ++backs; };
+  SdlInput input(root, camera, callbacks);
+  auto* field = root.CreateChild("field")->AddComponent<TextField>();
+  int submitted = 0;
+  field->onSubmit = [&] { ++submitted; };
+
+  input.Handle(Key(SDLK_1));
+  EXPECT_EQ(actions, std::vector<int>{1}) << "without focus, 1 chooses the first action";
+  field->Focus();
+  for (const SDL_Event& e : {Key(SDLK_1), Typed("Jo1"), Key(SDLK_LEFT), Key(SDLK_BACKSPACE),
+                             Typed(" D"), Key(SDLK_END), Typed("!"), Key(SDLK_RETURN)})
+    input.Handle(e);
+  EXPECT_EQ(field->Text(), "J D1!");
+  EXPECT_EQ(actions.size(), 1u) << "digits typed into the field choose no action";
+  EXPECT_EQ(submitted, 1);
+  SDL_Event escape{};
+  escape.type = SDL_KEYUP;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  input.Handle(escape);
+  EXPECT_EQ(backs, 1) << "the back key still works";
+  field->Blur();
+}
+
+TEST_F(SdlInputTest, WheelDragAndArrowKeysScrollTheTopmostScrollArea) {
+  SdlInput input(root, camera, callbacks);
+  Node* area = root.CreateChild("scrollUI");
+  Node* content = area->CreateChild("content");
+  content->localScale = Vec2{0.5f, 0.5f};
+  for (int i = 0; i < 20; ++i)
+    content->CreateChild("row" + std::to_string(i))->localPosition.y = -100.0f - 180.0f * i;
+  auto* scroll = area->AddComponent<ScrollArea>();
+  scroll->SetContent(content, 900.0f);
+  scroll->SetContentLength(180.0f * 20 + 20.0f);
+  EXPECT_TRUE(content->Children()[0]->active());
+  EXPECT_FALSE(content->Children()[5]->active()) << "below the window";
+
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -2;  // two notches towards the player: down the list
+  input.Handle(wheel);
+  EXPECT_FLOAT_EQ(scroll->Offset(), 360.0f);
+  input.Handle(Key(SDLK_UP));
+  EXPECT_FLOAT_EQ(scroll->Offset(), 180.0f);
+
+  // A drag upwards moves the rows with the pointer (content at half scale), and is no tap.
+  const int pixels = 100;
+  input.Press(-2, 300, 800);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.state = SDL_BUTTON_LMASK;
+  move.motion.y = 800 - pixels;
+  input.Handle(move);
+  EXPECT_FLOAT_EQ(scroll->Offset(), 180.0f + pixels / camera.Scale() / 0.5f);
+  input.Release(-2, 300, 800 - pixels);
+  EXPECT_EQ(input.TapCount(), 0u);
+
+  scroll->ScrollBy(-1e6f);
+  EXPECT_FLOAT_EQ(scroll->Offset(), 0.0f) << "not above the first row";
 }
 
 }  // namespace
