@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/Log.h"
+
 namespace sh {
 
 namespace {
@@ -49,42 +51,63 @@ DailyServerSettings& DailyServerSettings::Current() {
   return current;
 }
 
+namespace {
+// The address in server.json, or an empty one; a broken file gives `error`.
+DailyServerSettings ReadFile(const std::filesystem::path& file, std::string& error) {
+  DailyServerSettings s;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return s;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    error = "not a JSON object";
+    return s;
+  }
+  std::string base, folder, probe;
+  if (!ReadMember(doc, "serverBase", base, error) ||
+      !ReadMember(doc, "gameFolder", folder, error) || !ReadMember(doc, "probePage", probe, error))
+    return s;
+  if (base.empty()) return s;
+  s = DailyServerSettings::FromUrl(base);
+  if (!folder.empty()) s.gameFolder = WithSlash(folder);
+  if (!probe.empty()) s.probePage = probe;
+  return s;
+}
+
+bool AllWebAddresses(const DailyServerSettings& s, std::string& error) {
+  for (const std::string* url : {&s.serverBase, &s.gameFolder, &s.probePage})
+    if (!IsWebAddress(*url)) {
+      error = "the daily server address must start with http:// or https://, not '" + *url + "'";
+      return false;
+    }
+  return true;
+}
+}  // namespace
+
 std::optional<DailyServerSettings> DailyServerSettings::Load(const std::filesystem::path& dataDir,
                                                              const std::string& commandLineUrl,
                                                              std::string& error) {
-  DailyServerSettings s;
-  const std::filesystem::path file = dataDir / "server.json";
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-      error = file.string() + ": not a JSON object";
-      return std::nullopt;
-    }
-    std::string base, folder, probe;
-    if (!ReadMember(doc, "serverBase", base, error) ||
-        !ReadMember(doc, "gameFolder", folder, error) ||
-        !ReadMember(doc, "probePage", probe, error)) {
-      error = file.string() + ": " + error;
-      return std::nullopt;
-    }
-    if (!base.empty()) {
-      s = FromUrl(base);
-      if (!folder.empty()) s.gameFolder = WithSlash(folder);
-      if (!probe.empty()) s.probePage = probe;
-    }
+  if (!commandLineUrl.empty()) {
+    DailyServerSettings s = FromUrl(commandLineUrl);
+    if (!AllWebAddresses(s, error)) return std::nullopt;
+    return s;
   }
-  if (const char* env = std::getenv("SHIELDHOOK_SERVER"); env && *env) s = FromUrl(env);
-  if (!commandLineUrl.empty()) s = FromUrl(commandLineUrl);
-  for (const std::string* url : {&s.serverBase, &s.gameFolder, &s.probePage})
-    if (!s.Empty() && !IsWebAddress(*url)) {
-      error = "the daily server address must start with http:// or https://, not '" + *url + "'";
-      return std::nullopt;
-    }
-  return s;
+  // A broken setting of the player's is reported and passed over: the game still starts, on the
+  // next source or on its own server.
+  std::string why;
+  if (const char* env = std::getenv("SHIELDHOOK_SERVER"); env && *env) {
+    DailyServerSettings s = FromUrl(env);
+    if (AllWebAddresses(s, why)) return s;
+    Log::Error("SHIELDHOOK_SERVER ignored: {0}", why);
+    why.clear();
+  }
+  const std::filesystem::path file = dataDir / "server.json";
+  DailyServerSettings s = ReadFile(file, why);
+  if (why.empty() && (s.Empty() || AllWebAddresses(s, why))) return s;
+  Log::Error("{0} ignored: {1}", file.string(), why);
+  return DailyServerSettings{};
 }
 
 }  // namespace sh

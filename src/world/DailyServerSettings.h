@@ -23,8 +23,9 @@ struct DailyServerSettings {
   // The settings in use; empty until the front end sets them.
   static DailyServerSettings& Current();
 
-  // server.json, then $SHIELDHOOK_SERVER, then `commandLineUrl`, the last one set winning.
-  // A broken server.json or an address that is not http(s) gives nullopt and `error`.
+  // `commandLineUrl`, else $SHIELDHOOK_SERVER, else server.json; empty when none is set. Only a
+  // command-line address that is not http(s) gives nullopt and `error`; a broken environment
+  // or file is logged and passed over.
   static std::optional<DailyServerSettings> Load(const std::filesystem::path& dataDir,
                                                  const std::string& commandLineUrl,
                                                  std::string& error);
