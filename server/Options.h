@@ -16,7 +16,11 @@ struct Options {
   int port = 0;  // 0: a free port, see Server::port()
   // "sqlite:PATH" or "postgresql://..." (a libpq connection address).
   std::string database = "sqlite:shieldhook.db";
-  int threads = 8;
+  // Each open connection holds a thread while it is kept alive: at least the number of clients
+  // expected at once.
+  int threads = 32;
+  // Lets several server processes listen on one port; the kernel shares the connections out.
+  bool reusePort = false;
   VerifyMode verifyReplays = VerifyMode::flag;
   // The program that plays an uploaded replay (shieldhook-server itself); empty: replays are
   // kept unchecked. Run as a child so a hostile replay can be killed at the time limit.

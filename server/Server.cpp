@@ -1,5 +1,7 @@
 #include "server/Server.h"
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <thread>
 
@@ -59,7 +61,15 @@ bool Server::Start(std::string& error) {
       std::max(options.maxCloudBytes, options.maxFormBytes + 3 * options.maxReplayBytes));
   http.set_read_timeout(5, 0);
   http.set_write_timeout(5, 0);
-  http.set_keep_alive_timeout(5);
+  http.set_keep_alive_timeout(2);
+  http.set_keep_alive_max_count(1000);
+  // Without it a reply's header and body wait for the client's delayed ACK.
+  http.set_tcp_nodelay(true);
+  const bool reusePort = options.reusePort;
+  http.set_socket_options([reusePort](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, reusePort ? SO_REUSEPORT : SO_REUSEADDR, &yes, sizeof yes);
+  });
   http.set_pre_routing_handler([&context](const httplib::Request& req, httplib::Response& res) {
     if (!context.limiter->Allow(req.remote_addr)) {
       Answer(res, 429, "too many requests");

@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
   app.add_option("--burst", options.rateBurst, "requests an address may send at once")
       ->check(sh::cli::NotNegative())
       ->capture_default_str();
+  app.add_flag("--reuse-port", options.reusePort,
+               "let several server processes listen on the same port");
   app.add_flag("--verbose", verbose, "log every sign-in and more");
   if (auto code = sh::cli::Parse(app, argc, argv, kProgram)) return *code;
   if (!ParseListen(listen, options.host, options.port))
