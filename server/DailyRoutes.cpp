@@ -77,8 +77,12 @@ void Display(ServerContext& context, const httplib::Request& req, httplib::Respo
       return Answer(res, 400, "verified must be 0 or 1");
     verifiedOnly = found->second == "1";
   }
+  const std::string dayText = DashedDate(*date);
+  const std::string key = dayText + (verifiedOnly ? "/verified" : "/all");
+  const std::string stamp = context.storage->DailyStamp(dayText);
+  if (auto cached = context.tables.Find(key, stamp)) return AnswerJson(res, *cached);
   nlohmann::ordered_json scores = nlohmann::ordered_json::array();
-  for (const DailyEntry& e : context.storage->DailyEntries(DashedDate(*date), verifiedOnly)) {
+  for (const DailyEntry& e : context.storage->DailyEntries(dayText, verifiedOnly)) {
     scores.push_back({{"result", e.result},
                       {"depth", e.depth},
                       {"score", e.score},
@@ -86,7 +90,10 @@ void Display(ServerContext& context, const httplib::Request& req, httplib::Respo
                       {"deathtype", e.deathtype},
                       {"playername", e.username}});
   }
-  AnswerJson(res, nlohmann::ordered_json{{"scores", std::move(scores)}}.dump());
+  std::string json = nlohmann::ordered_json{{"scores", std::move(scores)}}.dump();
+  // Stored under the stamp read before the table: a write in between only costs a rebuild.
+  context.tables.Store(key, stamp, json);
+  AnswerJson(res, json);
 }
 
 }  // namespace

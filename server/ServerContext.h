@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "server/DailyTableCache.h"
 #include "server/Options.h"
 #include "server/RateLimiter.h"
 #include "server/ReplayChecker.h"
@@ -19,6 +20,7 @@ struct ServerContext {
   std::unique_ptr<Storage> storage;
   std::unique_ptr<RateLimiter> limiter;
   std::unique_ptr<ReplayChecker> checker;  // null: replays are kept unchecked
+  DailyTableCache tables;
 
   std::chrono::system_clock::time_point Now() const {
     return options.now ? options.now() : std::chrono::system_clock::now();

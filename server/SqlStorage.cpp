@@ -110,6 +110,14 @@ std::vector<DailyEntry> SqlStorage::DailyEntries(const std::string& date, bool v
   return entries;
 }
 
+std::string SqlStorage::DailyStamp(const std::string& date) {
+  // The count as well as the newest number: with several writers a lower number may commit last.
+  const auto rows =
+      Run("SELECT COUNT(*), COALESCE(MAX(seq), 0) FROM daily_scores WHERE day = $1", {date});
+  if (rows.empty()) throw StorageError("no stamp for a day");
+  return rows.front().Text(0) + "/" + rows.front().Text(1);
+}
+
 std::optional<CloudSlot> SqlStorage::Cloud(const std::string& userId, const std::string& key) {
   auto rows = Run("SELECT value, version FROM cloud_slots WHERE user_id = $1 AND slot_key = $2",
                   {userId, key});

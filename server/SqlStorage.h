@@ -24,6 +24,7 @@ class SqlStorage : public Storage {
   std::optional<std::string> Alias(const std::string& id) override;
   bool AddDailyEntry(const DailyEntry& entry, int64_t uploadedAt) override;
   std::vector<DailyEntry> DailyEntries(const std::string& date, bool verifiedOnly) override;
+  std::string DailyStamp(const std::string& date) override;
   std::optional<CloudSlot> Cloud(const std::string& userId, const std::string& key) override;
   int64_t PutCloud(const std::string& userId, const std::string& key,
                    const std::string& value) override;

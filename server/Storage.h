@@ -58,6 +58,8 @@ class Storage {
   // The date's entries in rank order: combined score descending, earlier upload first.
   // `verifiedOnly` keeps only entries whose replay reproduced them.
   virtual std::vector<DailyEntry> DailyEntries(const std::string& date, bool verifiedOnly) = 0;
+  // Changes whenever an entry is added to the date (entries are never changed or removed).
+  virtual std::string DailyStamp(const std::string& date) = 0;
 
   virtual std::optional<CloudSlot> Cloud(const std::string& userId, const std::string& key) = 0;
   // Last writer wins; returns the slot's new version.

@@ -193,6 +193,11 @@ TEST_P(DailyEndpointsTest, RankIsCombinedScoreThenEarlierUpload) {
   std::stable_sort(expected.begin(), expected.end(),
                    [](const auto& a, const auto& b) { return a.second > b.second; });
   EXPECT_EQ(Table(2024, 3, 7), expected);
+  EXPECT_EQ(Table(2024, 3, 7), expected);  // answered again unchanged
+  // A new entry is in the very next answer.
+  ASSERT_EQ(Upload(RunForm(NewUserId(), 2, 10, 999, "2024-3-7", "Top")).status, 200);
+  expected.insert(expected.begin(), {"Top", 210999});
+  EXPECT_EQ(Table(2024, 3, 7), expected);
   // A depth-10 loss (110xxx) sits between the wins and every shallower loss.
   EXPECT_EQ(expected.front().second / 100000, 2);
 }

@@ -161,6 +161,10 @@ TEST(ServerProgramTest, TwoServersOnOnePostgresDatabaseNeverDoubleAnEntry) {
   EXPECT_EQ(stored.load(), 1);
   EXPECT_EQ(Names(a, date).size(), 1u);
   EXPECT_EQ(Names(b, date), Names(a, date));
+  // A table one process answered before is not answered again once the other one adds to it.
+  const std::string later = a.Get("/id/getID.php").body;
+  ASSERT_EQ(a.Post("/Daily/uploadDailyScore.php?", Form(later, 1, date, "Later")).body, "stored\n");
+  EXPECT_EQ(Names(b, date).size(), 2u);
   EXPECT_EQ(first.Terminate(), 0);
   EXPECT_EQ(second.Terminate(), 0);
 }
