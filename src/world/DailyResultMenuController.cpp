@@ -33,9 +33,8 @@ void DailyResultMenuController::Build() {
   playerResult =
       ResultItemController::Create(layers_, root, "playerResult", c + Vec3{0, 380, 0}, kRows);
   playerResult->node()->localScale = Vec2{kRowScale, kRowScale};
-  SpriteRenderer* tableBg =
-      layers_.Panel(root, "tableBg", "panelDark", c + Vec3{0, -200, 0}, Vec2{1040, 1000}, kInner);
-  (void)tableBg;
+  layers_.Panel(root, "tableBg", "panelDark", c + Vec3{0, -200, 0}, Vec2{1040, kTableHeight},
+                kInner);
   errorText = layers_.Text(root, "errorText", c + Vec3{0, -200, 0}, 44, kText);
   scrollUI = root->CreateChild("scrollUI");
   content = scrollUI->CreateChild("content");

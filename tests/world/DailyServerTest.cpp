@@ -9,6 +9,7 @@
 #include "board/GameController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "server/DailyReplay.h"
 #include "server/Server.h"
 #include "server/ServerFixture.h"
 #include "support/HttpClient.h"
@@ -29,7 +30,8 @@ namespace {
 class DailyOnServer : public ::testing::Test {
  protected:
   // The server's clock at `now`, the device in time zone `zone`.
-  void Open(std::chrono::system_clock::time_point now, const char* zone) {
+  void Open(std::chrono::system_clock::time_point now, const char* zone,
+            const std::string& replayChecker = "") {
     if (const char* old = std::getenv("TZ")) oldZone_ = old;
     setenv("TZ", zone, 1);
     tzset();
@@ -37,6 +39,7 @@ class DailyOnServer : public ::testing::Test {
     options.database = "sqlite:" + (dir_.path() / "daily.db").string();
     options.ratePerSecond = 0;  // the test seeds tables faster than a player could
     options.now = [now] { return now; };
+    options.replayChecker = replayChecker;
     server_ = std::make_unique<server::Server>(options);
     std::string error;
     ASSERT_TRUE(server_->Start(error)) << error;
@@ -52,6 +55,7 @@ class DailyOnServer : public ::testing::Test {
   }
   void TearDown() override {
     engine_.reset();
+    ResultMenuController::dailyReplay = nullptr;
     if (server_) server_->Stop();
     DailyServerSettings::Current() = {};
     if (oldZone_.empty())
@@ -189,6 +193,35 @@ TEST_F(DailyOnServer, SixtyEntriesAreFiftyOneRowsInTheDaysMenuAndSixtyAfterARun)
   EXPECT_EQ(day->rows.size(), 51u);
   EXPECT_EQ(day->playerResult->rankText->text, "60.");
   EXPECT_EQ(day->playerResult->playerText->text, "Late");
+}
+
+TEST_F(DailyOnServer, TheRunsReplaySentWithTheUploadLetsTheServerVouchForIt) {
+  const test::DailyRun run = test::PlayDailyRun("2024-03-07");
+  ASSERT_GT(run.depth, 0);
+  Open(test::Utc(2024, 3, 7, 12, 0, 0), "UTC0", SH_SERVER_EXE);
+  ResultMenuController::dailyReplay = [&run] { return run.replay; };
+  EnterFirstTime("Honest");
+  EndRun(run.result == 2, run.depth, run.chain, 1);
+  // The same replay under a better claim is not vouched for: the server did play it.
+  const std::string chain = std::to_string(run.chain + 1);
+  const std::string boast =
+      test::FormBody({{"userID", client_->Get("id/getID.php").body},
+                      {"result", std::to_string(run.result)},
+                      {"depth", std::to_string(run.depth)},
+                      {"score", chain},
+                      {"combinedScore", std::to_string(run.result) + std::to_string(run.depth) +
+                                            std::string(3 - chain.size(), '0') + chain},
+                      {"deathtype", "melee"},
+                      {"date", "2024-3-7"},
+                      {"username", "Boaster"},
+                      {"replay", run.replay}});
+  ASSERT_EQ(client_->Post("Daily/uploadDailyScore.php?", boast).status, 200);
+  const std::string all = client_->Get("Daily/displayDailyScores.php?year=2024&month=3&day=7").body;
+  EXPECT_NE(all.find(R"("playername":"Boaster")"), std::string::npos) << all;
+  const std::string verified =
+      client_->Get("Daily/displayDailyScores.php?year=2024&month=3&day=7&verified=1").body;
+  EXPECT_NE(verified.find(R"("playername":"Honest")"), std::string::npos) << verified;
+  EXPECT_EQ(verified.find(R"("playername":"Boaster")"), std::string::npos) << verified;
 }
 
 }  // namespace

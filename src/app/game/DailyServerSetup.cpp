@@ -38,6 +38,11 @@ bool DailyServerSetup::Start(const std::string& commandLineUrl, std::string& err
   options.port = 0;
   options.database = "sqlite:" + (UserDataDir() / "daily").replace_extension(".db").string();
   options.threads = 2;
+  // The server program beside the game plays each uploaded replay, so even a table of one's own
+  // says which runs are verified.
+  const std::filesystem::path checker =
+      std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "shieldhook-server";
+  if (!ec && std::filesystem::exists(checker, ec)) options.replayChecker = checker.string();
   auto embedded = std::make_unique<server::Server>(options);
   std::string why;
   if (!embedded->Start(why)) {
