@@ -133,6 +133,29 @@ TEST_F(ObscuredFileStoreTest, DamagedMainCopyFallsBackToTheBackupAndIsMovedAside
   }
 }
 
+TEST_F(ObscuredFileStoreTest, WhyACopyCannotBeUsedReadsAsASentence) {
+  const std::string stored = ObscuredFileStore::Scramble(kFirst, "test key", 7);
+  struct Case {
+    std::string bytes;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {stored + "xx", "2 bytes too long"},
+      {stored.substr(0, stored.size() - 3), "truncated ("},
+      {ObscuredFileStore::Scramble(kFirst, "other key", 7), "written with a different save key"},
+      {"plain text", "not a save file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    WriteTwice();
+    WriteRaw(file, c.bytes);
+    LogCapture log;
+    EXPECT_EQ(store.ReadAll("KeloSave"), kFirst);
+    EXPECT_TRUE(log.Contains("Save file " + file.string() + " is " + c.reason)) << c.reason;
+    ASSERT_TRUE(store.Delete("KeloSave"));
+  }
+}
+
 TEST_F(ObscuredFileStoreTest, TruncatedFileWithoutBackupIsAnErrorNotACrash) {
   ASSERT_TRUE(store.WriteAll("KeloSave", kFirst));
   WriteRaw(file, ReadRaw(file).substr(0, 50));
