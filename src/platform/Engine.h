@@ -10,6 +10,7 @@
 #include "platform/EngineRandom.h"
 #include "platform/Node.h"
 #include "platform/ObjectPool.h"
+#include "platform/PlatformServices.h"
 #include "platform/Preferences.h"
 #include "platform/Scheduler.h"
 #include "platform/Tween.h"
@@ -49,6 +50,7 @@ class Engine {
   Tweener tweens;
   EngineRandom random;
   Preferences prefs;
+  PlatformServices platform;
   std::unique_ptr<AudioController> audioController;
   ObjectPool pool;
   std::unique_ptr<Node> sceneRoot;

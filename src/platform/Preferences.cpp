@@ -41,19 +41,7 @@ std::optional<float> FloatFromJson(const json& j) {
   return std::nullopt;
 }
 
-json ToJson(const Preferences::Value& v) {
-  json out = json::object();
-  if (const auto* s = std::get_if<std::string>(&v)) out["s"] = *s;
-  if (const auto* i = std::get_if<int>(&v)) out["i"] = *i;
-  if (const auto* f = std::get_if<float>(&v)) out["f"] = FloatToJson(*f);
-  if (const auto* b = std::get_if<bool>(&v)) out["b"] = *b;
-  return out;
-}
-
-std::optional<Preferences::Value> FromJson(const json& j) {
-  if (!j.is_object() || j.size() != 1) return std::nullopt;
-  const std::string& tag = j.begin().key();
-  const json& v = j.begin().value();
+std::optional<Preferences::Value> OneFromJson(const std::string& tag, const json& v) {
   if (tag == "s" && v.is_string()) return Preferences::Value{v.get<std::string>()};
   if (tag == "b" && v.is_boolean()) return Preferences::Value{v.get<bool>()};
   if (tag == "i" && v.is_number_integer()) {
@@ -74,6 +62,31 @@ std::optional<Preferences::Value> FromJson(const json& j) {
   return std::nullopt;
 }
 
+json ToJson(const Preferences::Entry& e) {
+  json out = json::object();
+  if (const auto* s = std::get_if<std::string>(&e.text)) out["s"] = *s;
+  if (const auto* i = std::get_if<int>(&e.text)) out["i"] = *i;
+  if (e.level) out["f"] = FloatToJson(*e.level);
+  if (e.flag) out["b"] = *e.flag;
+  return out;
+}
+
+// One tagged value, or a float and a bool side by side ({"f":0.5,"b":true}).
+std::optional<Preferences::Entry> FromJson(const json& j) {
+  if (!j.is_object() || j.empty() || j.size() > 2) return std::nullopt;
+  if (j.size() == 2 && !(j.contains("f") && j.contains("b"))) return std::nullopt;
+  Preferences::Entry e;
+  for (const auto& [tag, v] : j.items()) {
+    std::optional<Preferences::Value> value = OneFromJson(tag, v);
+    if (!value) return std::nullopt;
+    if (auto* s = std::get_if<std::string>(&*value)) e.text = std::move(*s);
+    if (auto* i = std::get_if<int>(&*value)) e.text = *i;
+    if (auto* f = std::get_if<float>(&*value)) e.level = *f;
+    if (auto* b = std::get_if<bool>(&*value)) e.flag = *b;
+  }
+  return e;
+}
+
 // Kept aside for recovery by hand; logged either way.
 void KeepAside(const std::filesystem::path& file, bool move) {
   std::string error;
@@ -89,49 +102,60 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
   if (!file_.empty()) Load();
 }
 
+void Preferences::ReportWrongType(const std::string& key, const char* type) const {
+  if (!reported_.insert(key + '/' + type).second) return;
+  Log::Warning("Preference {0} holds no {1} value; its default is used", key, type);
+}
+
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
-  const auto* v = std::get_if<std::string>(&it->second);
+  const auto* v = std::get_if<std::string>(&it->second.text);
+  if (!v) ReportWrongType(key, "string");
   return v ? *v : fallback;
 }
 
 int Preferences::GetInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
-  const auto* v = std::get_if<int>(&it->second);
+  const auto* v = std::get_if<int>(&it->second.text);
+  if (!v) ReportWrongType(key, "int");
   return v ? *v : fallback;
 }
 
 float Preferences::GetFloat(const std::string& key, float fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
-  const auto* v = std::get_if<float>(&it->second);
-  return v ? *v : fallback;
+  if (!it->second.level) ReportWrongType(key, "float");
+  return it->second.level.value_or(fallback);
 }
 
 bool Preferences::GetBool(const std::string& key, bool fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
-  const auto* v = std::get_if<bool>(&it->second);
-  return v ? *v : fallback;
+  if (!it->second.flag) ReportWrongType(key, "bool");
+  return it->second.flag.value_or(fallback);
 }
 
 void Preferences::SetString(const std::string& key, std::string value) {
   ++version_;
-  values_[key].emplace<std::string>(std::move(value));
+  values_[key] = Entry{std::move(value), std::nullopt, std::nullopt};
 }
 void Preferences::SetInt(const std::string& key, int value) {
   ++version_;
-  values_[key].emplace<int>(value);
+  values_[key] = Entry{value, std::nullopt, std::nullopt};
 }
 void Preferences::SetFloat(const std::string& key, float value) {
   ++version_;
-  values_[key].emplace<float>(value);
+  Entry& e = values_[key];
+  e.text = std::monostate{};
+  e.level = value;
 }
 void Preferences::SetBool(const std::string& key, bool value) {
   ++version_;
-  values_[key].emplace<bool>(value);
+  Entry& e = values_[key];
+  e.text = std::monostate{};
+  e.flag = value;
 }
 
 bool Preferences::HasKey(const std::string& key) const { return values_.count(key) > 0; }

@@ -2,11 +2,16 @@
 // The preference store: typed values by key, persisted as one file in the
 // user's data folder. Writes are atomic (temp file, flush, rename); a missing
 // or corrupt file is logged and read as empty, and a corrupt one is kept aside.
+//
+// A key holds one value, and setting another type replaces it, with one exception:
+// a float and a bool may stand side by side under the same key (a volume and its
+// on/off switch share "sound" and "music"); each getter reads its own.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -17,6 +22,12 @@ class Preferences {
   using Value = std::variant<std::string, int, float, bool>;
   // Room for a whole persistent record copy and the high-score tables, many times over.
   static constexpr uintmax_t kMaxFileBytes = 16u << 20;
+  // What one key holds: a string or an int, or a float and/or a bool.
+  struct Entry {
+    std::variant<std::monostate, std::string, int> text;
+    std::optional<float> level;
+    std::optional<bool> flag;
+  };
 
   // `file` empty: memory only (nothing is written).
   explicit Preferences(std::filesystem::path file = {});
@@ -43,8 +54,12 @@ class Preferences {
   uint64_t Version() const { return version_; }
 
  private:
+  // A getter asking for a type the key does not hold: logged once per key and type.
+  void ReportWrongType(const std::string& key, const char* type) const;
+
   std::filesystem::path file_;
-  std::map<std::string, Value> values_;
+  std::map<std::string, Entry> values_;
+  mutable std::set<std::string> reported_;
   uint64_t version_ = 0;
 };
 

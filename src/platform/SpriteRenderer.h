@@ -58,8 +58,19 @@ class ParticleEffect : public Component {
 // item (a button) sets `onTap`; cells leave it empty and reach the board's input.
 class TapCollider : public Component {
  public:
+  enum class DragPhase { began, moved, ended };
+
+  TapCollider();
+  ~TapCollider() override;
+  // A collider may go while a finger still holds it (a scene change): input asks first.
+  static bool IsAlive(const TapCollider* collider);
+
   bool enabled = false;
   std::function<void()> onTap;
+  // Set on sliders and scroll areas: a press here drags (`world` in board units) instead of
+  // tapping, and the mouse wheel scrolls (notches, positive away from the player).
+  std::function<void(DragPhase, Vec2 world)> onDrag;
+  std::function<void(float notches)> onWheel;
   Vec2 size{128.0f, 128.0f};
   Vec2 offset{0.0f, 0.0f};
 };

@@ -4,6 +4,7 @@
 #include "board/GameController.h"
 #include "platform/Engine.h"
 #include "player/TutorialSteps.h"
+#include "services/PauseMenuController.h"
 
 namespace sh {
 
@@ -167,7 +168,9 @@ void UIController::Pause() {
   menu->localPosition = Vec3{0.0f, 1600.0f, -3.0f};
   menu->name = "PauseMenu";
   // Showing the menu pauses the board; the menu itself un-pauses it when it hides.
-  GC->isPause = true;
+  auto* pause = menu->GetComponent<PauseMenuController>();
+  if (!pause) pause = menu->AddComponent<PauseMenuController>();
+  pause->Display(*GC);
 }
 
 }  // namespace sh

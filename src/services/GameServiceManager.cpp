@@ -20,4 +20,10 @@ long long GameServiceManager::LastSubmitted(const std::string& board) const {
   return board == lastBoard_ ? lastScore_ : 0;
 }
 
+bool GameServiceManager::ToggleLogin(bool userAsked) {
+  (void)userAsked;
+  Log::Warning("Game-service sign-in is not available in this build");
+  return false;
+}
+
 }  // namespace sh

@@ -140,6 +140,43 @@ TEST_F(PreferencesTest, SettingAnotherTypeReplacesTheValue) {
   EXPECT_EQ(prefs.GetString("level"), "four");
 }
 
+// The volumes and the pause menu's switches share "sound" and "music".
+TEST_F(PreferencesTest, AFloatAndABoolShareAKeyAndSurviveTheFile) {
+  {
+    Preferences prefs(file);
+    prefs.SetBool("sound", true);
+    prefs.SetFloat("sound", 0.25f);
+    prefs.SetFloat("music", 0.75f);
+    prefs.SetBool("music", false);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(ReadText(file), R"({"music":{"b":false,"f":0.75},"sound":{"b":true,"f":0.25}})");
+  }
+  Preferences back(file);
+  EXPECT_TRUE(back.GetBool("sound", false));
+  EXPECT_EQ(back.GetFloat("sound"), 0.25f);
+  EXPECT_FALSE(back.GetBool("music", true));
+  EXPECT_EQ(back.GetFloat("music"), 0.75f);
+  // A string or an int still takes the whole key.
+  back.SetString("sound", "loud");
+  EXPECT_EQ(back.GetFloat("sound", -1.0f), -1.0f);
+  EXPECT_TRUE(back.GetBool("sound", true));
+  EXPECT_EQ(back.GetString("sound"), "loud");
+  back.SetFloat("sound", 0.5f);
+  EXPECT_EQ(back.GetString("sound", "none"), "none");
+}
+
+TEST_F(PreferencesTest, ReadingAnotherTypeIsLoggedOnceAndGivesTheDefault) {
+  WriteText(file, R"({"hideDangerTiles":{"s":"yes"},"sound":{"i":3}})");
+  LogCapture log;
+  Preferences prefs(file);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(prefs.GetBool("hideDangerTiles", false));
+    EXPECT_EQ(prefs.GetFloat("sound", 0.5f), 0.5f);
+  }
+  EXPECT_EQ(log.Count("Preference hideDangerTiles holds no bool value; its default is used"), 1u);
+  EXPECT_EQ(log.Count("Preference sound holds no float value; its default is used"), 1u);
+}
+
 TEST_F(PreferencesTest, DeleteKeyAndDeleteAllReachTheFile) {
   Preferences prefs(file);
   prefs.SetInt("a", 1);

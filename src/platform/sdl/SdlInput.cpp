@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlInput.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/ScrollArea.h"
@@ -25,6 +26,31 @@ void SdlInput::Press(int64_t id, float x, float y) {
   pressX_ = x;
   pressY_ = y;
   lastY_ = y;
+  Vec2 world = camera_.ScreenToWorld(x, y);
+  TapHit hit = FindTapTarget(root_, world);
+  if (hit.collider && hit.collider->onDrag) {
+    drag_ = hit.collider;
+    std::function<void(TapCollider::DragPhase, Vec2)> handler = drag_->onDrag;
+    handler(TapCollider::DragPhase::began, world);
+  }
+}
+
+void SdlInput::Move(int64_t id, float x, float y) {
+  if (pointer_ != id || !drag_) return;
+  if (!TapCollider::IsAlive(drag_) || !drag_->onDrag) {
+    drag_ = nullptr;
+    return;
+  }
+  std::function<void(TapCollider::DragPhase, Vec2)> handler = drag_->onDrag;
+  handler(TapCollider::DragPhase::moved, camera_.ScreenToWorld(x, y));
+}
+
+bool SdlInput::Wheel(float x, float y, float notches) {
+  TapHit hit = FindTapTarget(root_, camera_.ScreenToWorld(x, y));
+  if (!hit.collider || !hit.collider->onWheel) return false;
+  std::function<void(float)> handler = hit.collider->onWheel;
+  handler(notches);
+  return true;
 }
 
 void SdlInput::Drag(int64_t id, float y) {
@@ -39,6 +65,15 @@ void SdlInput::Drag(int64_t id, float y) {
 void SdlInput::Release(int64_t id, float x, float y) {
   if (pointer_ != id) return;
   pointer_ = kNoPointer;
+  if (drag_) {
+    // A drag ends where the pointer comes up and is never a tap.
+    TapCollider* dragged = std::exchange(drag_, nullptr);
+    if (TapCollider::IsAlive(dragged) && dragged->onDrag) {
+      std::function<void(TapCollider::DragPhase, Vec2)> handler = dragged->onDrag;
+      handler(TapCollider::DragPhase::ended, camera_.ScreenToWorld(x, y));
+    }
+    return;
+  }
   // A drag is not a tap: the finger must come up near where it went down.
   float slop = std::max(12.0f, 0.03f * static_cast<float>(camera_.WindowWidth()));
   if (std::hypot(x - pressX_, y - pressY_) > slop) return;
@@ -120,6 +155,35 @@ bool SdlInput::EditText(const SDL_Event& event) {
   }
 }
 
+void SdlInput::Navigate(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP:
+      callbacks_.onNavigate(NavKey::up);
+      break;
+    case SDLK_DOWN:
+      callbacks_.onNavigate(NavKey::down);
+      break;
+    case SDLK_LEFT:
+      callbacks_.onNavigate(NavKey::left);
+      break;
+    case SDLK_RIGHT:
+      callbacks_.onNavigate(NavKey::right);
+      break;
+    case SDLK_PAGEUP:
+      callbacks_.onNavigate(NavKey::pageUp);
+      break;
+    case SDLK_PAGEDOWN:
+      callbacks_.onNavigate(NavKey::pageDown);
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      callbacks_.onNavigate(NavKey::enter);
+      break;
+    default:
+      break;
+  }
+}
+
 void SdlInput::Handle(const SDL_Event& event) {
   if (EditText(event)) return;
   switch (event.type) {
@@ -129,25 +193,42 @@ void SdlInput::Handle(const SDL_Event& event) {
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       float x = static_cast<float>(event.button.x) * ratioX_;
       float y = static_cast<float>(event.button.y) * ratioY_;
+      mouseX_ = x;
+      mouseY_ = y;
       if (event.type == SDL_MOUSEBUTTONDOWN)
         Press(kMouse, x, y);
       else
         Release(kMouse, x, y);
       break;
     }
-    case SDL_MOUSEMOTION:
-      if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK))
-        Drag(kMouse, static_cast<float>(event.motion.y) * ratioY_);
-      break;
-    case SDL_FINGERMOTION: {
-      auto id = static_cast<int64_t>(event.tfinger.fingerId & 0x3FFFFFFFFFFFFFFF);
-      Drag(id, event.tfinger.y * static_cast<float>(camera_.WindowHeight()));
+    case SDL_MOUSEMOTION: {
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      mouseX_ = static_cast<float>(event.motion.x) * ratioX_;
+      mouseY_ = static_cast<float>(event.motion.y) * ratioY_;
+      if (drag_)
+        Move(kMouse, mouseX_, mouseY_);
+      else if (event.motion.state & SDL_BUTTON_LMASK)
+        Drag(kMouse, mouseY_);
       break;
     }
-    case SDL_MOUSEWHEEL:
-      if (ScrollArea* area = ScrollArea::Topmost())
-        area->ScrollBy(-static_cast<float>(event.wheel.y) * kWheelStep);
+    case SDL_FINGERMOTION: {
+      auto id = static_cast<int64_t>(event.tfinger.fingerId & 0x3FFFFFFFFFFFFFFF);
+      float x = event.tfinger.x * static_cast<float>(camera_.WindowWidth());
+      float y = event.tfinger.y * static_cast<float>(camera_.WindowHeight());
+      if (drag_)
+        Move(id, x, y);
+      else
+        Drag(id, y);
       break;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float notches = static_cast<float>(event.wheel.y);
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (Wheel(mouseX_, mouseY_, notches)) break;
+      if (ScrollArea* area = ScrollArea::Topmost()) area->ScrollBy(-notches * kWheelStep);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP: {
       float x = event.tfinger.x * static_cast<float>(camera_.WindowWidth());
@@ -170,6 +251,8 @@ void SdlInput::Handle(const SDL_Event& event) {
         callbacks_.onToggleFullscreen();
       else if ((key == SDLK_DOWN || key == SDLK_UP) && ScrollArea::Topmost())
         ScrollArea::Topmost()->ScrollBy(key == SDLK_DOWN ? kWheelStep : -kWheelStep);
+      else if (callbacks_.onNavigate)
+        Navigate(key);
       break;
     }
     case SDL_KEYUP: {

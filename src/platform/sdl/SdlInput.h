@@ -5,20 +5,27 @@
 // Keys 1-5 choose actions, Escape (on release) is the back key, F11 fullscreen. While a text
 // field has the focus, typing, editing keys and Ctrl+V go to it instead. The wheel, a drag and
 // the up and down keys scroll the topmost scroll area.
+// A press on a collider that drags (a slider) drags it until release; the wheel goes to
+// the collider under the pointer that takes it before any scroll area.
 
 #include <SDL.h>
 
 #include <functional>
 
 #include "platform/Node.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/sdl/Camera.h"
 
 namespace sh {
+
+// Keys that move a cursor or scroll: arrows, page up and down, Enter.
+enum class NavKey { up, down, left, right, pageUp, pageDown, enter };
 
 struct InputCallbacks {
   std::function<void(Node*)> onCellTap;  // a collider without its own handler
   std::function<void(int)> onActionKey;  // 1 to 5
   std::function<void()> onBack;
+  std::function<void(NavKey)> onNavigate;
   std::function<void()> onToggleFullscreen;
   std::function<void()> onQuit;
 };
@@ -38,6 +45,10 @@ class SdlInput {
   // Presses and releases in render pixels; `id` tells fingers and the mouse apart.
   void Press(int64_t id, float x, float y);
   void Release(int64_t id, float x, float y);
+  void Move(int64_t id, float x, float y);
+  // Mouse wheel notches at a render pixel; true when a scroll area took them.
+  bool Wheel(float x, float y, float notches);
+  bool Dragging() const { return drag_ != nullptr; }
   // Delivers a tap at a render pixel now; true when a collider took it.
   bool Tap(float x, float y);
   size_t TapCount() const { return taps_; }
@@ -45,6 +56,8 @@ class SdlInput {
  private:
   // Typing and editing keys go to the focused text field; true when it took the event.
   bool EditText(const SDL_Event& event);
+  // Arrows, page keys and Enter to the navigation callback.
+  void Navigate(SDL_Keycode key);
   // A held pointer moving scrolls the topmost scroll area.
   void Drag(int64_t id, float y);
 
@@ -64,6 +77,9 @@ class SdlInput {
   float pressY_ = 0.0f;
   float lastY_ = 0.0f;
   size_t taps_ = 0;
+  TapCollider* drag_ = nullptr;
+  float mouseX_ = 0.0f;
+  float mouseY_ = 0.0f;
 };
 
 }  // namespace sh

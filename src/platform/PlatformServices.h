@@ -1,0 +1,34 @@
+#pragma once
+// What the game asks of the device that the engine layer cannot answer itself: opening a web
+// page, closing the application, the device's preferred languages, the game speed and the
+// language the text renderer draws. The window front end fills these in; headless, each call
+// is remembered so tests can see what was asked.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sh {
+
+class PlatformServices {
+ public:
+  std::function<bool(const std::string&)> openUrl;
+  std::function<void()> quit;
+  // Locale names, most preferred first ("de_DE", "pt-BR"); empty when the device gives none.
+  std::function<std::vector<std::string>()> preferredLocales;
+  std::function<void(int)> setGameSpeed;
+  std::function<void(const std::string&)> languageChanged;
+
+  // False (logged) when the page could not be opened.
+  bool OpenUrl(const std::string& url);
+  void Quit();
+  std::vector<std::string> PreferredLocales() const;
+  void SetGameSpeed(int speed);
+  void LanguageChanged(const std::string& language);
+
+  std::string lastUrl;
+  bool quitRequested = false;
+  int gameSpeed = 1;
+};
+
+}  // namespace sh
