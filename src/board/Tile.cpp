@@ -8,6 +8,7 @@
 #include "board/SpikeWall.h"
 #include "platform/Engine.h"
 #include "platform/Tween.h"
+#include "services/SettingsKeys.h"
 
 namespace sh {
 
@@ -37,6 +38,8 @@ std::unique_ptr<Node> Tile::CreatePrefab() {
   t->spikeSpriteRight->spriteName = "spikeRight";
   t->selectionSprite = AddSpriteChild(root.get(), "selection", kSelectionRest, false);
   t->previewSprite = AddSpriteChild(root.get(), "preview", {}, false);
+  t->dangerMarkSprite = AddSpriteChild(root.get(), "dangerMark", {}, false);
+  t->dangerMarkSprite->spriteName = "dangerMark";
   t->lavaLight = root->CreateChild("lavaLight");
   t->lavaLight->AddComponent<SpriteRenderer>()->spriteName = "lavaLight";
   t->lavaLight->SetActive(false);
@@ -53,6 +56,7 @@ void Tile::MoveTileToLayer(int layer) {
   spikeSpriteRight->sortingOrder = layer + 1;
   previewSprite->sortingOrder = layer + 2;
   selectionSprite->sortingOrder = layer + 2;
+  dangerMarkSprite->sortingOrder = layer + 1;
 }
 
 Color32 Tile::HexToColor(std::string hex) {
@@ -85,6 +89,9 @@ void Tile::ToggleTileDanger(bool isActive) {
   // The tint keeps the cell's own alpha (lava draws through its clip), and clearing it
   // returns to the cell's rest colour so the checker pattern survives the first turn.
   static const Color kDanger = HexToColor("#FFB3A8").ToColor();
+  // The colour-blind setting adds a mark, so danger is not told by colour alone.
+  dangerMarkSprite->enabled =
+      isActive && Engine::Instance().prefs.GetBool(settings::kDangerMarks, false);
   Color to = restColor;
   if (isActive) {
     to = kDanger;
@@ -247,6 +254,7 @@ void Tile::OnDespawned() {
   selectionSprite->node()->localRotation = 0.0f;
   selectionSprite->enabled = false;
   previewSprite->enabled = false;
+  dangerMarkSprite->enabled = false;
   runeSprite->enabled = false;
   runeSprite->node()->localRotation = 0.0f;
   spikeSpriteTop->enabled = false;

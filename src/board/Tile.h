@@ -39,6 +39,7 @@ class Tile : public Component {
   SpriteRenderer* runeSprite = nullptr;
   SpriteRenderer* selectionSprite = nullptr;
   SpriteRenderer* previewSprite = nullptr;
+  SpriteRenderer* dangerMarkSprite = nullptr;
   SpriteRenderer* spikeSpriteTop = nullptr;
   SpriteRenderer* spikeSpriteBottom = nullptr;
   SpriteRenderer* spikeSpriteLeft = nullptr;

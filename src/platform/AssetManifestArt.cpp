@@ -30,7 +30,7 @@ const std::vector<std::string_view>& SpriteNames() {
       // cell highlights
       "selectionIconShield", "selectionIconHook", "selectionIconThrow", "selectionIconJump",
       "selectionIconLeapStun", "selectionIconDash", "selectionEnemyHook", "selectionEnemyPush",
-      "selectionEnemyArrow",
+      "selectionEnemyArrow", "dangerMark", "cellCursor",
       // action bar
       "heartFull", "heartEmpty", "skullEmpty", "skullNormal", "skullGold", "buttonGameUp",
       "buttonGameUp1", "buttonGameUp2", "buttonGameUp3", "buttonGamePressed", "buttonGamePressed1",

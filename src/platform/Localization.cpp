@@ -214,6 +214,19 @@ std::string Localization::DeviceLanguage() {
   return std::string(kEnglish);
 }
 
+std::string Localization::DeviceLanguage(const std::vector<std::string>& preferredLocales) {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    const std::string_view locale(value);
+    const std::string_view base = locale.substr(0, locale.find_first_of(".@"));
+    if (base == "C" || base == "POSIX") continue;
+    return LanguageFromLocale(locale);
+  }
+  if (!preferredLocales.empty()) return LanguageFromLocale(preferredLocales.front());
+  return std::string(kEnglish);
+}
+
 std::string Localization::PreferredLanguage(const Preferences& prefs) {
   const std::string stored = prefs.GetString("language");
   if (stored.empty()) return DeviceLanguage();

@@ -48,6 +48,9 @@ class Localization {
   static std::string LanguageFromLocale(std::string_view locale);
   // The device language from LC_ALL, LC_MESSAGES, then LANG.
   static std::string DeviceLanguage();
+  // The same, falling back on the device's preferred locales (most preferred first) when the
+  // variables are unset or name only the plain "C"/"POSIX" locale.
+  static std::string DeviceLanguage(const std::vector<std::string>& preferredLocales);
   // The stored "language" when supported, else the device language.
   static std::string PreferredLanguage(const Preferences& prefs);
 

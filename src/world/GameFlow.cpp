@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "board/GameController.h"
+#include "board/BoardPrefabs.h"
+#include "services/HelpController.h"
 #include "world/BackPanelScene.h"
 #include "world/GameScene.h"
 #include "world/LevelTransitionController.h"
@@ -37,13 +39,12 @@ void RegisterGameScenes(LoadManager& loader) {
   loader.RegisterScene("TrophyScene", [](Engine& e) {
     return NodeScene(e, BuildBackPanelScene(e, "TrophyScene", "button.trophy"));
   });
-  loader.RegisterScene("HelpScene", [](Engine& e) {
-    return NodeScene(e, BuildBackPanelScene(e, "HelpScene", "button.help"));
-  });
+  loader.RegisterScene("HelpScene", [](Engine& e) { return NodeScene(e, BuildHelpScene(e)); });
 }
 
 void StartGameFlow(Engine& engine) {
-  (void)engine;
+  // The menus take their particles from the same pool as the board.
+  if (!engine.pool.HasPrefab("Tile")) RegisterBoardPrefabs(engine.pool);
   LoadManager& loader = LoadManager::Instance();
   RegisterGameScenes(loader);
   loader.LoadSceneWithoutOverlay("SplashScene");

@@ -1,6 +1,8 @@
 #include "world/MainController.h"
 
 #include "platform/Log.h"
+#include "services/LoginMenuController.h"
+#include "services/SettingsMenuController.h"
 #include "world/ContinueMenuController.h"
 #include "world/DailyController.h"
 #include "world/LoadManager.h"
@@ -25,13 +27,27 @@ void MainController::Build() {
   dailyController = root->CreateChild("DailyController")->AddComponent<DailyController>();
   dailyController->mainAnchor = mainAnchor;
   dailyController->setMainButtons = [this](bool enabled) { SetButtonsEnabled(enabled); };
+  // Pop-up menus that open other menus put them here.
+  mainAnchor->AddTag("UIAnchor");
   const float centreY = PanelShownY();
   layers_.Sprite(root, "bg", "panelDark", Vec3{kColumnX, centreY, 0}, Vec2{1408, 2140}, 0);
-  TextLabel* title = layers_.Text(root, "title", Vec3{kColumnX, -150, 0}, 110, 2);
+  logo = root->CreateChild("logo");
+  TextLabel* title = layers_.Text(logo, "title", Vec3{kColumnX, -150, 0}, 110, 2);
   title->text = "Shield & Hook";
-  layers_.Sprite(root, "hero", "iconHero", Vec3{kColumnX, -400, 0}, Vec2{220, 220}, 2);
+  hero = layers_.Sprite(root, "hero", "player", Vec3{kColumnX, -400, 0}, Vec2{220, 220}, 2)->node();
+  monstersBack = root->CreateChild("monstersBack");
+  monstersFront = root->CreateChild("monstersFront");
+  const char* back[] = {"enemyArcher", "enemyRam", "enemyHook", "enemyLeaper"};
+  const char* front[] = {"enemyMelee", "enemyBomb", "enemyBlocker"};
+  for (int i = 0; i < 4; ++i)
+    layers_.Sprite(monstersBack, back[i], back[i], Vec3{kColumnX - 480 + 320 * i, -1600, 0},
+                   Vec2{170, 170}, 1);
+  for (int i = 0; i < 3; ++i)
+    layers_.Sprite(monstersFront, front[i], front[i], Vec3{kColumnX - 330 + 330 * i, -1680, 0},
+                   Vec2{200, 200}, 2);
+  buttons = root->CreateChild("buttons");
 
-  auto modeButton = [this, root](const char* name, const char* key, float y, auto handler) {
+  auto modeButton = [this, root = buttons](const char* name, const char* key, float y, auto handler) {
     MenuButton b = layers_.Button(root, name, "buttonGameUp", Vec3{kColumnX, y, 0}, Vec2{640, 150},
                                   3, handler);
     b.text->text = MenuText(key);
@@ -42,7 +58,7 @@ void MainController::Build() {
   odyseeButton = modeButton("odyseeButton", "button.odysee", -1000, [this] { Odysee(); });
   dailyButton = modeButton("dailyButton", "button.daily", -1180, [this] { Daily(); });
 
-  auto iconButton = [this, root](const char* name, const char* icon, float x, auto handler) {
+  auto iconButton = [this, root = buttons](const char* name, const char* icon, float x, auto handler) {
     MenuButton b =
         layers_.Button(root, name, "buttonRound", Vec3{x, -1440, 0}, Vec2{130, 130}, 3, handler);
     layers_.Sprite(b.node, std::string(name) + "Icon", icon, Vec3{0, 0, 0}, Vec2{72, 72}, 5);
@@ -64,6 +80,7 @@ void MainController::Build() {
 void MainController::Start() {
   Build();
   node()->name = "MainController";
+  PlayIntro();
   AudioController& audio = Engine::Instance().audio();
   if (!audio.IsPlaying("menuMusic")) audio.FadeIn("menuMusic", 1.0f);
   audio.Stop("desertAmbient");
@@ -99,11 +116,24 @@ void MainController::Trophy() {
   StartCoroutine(CoChangeScene());
 }
 
-// The settings and login panels come with the menus' work; until then the menu stays usable.
-void MainController::Settings() { Log::Warning("Settings are not available in this build"); }
+void MainController::Settings() { SettingsMenuController::Display(mainAnchor, this); }
 
-void MainController::OpenLoginMenu() {
-  Log::Warning("Game-service sign-in is not available in this build");
+void MainController::OpenLoginMenu() { LoginMenuController::Display(mainAnchor); }
+
+void MainController::PlayIntro() {
+  Preferences& prefs = Engine::Instance().prefs;
+  if (!prefs.GetBool("showIntro", false)) return;
+  prefs.SetBool("showIntro", false);
+  // Everything starts out of place and eases home together: once per start of the game.
+  Tweener& tweens = Engine::Instance().tweens;
+  const std::pair<Node*, float> moves[] = {
+      {logo, 50.0f}, {hero, 150.0f}, {monstersBack, -100.0f}, {monstersFront, -150.0f},
+      {buttons, -150.0f}};
+  for (const auto& [layer, offset] : moves) {
+    const Vec3 home = layer->localPosition;
+    layer->localPosition.y += offset;
+    tweens.MoveLocal(layer, home, 3.0f, Ease::InOutSine);
+  }
 }
 
 ContinueMenuController* MainController::DisplayLoadMenu(const std::string& gameMode) {

@@ -27,6 +27,12 @@ class MainController : public Component {
   Node* mainAnchor = nullptr;  // parent of every panel the menu opens
   // The daily challenge: it sets the mode and the date and loads the board itself.
   DailyController* dailyController = nullptr;
+  // The layers the intro moves.
+  Node* logo = nullptr;
+  Node* hero = nullptr;
+  Node* monstersBack = nullptr;
+  Node* monstersFront = nullptr;
+  Node* buttons = nullptr;
   SpriteRenderer* overlay = nullptr;
   std::string sceneToLoad;
 
@@ -41,6 +47,8 @@ class MainController : public Component {
   void Trophy();
   void Settings();
   void OpenLoginMenu();
+  // The intro, when "showIntro" says it is still to play.
+  void PlayIntro();
 
   ContinueMenuController* DisplayLoadMenu(const std::string& gameMode);
   Routine CoChangeScene();

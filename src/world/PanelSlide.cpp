@@ -9,8 +9,7 @@ namespace sh {
 
 namespace {
 constexpr float kTallScreenRatio = 1.9f;
-// The portrait view is letterboxed on tall screens, so nothing needs lifting.
-constexpr float kTallScreenOffset = 0.0f;
+float g_screenOffset = 0.0f;
 
 Color WithAlpha(Color c, float a) {
   c.a = a;
@@ -25,8 +24,11 @@ float PanelShownY(float screenHeight, float screenOffset, float screenRatio) {
 
 float PanelShownY() {
   const float ratio = UIController::screenRatio ? UIController::screenRatio() : 0.0f;
-  return PanelShownY(kPanelScreenHeight, kTallScreenOffset, ratio);
+  return PanelShownY(kPanelScreenHeight, g_screenOffset, ratio);
 }
+
+void SetScreenOffset(float offset) { g_screenOffset = offset; }
+float ScreenOffset() { return g_screenOffset; }
 
 Routine CoShowPanel(PanelSlide slide) {
   Engine& engine = Engine::Instance();

@@ -19,6 +19,9 @@ inline constexpr Vec3 kPanelCentre{640.0f, 0.0f, 0.0f};
 float PanelShownY(float screenHeight, float screenOffset, float screenRatio);
 // The shown height on this screen (the front end reports its ratio).
 float PanelShownY();
+// The tall-screen offset, set once by the splash screen from its layout.
+void SetScreenOffset(float offset);
+float ScreenOffset();
 
 struct PanelSlide {
   Node* panel = nullptr;

@@ -1,5 +1,6 @@
 #include "world/SplashScene.h"
 
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/SpriteRenderer.h"
 #include "world/LoadManager.h"
@@ -8,6 +9,58 @@
 
 namespace sh {
 
+namespace {
+// The languages a device may start in; any other is English.
+bool IsStartLanguage(const std::string& name) {
+  for (const char* supported :
+       {"German", "Spanish", "Russian", "Japanese", "ChineseSimplified", "Portuguese"})
+    if (name == supported) return true;
+  return false;
+}
+
+// The portrait view is letterboxed on tall screens: the splash layout lifts nothing.
+constexpr float kSplashLayoutOffset = 0.0f;
+}  // namespace
+
+void SplashController::ApplyStartPreferences(Engine& engine) {
+  Preferences& prefs = engine.prefs;
+  // The language: the device's on the first start, English for anything not offered.
+  const std::string stored = prefs.GetString("language");
+  if (stored.empty()) {
+    std::string device = Localization::DeviceLanguage(engine.platform.PreferredLocales());
+    prefs.SetString("language", IsStartLanguage(device) ? device : "English");
+    prefs.Save();
+  } else if (!IsStartLanguage(stored) && stored != "English") {
+    Log::Warning("Language {0} is not supported; English is used", stored);
+    prefs.SetString("language", "English");
+  }
+  // The version marker and the older upgrade flags.
+  prefs.SetString("currentVersion", PersistentDataManager::currentVersion);
+  if (!prefs.GetBool("1.0Done", false)) {
+    prefs.SetBool("1.0Done", true);
+    prefs.SetBool("sound", true);
+    prefs.SetBool("music", true);
+    prefs.Save();
+  }
+  PersistentDataManager::SetStartupVersionFlags(prefs);
+  if (!prefs.GetBool("AudioSetupDone", false)) {
+    prefs.SetBool("AudioSetupDone", true);
+    prefs.SetFloat("sound", 0.5f);
+    prefs.SetFloat("music", 0.5f);
+    prefs.Save();
+  }
+  // A switch turned off in the pause menu stays off across starts.
+  AudioController& audio = engine.audio();
+  audio.SetCategoryVolume("Sound", prefs.GetBool("sound", true) ? prefs.GetFloat("sound", 0.5f) : 0);
+  audio.SetCategoryVolume("Music", prefs.GetBool("music", true) ? prefs.GetFloat("music", 0.5f) : 0);
+  prefs.SetBool("showIntro", true);
+  SetScreenOffset(kSplashLayoutOffset);
+
+  Localization& texts = Localization::Instance();
+  texts.SetLanguage(prefs.GetString("language", "English"));
+  engine.platform.LanguageChanged(texts.CurrentLanguage());
+}
+
 Routine SplashController::CoLoad() {
   PersistentDataManager& record = PersistentDataManager::Instance();
   // Nothing may be written until the record on disk has been read.
@@ -15,9 +68,9 @@ Routine SplashController::CoLoad() {
   co_await record.CoInit();
   auto loaded = [&record] { return record.isInit; };
   co_await WaitUntil(loaded);
-  Preferences& prefs = Engine::Instance().prefs;
-  PersistentDataManager::SetStartupVersionFlags(prefs);
-  // The splash screens of the menus' work come here.
+  Engine& engine = Engine::Instance();
+  ApplyStartPreferences(engine);
+  Preferences& prefs = engine.prefs;
   if (!prefs.GetBool("tutorialDone", false)) {
     prefs.SetBool("tutorialDone", true);
     prefs.SetString("gameMode", "tutorial");

@@ -11,6 +11,9 @@ namespace sh {
 class SplashController : public Component {
  public:
   Routine CoLoad();
+  // Every start's preferences once the record is read: language, version and upgrade flags,
+  // the volumes, the intro and the screen offset.
+  static void ApplyStartPreferences(Engine& engine);
 };
 
 // The scene's root under the engine's scene root; its loading routine is already running.

@@ -328,8 +328,34 @@ def skull_icon():
     return skull("normal")  # the best-chain counter
 
 
+DANGER_MARK = "#5a1410"  # dark on every floor, tinted or not (contrast well above 3:1)
+
+
+def danger_mark():
+    """Hatching and corner brackets over a threatened cell, so danger never rests on the
+    tint's colour alone."""
+    els = []
+    for c in range(-72, 73, 24):
+        x0, x1 = max(-46, -46 + c), min(46, 46 + c)
+        if x1 - x0 < 6:
+            continue
+        els.append(line([(x0, x0 - c), (x1, x1 - c)], DANGER_MARK, 5, opacity=0.9))
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            els.append(line([(sx * 50, sy * 24), (sx * 50, sy * 50), (sx * 24, sy * 50)],
+                            DANGER_MARK, 9))
+    return document(els, (-64, -64, 64, 64))
+
+
+def cell_cursor():
+    """The keyboard's cell cursor: a white frame with a dark edge, seen on any floor."""
+    return document([rect(-56, -56, 112, 112, None, P.OUT, 14, rx=18),
+                     rect(-56, -56, 112, 112, None, P.WHITE, 7, rx=18)], (-64, -64, 64, 64))
+
+
 def sprites():
     out = {
+        "dangerMark": danger_mark(), "cellCursor": cell_cursor(),
         "selectionIconShield": highlight(HERO_HL, _glyph_shield()),
         "selectionIconHook": highlight(HERO_HL, _glyph_hook()),
         "selectionIconThrow": highlight(P.GOLD_MID, _glyph_arrow_up()),

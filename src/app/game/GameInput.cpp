@@ -6,6 +6,10 @@
 #include "platform/SpriteRenderer.h"
 #include "player/InteractionController.h"
 #include "player/UIController.h"
+#include "player/CellCursor.h"
+#include "services/BackKeyManager.h"
+#include "services/HelpController.h"
+#include "world/LoadManager.h"
 
 namespace sh {
 
@@ -62,12 +66,55 @@ void TapCell(GameScene& scene, Node* tapped) {
 void PressBackKey(GameScene& scene) {
   GameController* gc = scene.gc;
   if (!gc || !gc->gameAnchor) return;
-  if (gc->isPause) {
-    if (Node* menu = gc->gameAnchor->Find("PauseMenu")) Engine::Instance().pool.Despawn(menu);
-    gc->isPause = false;
+  BackKeyManager::Instance().OnGameScene(*gc);
+}
+
+void PressNavigationKey(GameScene& scene, NavKey key) {
+  if (LoadManager::HasInstance() && LoadManager::Instance().GetCurrentScene() == "HelpScene") {
+    Node* root = LoadManager::Instance().CurrentSceneRoot();
+    auto* help = root ? root->GetComponent<HelpController>() : nullptr;
+    if (!help) return;
+    const float row = 330.0f;
+    switch (key) {
+      case NavKey::up:
+        help->Scroll(-row / 2);
+        break;
+      case NavKey::down:
+        help->Scroll(row / 2);
+        break;
+      case NavKey::pageUp:
+        help->Scroll(-row * 3);
+        break;
+      case NavKey::pageDown:
+        help->Scroll(row * 3);
+        break;
+      default:
+        break;
+    }
     return;
   }
-  if (scene.ui) scene.ui->Pause();
+  if (!scene.gc) return;
+  CellCursor* cursor = CellCursor::For(*scene.gc);
+  if (!cursor) return;
+  switch (key) {
+    case NavKey::up:
+      cursor->Move(0, -1);  // row y grows downwards
+      break;
+    case NavKey::down:
+      cursor->Move(0, 1);
+      break;
+    case NavKey::left:
+      cursor->Move(-1, 0);
+      break;
+    case NavKey::right:
+      cursor->Move(1, 0);
+      break;
+    case NavKey::enter:
+      cursor->Enter();
+      break;
+    default:
+      break;
+  }
 }
 
 bool TurnWatcher::Check(const GameScene& scene) {

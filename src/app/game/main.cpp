@@ -22,6 +22,9 @@
 #include "platform/sdl/SdlAudio.h"
 #include "player/UIController.h"
 #include "sim/RunRecorder.h"
+#include "services/BackKeyManager.h"
+#include "services/SettingsKeys.h"
+#include "world/PersistentDataManager.h"
 #include "world/DailySeed.h"
 #include "world/GameFlow.h"
 #include "world/GameScene.h"
@@ -41,6 +44,7 @@ struct Options {
   std::string screenshot;
   int frames = 1;
   std::string size = "720x1280";
+  bool sizeGiven = false;
   bool software = false;
   bool logTurns = false;
   double maxSeconds = 0.0;
@@ -97,6 +101,32 @@ bool FindAssets() {
   return false;
 }
 
+// The window's last size, place and fullscreen; none stored: fitted to the screen.
+void RememberedWindow(const sh::Preferences& prefs, sh::WindowConfig& window) {
+  window.width = 0;
+  window.height = 0;
+  if (!prefs.HasKey("windowWidth")) return;
+  const int w = prefs.GetInt("windowWidth", 0);
+  const int h = prefs.GetInt("windowHeight", 0);
+  if (w < 64 || h < 64 || w > 8192 || h > 8192) return;
+  window.width = w;
+  window.height = h;
+  window.x = prefs.GetInt("windowX", SDL_WINDOWPOS_CENTERED);
+  window.y = prefs.GetInt("windowY", SDL_WINDOWPOS_CENTERED);
+  window.fullscreen = prefs.GetBool("windowFullscreen", false);
+}
+
+void StoreWindow(sh::Preferences& prefs, const sh::SdlApp::Placement& p) {
+  if (p.width <= 0 || p.height <= 0) return;
+  prefs.SetBool("windowFullscreen", p.fullscreen);
+  // A fullscreen window keeps the size it had before.
+  if (p.fullscreen) return;
+  prefs.SetInt("windowWidth", p.width);
+  prefs.SetInt("windowHeight", p.height);
+  prefs.SetInt("windowX", p.x);
+  prefs.SetInt("windowY", p.y);
+}
+
 std::unique_ptr<sh::AudioController> OpenAudio(bool headless) {
   if (!headless)
     if (auto audio = sh::CreateSdlAudio()) return audio;
@@ -126,7 +156,10 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", o.screenshot, "render without a window to this PNG and exit");
   cli.add_option("--frames", o.frames, "displayed frames before the screenshot")
       ->check(sh::cli::AtLeast(1));
-  cli.add_option("--size", o.size, "window or screenshot size, WIDTHxHEIGHT");
+  CLI::Option* sizeOption = cli.add_option(
+      "--size", o.size,
+      "window or screenshot size, WIDTHxHEIGHT (the window otherwise fits the screen and "
+      "remembers its size)");
   cli.add_flag("--software", o.software, "use SDL's software renderer in the window");
   cli.add_flag("--log-turns", o.logTurns, "print a line when each hero turn begins");
   cli.add_option("--max-seconds", o.maxSeconds, "close the window after this many seconds")
@@ -134,6 +167,7 @@ int main(int argc, char** argv) {
   cli.add_flag("-v,--verbose", o.verbose, "log informational lines");
   if (auto code = sh::cli::Parse(cli, argc, argv, "shieldhook")) return *code;
   o.modeGiven = modeOption->count() > 0;
+  o.sizeGiven = sizeOption->count() > 0;
 
   int width = 0;
   int height = 0;
@@ -166,8 +200,8 @@ int main(int argc, char** argv) {
   // Without --mode the window opens on the menus, which choose the mode themselves.
   const bool menus = !o.modeGiven;
   if (!menus) ApplyMode(engine.prefs, o);
-  int speed = o.speed != 0 ? o.speed : engine.prefs.GetInt("gameSpeed", 1);
-  if (speed != 1 && speed != 2 && speed != 4) speed = 1;
+  int speed = o.speed != 0 ? o.speed : engine.prefs.GetInt(sh::settings::kGameSpeed, 1);
+  if (!sh::settings::IsGameSpeed(speed)) speed = 1;
 
   sh::Localization& texts = sh::Localization::Instance();
   texts.SetLanguage(sh::Localization::PreferredLanguage(engine.prefs));
@@ -222,6 +256,7 @@ int main(int argc, char** argv) {
   sh::WindowConfig window;
   window.width = width;
   window.height = height;
+  if (!o.sizeGiven) RememberedWindow(engine.prefs, window);
   window.software = o.software;
   window.maxSeconds = o.maxSeconds;
   window.renderer = look;
@@ -230,6 +265,7 @@ int main(int argc, char** argv) {
     return sh::cli::kExitFailure;
   }
   app.clock().SetSpeed(speed);
+  app.ConnectPlatform(engine.platform);
   sh::UIController::screenRatio = [&app] { return app.ScreenRatio(); };
   app.SetCallbacks(sh::InputCallbacks{
       .onCellTap =
@@ -244,8 +280,17 @@ int main(int argc, char** argv) {
           },
       .onBack =
           [&] {
+            if (menus) {
+              sh::BackKeyManager::Instance().OnBackReleased();
+              return;
+            }
             sh::GameScene live = board();
             if (live.gc) sh::PressBackKey(live);
+          },
+      .onNavigate =
+          [&](sh::NavKey key) {
+            sh::GameScene live = board();
+            sh::PressNavigationKey(live, key);
           },
       .onToggleFullscreen = [&] { app.ToggleFullscreen(); },
       .onQuit = [&] { app.Quit(); },
@@ -279,6 +324,9 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(o.engineSeed), o.mode.c_str());
   std::fflush(stdout);
   int code = app.Run();
+  StoreWindow(engine.prefs, app.CurrentPlacement());
+  // Closed by the window or by the quit menu: the record and the settings are written.
+  sh::PersistentDataManager::Instance().OnApplicationQuit();
   engine.prefs.Save();
   if (scene.gc) sh::DestroyGameScene(engine, scene);
   return code;

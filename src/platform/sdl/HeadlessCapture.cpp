@@ -33,6 +33,11 @@ bool CaptureFrames(Engine& engine, const CaptureConfig& config, std::string& err
   ClipSet clips;
   clips.Load(AssetsDir() / "clips");
   SdlRenderer renderer(target.Renderer(), &clips, config.renderer);
+  // A language chosen in the menus changes the fonts here as in the window.
+  auto previous = engine.platform.languageChanged;
+  engine.platform.languageChanged = [&renderer](const std::string& language) {
+    renderer.SetLanguage(language);
+  };
   for (int frame = 0; frame < config.frames; ++frame) {
     // The same accumulator as the window, fed exact display frames.
     int steps = clock.Advance(FrameClock::kStep);
@@ -42,6 +47,7 @@ bool CaptureFrames(Engine& engine, const CaptureConfig& config, std::string& err
     }
     renderer.Render(*engine.sceneRoot, engine.Time());
   }
+  engine.platform.languageChanged = previous;
   if (!renderer.RenderToPng(config.png)) {
     error = "the screenshot " + config.png.string() + " could not be written";
     return false;

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlApp.h"
 
+#include <algorithm>
+
 #include "platform/AssetPaths.h"
 #include "platform/Log.h"
 
@@ -26,8 +28,15 @@ bool SdlApp::Open(const WindowConfig& config, std::string& error) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             config.width, config.height, flags);
+  int width = config.width;
+  int height = config.height;
+  if (width <= 0 || height <= 0) {
+    SDL_Rect usable{0, 0, 720, 1280};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+      Log::Warning("The display's size is unknown: {0}", SDL_GetError());
+    FitToDisplay(usable.w, usable.h, width, height);
+  }
+  window_ = SDL_CreateWindow(config.title.c_str(), config.x, config.y, width, height, flags);
   if (!window_) {
     error = std::string("no window: ") + SDL_GetError();
     return false;
@@ -75,6 +84,45 @@ void SdlApp::ToggleFullscreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     Log::Warning("Fullscreen could not be switched: {0}", SDL_GetError());
+}
+
+void SdlApp::FitToDisplay(int displayWidth, int displayHeight, int& width, int& height) {
+  height = std::max(320, displayHeight * 9 / 10);
+  width = height * 9 / 16;
+  if (displayWidth > 0 && width > displayWidth * 9 / 10) {
+    width = std::max(180, displayWidth * 9 / 10);
+    height = width * 16 / 9;
+  }
+}
+
+SdlApp::Placement SdlApp::CurrentPlacement() const {
+  Placement p;
+  if (!window_) return p;
+  p.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  SDL_GetWindowSize(window_, &p.width, &p.height);
+  return p;
+}
+
+void SdlApp::ConnectPlatform(PlatformServices& platform) {
+  platform.openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+  platform.quit = [this] { Quit(); };
+  platform.preferredLocales = [] {
+    std::vector<std::string> names;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+      for (SDL_Locale* l = locales; l->language; ++l)
+        names.push_back(l->country ? std::string(l->language) + "_" + l->country
+                                   : std::string(l->language));
+      SDL_free(locales);
+    }
+    return names;
+  };
+  platform.setGameSpeed = [this](int speed) {
+    if (!clock_.SetSpeed(speed)) Log::Warning("Game speed {0} is not offered", speed);
+  };
+  platform.languageChanged = [this](const std::string& language) {
+    if (renderer_) renderer_->SetLanguage(language);
+  };
 }
 
 void SdlApp::SyncPixelRatio() {

@@ -18,8 +18,12 @@
 namespace sh {
 
 struct WindowConfig {
+  // 0 x 0: portrait, fitted to the display (at most 90% of its height).
   int width = 720;
   int height = 1280;
+  // SDL_WINDOWPOS_CENTERED unless a remembered place is given.
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
   std::string title = "Shield & Hook";
   bool fullscreen = false;
   bool software = false;    // pin SDL's software renderer
@@ -44,6 +48,20 @@ class SdlApp {
   int Run();
   void Quit() { running_ = false; }
   void ToggleFullscreen();
+  // Opens pages, closes the game, reports the device's locales, sets the speed and the fonts.
+  void ConnectPlatform(PlatformServices& platform);
+
+  // The window's place, for remembering it.
+  struct Placement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
+  };
+  Placement CurrentPlacement() const;
+  // A portrait 9:16 window at most 90% of the display's usable height.
+  static void FitToDisplay(int displayWidth, int displayHeight, int& width, int& height);
 
   FrameClock& clock() { return clock_; }
   SdlRenderer& renderer() { return *renderer_; }

@@ -50,6 +50,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ClipSet* clips, RendererC
 
 SdlRenderer::~SdlRenderer() = default;
 
+void SdlRenderer::SetLanguage(const std::string& language) {
+  std::vector<std::filesystem::path> fonts = DefaultFontChain(language);
+  if (fonts.empty()) {
+    Log::Warning("No font found for {0}; the English fonts are used", language);
+    fonts = DefaultFontChain("English");
+  }
+  text_ = std::make_unique<TextRenderer>(renderer_, std::move(fonts));
+}
+
 void SdlRenderer::FitCamera() {
   int w = 0;
   int h = 0;

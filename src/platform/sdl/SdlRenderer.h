@@ -41,6 +41,8 @@ class SdlRenderer {
 
   // Clears the target and draws everything active under `root` at game time `now`.
   void Render(const Node& root, double now);
+  // Draws labels with the fonts of `language` from now on (English's when it has none).
+  void SetLanguage(const std::string& language);
   // Writes the target's pixels as they are now; false (logged) on failure.
   bool RenderToPng(const std::filesystem::path& file);
 

@@ -1,0 +1,59 @@
+#include "player/CellCursor.h"
+
+#include <algorithm>
+
+#include "board/GameController.h"
+#include "board/LayerManager.h"
+#include "board/Tile.h"
+#include "player/InteractionController.h"
+
+namespace sh {
+
+namespace {
+constexpr int kBoardSize = 10;
+}
+
+CellCursor* CellCursor::For(GameController& gc) {
+  if (!gc.tileAnchor) return nullptr;
+  if (Node* existing = gc.tileAnchor->Find("cellCursor"))
+    if (auto* cursor = existing->GetComponent<CellCursor>()) return cursor;
+  Node* n = gc.tileAnchor->CreateChild("cellCursor");
+  auto* cursor = n->AddComponent<CellCursor>();
+  cursor->GC = &gc;
+  cursor->sprite = n->AddComponent<SpriteRenderer>();
+  cursor->sprite->spriteName = "cellCursor";
+  cursor->sprite->enabled = false;
+  return cursor;
+}
+
+void CellCursor::Move(int dx, int dy) {
+  if (!GC) return;
+  if (!shown) {
+    shown = true;
+    if (GC->player) {
+      x = GC->player->x;
+      y = GC->player->y;
+    }
+  } else {
+    x = std::clamp(x + dx, 0, kBoardSize - 1);
+    y = std::clamp(y + dy, 0, kBoardSize - 1);
+  }
+  Place();
+}
+
+void CellCursor::Place() {
+  node()->localPosition = GameController::TilePosition(x, y);
+  sprite->enabled = shown;
+  // Over the cells and their highlights, under the units' effects.
+  sprite->sortingOrder = GC && GC->layerManager ? GC->layerManager->highestLayer + 20 : 100;
+}
+
+bool CellCursor::Enter() {
+  if (!GC || !shown || !GC->interactionController) return false;
+  Tile* tile = GC->TileAt(x, y);
+  if (!tile) return false;
+  Place();
+  return GC->interactionController->OnTap(tile->node());
+}
+
+}  // namespace sh

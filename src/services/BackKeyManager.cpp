@@ -1,0 +1,86 @@
+#include "services/BackKeyManager.h"
+
+#include <vector>
+
+#include "board/GameController.h"
+#include "player/UIController.h"
+#include "services/HelpController.h"
+#include "services/MenuController.h"
+#include "services/PauseMenuController.h"
+#include "services/QuitMenuController.h"
+#include "world/BackPanelScene.h"
+#include "world/LoadManager.h"
+#include "world/MainController.h"
+#include "world/OdyseeMenuController.h"
+#include "world/ResultMenuController.h"
+
+namespace sh {
+
+namespace {
+// The first shown (spawned and active) panel of a kind on the board.
+template <class T>
+T* ShownPanel(GameController& gc) {
+  if (!gc.gameAnchor) return nullptr;
+  std::vector<T*> panels;
+  gc.gameAnchor->GetComponentsInChildren(panels);
+  for (T* panel : panels)
+    if (Engine::Instance().pool.IsSpawned(panel->node()) && panel->node()->ActiveInHierarchy())
+      return panel;
+  return nullptr;
+}
+}  // namespace
+
+BackKeyManager& BackKeyManager::Instance() {
+  static BackKeyManager instance;
+  return instance;
+}
+
+void BackKeyManager::OnBackReleased() {
+  if (!LoadManager::HasInstance()) return;
+  LoadManager& loader = LoadManager::Instance();
+  if (!loader.canLoad) return;  // a scene change is under way
+  const std::string& scene = loader.GetCurrentScene();
+  Node* root = loader.CurrentSceneRoot();
+  if (scene == "MainScene") {
+    OnMainScene();
+  } else if (scene == "GameScene") {
+    if (GameController::Instance) OnGameScene(*GameController::Instance);
+  } else if (scene == "HelpScene" && root) {
+    if (auto* help = root->GetComponent<HelpController>()) help->Close();
+  } else if (scene == "TrophyScene" && root) {
+    if (auto* back = root->GetComponent<BackPanelController>()) back->Back();
+  }
+}
+
+void BackKeyManager::OnMainScene() {
+  for (const auto& close : mainSceneClosers)
+    if (close && close()) return;
+  // A pop-up menu closes first; a menu still sliding is left to finish.
+  if (!MenuController::Open().empty()) {
+    MenuController* top = MenuController::Open().back();
+    if (!top->IsSliding()) top->HideMenu();
+    return;
+  }
+  // Nothing open: ask before closing the game.
+  Node* root = LoadManager::Instance().CurrentSceneRoot();
+  auto* menu = root ? root->GetComponent<MainController>() : nullptr;
+  if (menu && menu->mainAnchor) QuitMenuController::Display(menu->mainAnchor);
+}
+
+void BackKeyManager::OnGameScene(GameController& gc) {
+  if (PauseMenuController* pause = PauseMenuController::Shown(gc)) {
+    pause->Hide();
+    return;
+  }
+  if (auto* result = ShownPanel<ResultMenuController>(gc)) {
+    result->Quit();
+    return;
+  }
+  if (auto* odysee = ShownPanel<OdyseeMenuController>(gc)) {
+    odysee->Quit();
+    return;
+  }
+  if (gc.uiController) gc.uiController->Pause();
+}
+
+}  // namespace sh

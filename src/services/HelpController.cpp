@@ -1,0 +1,143 @@
+#include "services/HelpController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/AnimationClip.h"
+#include "player/UIController.h"
+#include "world/LoadManager.h"
+#include "world/PanelSlide.h"
+
+namespace sh {
+
+namespace {
+constexpr float kRowHeight = 330.0f;
+constexpr int kUnitOrder = 10;  // the animations' sorting order
+// Header and footer bands drawn over the list's ends, so rows scroll out of sight under them.
+constexpr float kBandHeight = 300.0f;
+constexpr int kBandOrder = 20;
+
+Color Alpha(Color c, float a) {
+  c.a = a;
+  return c;
+}
+}  // namespace
+
+const char* HelpController::ClipFor(std::string_view name) {
+  struct Entry {
+    std::string_view name;
+    const char* clip;
+  };
+  static constexpr Entry clips[] = {
+      {"wardog", "meleeAnim"},   {"centaur", "rangedAnim"},       {"minotaur", "pushAnim"},
+      {"gator", "bombAnim"},     {"satyr", "hookAnim"},           {"medusa", "flyingAnim"},
+      {"cyclops", "blockerAnim"}, {"waller", "wallerAnim"},        {"obstructor", "obstructorAnim"},
+      {"leaper", "leaperAnim"},  {"mimic", "mimicAnimation"}};
+  for (const Entry& e : clips)
+    if (e.name == name) return e.clip;
+  return nullptr;
+}
+
+int HelpController::ScreenHeightClass(float ratio) {
+  if (ratio < 1.5f) return 2048;
+  if (ratio == 1.5f) return 1920;
+  return 2272;
+}
+
+void HelpController::Setup() {
+  Node* root = node();
+  const float centreY = PanelShownY();
+  const Vec3 c = kPanelCentre + Vec3{0, centreY, 0};
+  const Color dark = Color::Bytes(46, 32, 28, 255);
+  layers_.Sprite(root, "bg", "panelDark", c, Vec2{1408, 2140}, 0);
+
+  // The visible length: the screen's height class (1920, 2048, else 2272), plus the offset on
+  // tall screens; the bands take the top and bottom of it.
+  const float ratio = UIController::screenRatio ? UIController::screenRatio() : 16.0f / 9.0f;
+  int heightClass = ScreenHeightClass(ratio);
+  float visible = heightClass == 1920 ? 1920.0f : heightClass == 2048 ? 2048.0f : 2272.0f;
+  if (ratio >= 1.9f) visible += ScreenOffset();
+  const float listTop = c.y + 1420.0f / 2.0f - kBandHeight;
+  const float window = std::min(visible, 1420.0f * 1.6f) - 2.0f * kBandHeight;
+
+  content = root->CreateChild("content");
+  for (size_t i = 0; i < kUnits.size(); ++i) {
+    const std::string name(kUnits[i]);
+    Node* row = content->CreateChild("row_" + name);
+    row->localPosition = Vec3{0, listTop - kRowHeight * (static_cast<float>(i) + 0.5f), 0};
+    layers_.Panel(row, "rowBg", "panel", Vec3{640, 0, 0}, Vec2{1120, kRowHeight - 20}, 1);
+    Node* unit = row->CreateChild("unit");
+    unit->localPosition = Vec3{240, -90, 0};
+    auto* clip = unit->AddComponent<AnimationClip>();
+    clip->clipName = ClipFor(name);
+    clip->root.sequence = "idle";
+    clip->sortingOrder = kUnitOrder;
+    TextLabel* title = layers_.Text(row, "name", Vec3{760, 90, 0}, 56, 3);
+    title->text = MenuText("help." + name);
+    TextLabel* desc = layers_.Text(row, "desc", Vec3{760, -30, 0}, 34, 3);
+    desc->wrapWidth = 700;
+    desc->text = MenuText("help." + name + ".desc");
+  }
+  maxScroll = std::max(0.0f, kRowHeight * static_cast<float>(kUnits.size()) - window);
+
+  // The area that takes drags and the wheel lies under the bands.
+  Node* area = root->CreateChild("scrollArea");
+  area->localPosition = Vec3{640, listTop - window / 2.0f, 0};
+  auto* collider = area->AddComponent<TapCollider>();
+  collider->enabled = true;
+  collider->size = Vec2{1280, window};
+  collider->onDrag = [this](TapCollider::DragPhase phase, Vec2 world) {
+    if (phase == TapCollider::DragPhase::began) {
+      dragStartY_ = world.y;
+      dragStartScroll_ = scroll;
+      return;
+    }
+    Scroll(dragStartScroll_ + (world.y - dragStartY_) - scroll);
+  };
+  collider->onWheel = [this](float notches) { Scroll(-notches * kRowHeight / 2.0f); };
+
+  SpriteRenderer* top =
+      layers_.Sprite(root, "topBand", "overlay", Vec3{640, listTop + kBandHeight / 2.0f, 0},
+                     Vec2{1408, kBandHeight}, kBandOrder);
+  top->color = dark;
+  SpriteRenderer* bottom = layers_.Sprite(
+      root, "bottomBand", "overlay", Vec3{640, listTop - window - kBandHeight / 2.0f, 0},
+      Vec2{1408, kBandHeight}, kBandOrder);
+  bottom->color = dark;
+  TextLabel* titleText =
+      layers_.Text(root, "titleText", Vec3{640, listTop + kBandHeight / 2.0f, 0}, 80, kBandOrder + 1);
+  titleText->text = MenuText("button.help");
+  closeButton = layers_.Button(root, "closeButton", "buttonGameUp",
+                               Vec3{640, listTop - window - kBandHeight / 2.0f, 0}, Vec2{520, 140},
+                               kBandOrder + 1, [this] { Close(); });
+  closeButton.text->text = MenuText("button.close");
+  overlay_ = layers_.Sprite(root, "overlay", "overlay", c, Vec2{3000, 4400}, 99);
+  overlay_->color = Color::Bytes(16, 10, 8, 0);
+  layers_.EnableButtons(true);
+}
+
+void HelpController::Scroll(float amount) {
+  scroll = std::clamp(scroll + amount, 0.0f, maxScroll);
+  if (content) content->localPosition.y = scroll;
+}
+
+void HelpController::Close() {
+  if (leaving_) return;
+  leaving_ = true;
+  layers_.EnableButtons(false);
+  StartCoroutine(CoClose());
+}
+
+Routine HelpController::CoClose() {
+  Engine::Instance().tweens.Fade(overlay_, Alpha(overlay_->color, 1.0f), 0.3f, Ease::OutSine);
+  co_await Wait(1.0);
+  LoadManager::Instance().LoadScene("MainScene", 350);
+}
+
+Node* BuildHelpScene(Engine& engine) {
+  Node* root = engine.sceneRoot->CreateChild("HelpScene");
+  root->AddComponent<HelpController>()->Setup();
+  return root;
+}
+
+}  // namespace sh
