@@ -45,7 +45,9 @@ void QuitMenuController::Close() { HideMenu(); }
 
 void QuitApplication() {
   Engine& engine = Engine::Instance();
-  PersistentDataManager::Instance().OnApplicationQuit();
+  PersistentDataManager& record = PersistentDataManager::Instance();
+  record.OnApplicationQuit();
+  record.Save();
   engine.prefs.Save();
   engine.platform.Quit();
 }

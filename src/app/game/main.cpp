@@ -21,13 +21,13 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
 #include "player/UIController.h"
-#include "sim/RunRecorder.h"
 #include "services/BackKeyManager.h"
 #include "services/SettingsKeys.h"
-#include "world/PersistentDataManager.h"
+#include "sim/RunRecorder.h"
 #include "world/DailySeed.h"
 #include "world/GameFlow.h"
 #include "world/GameScene.h"
+#include "world/PersistentDataManager.h"
 #include "world/ResultMenuController.h"
 
 namespace {
@@ -327,6 +327,7 @@ int main(int argc, char** argv) {
   StoreWindow(engine.prefs, app.CurrentPlacement());
   // Closed by the window or by the quit menu: the record and the settings are written.
   sh::PersistentDataManager::Instance().OnApplicationQuit();
+  sh::PersistentDataManager::Instance().Save();
   engine.prefs.Save();
   if (scene.gc) sh::DestroyGameScene(engine, scene);
   return code;
