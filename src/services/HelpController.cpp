@@ -29,10 +29,10 @@ const char* HelpController::ClipFor(std::string_view name) {
     const char* clip;
   };
   static constexpr Entry clips[] = {
-      {"wardog", "meleeAnim"},   {"centaur", "rangedAnim"},       {"minotaur", "pushAnim"},
-      {"gator", "bombAnim"},     {"satyr", "hookAnim"},           {"medusa", "flyingAnim"},
-      {"cyclops", "blockerAnim"}, {"waller", "wallerAnim"},        {"obstructor", "obstructorAnim"},
-      {"leaper", "leaperAnim"},  {"mimic", "mimicAnimation"}};
+      {"wardog", "meleeAnim"},    {"centaur", "rangedAnim"},  {"minotaur", "pushAnim"},
+      {"gator", "bombAnim"},      {"satyr", "hookAnim"},      {"medusa", "flyingAnim"},
+      {"cyclops", "blockerAnim"}, {"waller", "wallerAnim"},   {"obstructor", "obstructorAnim"},
+      {"leaper", "leaperAnim"},   {"mimic", "mimicAnimation"}};
   for (const Entry& e : clips)
     if (e.name == name) return e.clip;
   return nullptr;
@@ -100,12 +100,12 @@ void HelpController::Setup() {
       layers_.Sprite(root, "topBand", "overlay", Vec3{640, listTop + kBandHeight / 2.0f, 0},
                      Vec2{1408, kBandHeight}, kBandOrder);
   top->color = dark;
-  SpriteRenderer* bottom = layers_.Sprite(
-      root, "bottomBand", "overlay", Vec3{640, listTop - window - kBandHeight / 2.0f, 0},
-      Vec2{1408, kBandHeight}, kBandOrder);
+  SpriteRenderer* bottom = layers_.Sprite(root, "bottomBand", "overlay",
+                                          Vec3{640, listTop - window - kBandHeight / 2.0f, 0},
+                                          Vec2{1408, kBandHeight}, kBandOrder);
   bottom->color = dark;
-  TextLabel* titleText =
-      layers_.Text(root, "titleText", Vec3{640, listTop + kBandHeight / 2.0f, 0}, 80, kBandOrder + 1);
+  TextLabel* titleText = layers_.Text(root, "titleText", Vec3{640, listTop + kBandHeight / 2.0f, 0},
+                                      80, kBandOrder + 1);
   titleText->text = MenuText("button.help");
   closeButton = layers_.Button(root, "closeButton", "buttonGameUp",
                                Vec3{640, listTop - window - kBandHeight / 2.0f, 0}, Vec2{520, 140},

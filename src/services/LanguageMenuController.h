@@ -12,7 +12,15 @@ namespace sh {
 class LanguageMenuController : public MenuController {
  public:
   // Menu order; the slider's positions.
-  enum class Languages { English, German, Spanish, Portuguese, Russian, Japanese, ChineseSimplified };
+  enum class Languages {
+    English,
+    German,
+    Spanish,
+    Portuguese,
+    Russian,
+    Japanese,
+    ChineseSimplified
+  };
   static constexpr int steps = 7;
 
   static const char* Name(Languages language);

@@ -48,8 +48,8 @@ void SettingsMenuController::Build() {
   header->text = MenuText("button.settings");
   float y = 530;
   auto row = [&](const char* name, auto handler) {
-    MenuButton b = layers_.Button(root, name, "button", c + Vec3{0, y, 0}, kButtonSize, kButtons,
-                                  handler);
+    MenuButton b =
+        layers_.Button(root, name, "button", c + Vec3{0, y, 0}, kButtonSize, kButtons, handler);
     y -= 118;
     return b;
   };
@@ -82,9 +82,9 @@ void SettingsMenuController::RefreshLabels() {
   tutorialButton.text->text = MenuText("button.tutorial");
   privacyButton.text->text = MenuText("button.privacy");
   dangerButton.text->text = DangerLabel(prefs.GetBool("hideDangerTiles", false));
-  marksButton.text->text = MenuText(prefs.GetBool(settings::kDangerMarks, false)
-                                        ? "button.dangerMarks.on"
-                                        : "button.dangerMarks.off");
+  marksButton.text->text =
+      MenuText(prefs.GetBool(settings::kDangerMarks, false) ? "button.dangerMarks.on"
+                                                            : "button.dangerMarks.off");
   int speed = prefs.GetInt(settings::kGameSpeed, 1);
   if (!settings::IsGameSpeed(speed)) speed = 1;
   speedButton.text->text = Replace(MenuText("button.speed"), "{0}", std::to_string(speed));
@@ -119,7 +119,8 @@ void SettingsMenuController::ToggleDangerTiles() {
 
 void SettingsMenuController::ToggleDangerMarks() {
   Engine& engine = Engine::Instance();
-  engine.prefs.SetBool(settings::kDangerMarks, !engine.prefs.GetBool(settings::kDangerMarks, false));
+  engine.prefs.SetBool(settings::kDangerMarks,
+                       !engine.prefs.GetBool(settings::kDangerMarks, false));
   engine.prefs.Save();
   engine.audio().Play("buttonSound");
   RefreshLabels();

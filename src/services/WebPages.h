@@ -11,7 +11,6 @@ inline constexpr const char* kPrivacyPageAddress = "https://shieldhook.example/p
 // SHIELDHOOK_PRIVACY_URL when set, else the built-in address.
 std::string PrivacyPageAddress();
 // `address` with the query key and value added ("?" or "&" as the address needs).
-std::string WithQuery(const std::string& address, const std::string& key,
-                      const std::string& value);
+std::string WithQuery(const std::string& address, const std::string& key, const std::string& value);
 
 }  // namespace sh

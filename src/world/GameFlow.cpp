@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "board/GameController.h"
 #include "board/BoardPrefabs.h"
+#include "board/GameController.h"
 #include "services/HelpController.h"
 #include "world/BackPanelScene.h"
 #include "world/GameScene.h"

@@ -47,7 +47,8 @@ void MainController::Build() {
                    Vec2{200, 200}, 2);
   buttons = root->CreateChild("buttons");
 
-  auto modeButton = [this, root = buttons](const char* name, const char* key, float y, auto handler) {
+  auto modeButton = [this, root = buttons](const char* name, const char* key, float y,
+                                           auto handler) {
     MenuButton b = layers_.Button(root, name, "buttonGameUp", Vec3{kColumnX, y, 0}, Vec2{640, 150},
                                   3, handler);
     b.text->text = MenuText(key);
@@ -58,7 +59,8 @@ void MainController::Build() {
   odyseeButton = modeButton("odyseeButton", "button.odysee", -1000, [this] { Odysee(); });
   dailyButton = modeButton("dailyButton", "button.daily", -1180, [this] { Daily(); });
 
-  auto iconButton = [this, root = buttons](const char* name, const char* icon, float x, auto handler) {
+  auto iconButton = [this, root = buttons](const char* name, const char* icon, float x,
+                                           auto handler) {
     MenuButton b =
         layers_.Button(root, name, "buttonRound", Vec3{x, -1440, 0}, Vec2{130, 130}, 3, handler);
     layers_.Sprite(b.node, std::string(name) + "Icon", icon, Vec3{0, 0, 0}, Vec2{72, 72}, 5);
@@ -126,9 +128,11 @@ void MainController::PlayIntro() {
   prefs.SetBool("showIntro", false);
   // Everything starts out of place and eases home together: once per start of the game.
   Tweener& tweens = Engine::Instance().tweens;
-  const std::pair<Node*, float> moves[] = {
-      {logo, 50.0f}, {hero, 150.0f}, {monstersBack, -100.0f}, {monstersFront, -150.0f},
-      {buttons, -150.0f}};
+  const std::pair<Node*, float> moves[] = {{logo, 50.0f},
+                                           {hero, 150.0f},
+                                           {monstersBack, -100.0f},
+                                           {monstersFront, -150.0f},
+                                           {buttons, -150.0f}};
   for (const auto& [layer, offset] : moves) {
     const Vec3 home = layer->localPosition;
     layer->localPosition.y += offset;

@@ -51,8 +51,10 @@ void SplashController::ApplyStartPreferences(Engine& engine) {
   }
   // A switch turned off in the pause menu stays off across starts.
   AudioController& audio = engine.audio();
-  audio.SetCategoryVolume("Sound", prefs.GetBool("sound", true) ? prefs.GetFloat("sound", 0.5f) : 0);
-  audio.SetCategoryVolume("Music", prefs.GetBool("music", true) ? prefs.GetFloat("music", 0.5f) : 0);
+  audio.SetCategoryVolume("Sound",
+                          prefs.GetBool("sound", true) ? prefs.GetFloat("sound", 0.5f) : 0);
+  audio.SetCategoryVolume("Music",
+                          prefs.GetBool("music", true) ? prefs.GetFloat("music", 0.5f) : 0);
   prefs.SetBool("showIntro", true);
   SetScreenOffset(kSplashLayoutOffset);
 
