@@ -13,7 +13,8 @@ namespace sh {
 // A picture named from the art set, drawn at `sortingOrder` (ties by scene order).
 class SpriteRenderer : public Component {
  public:
-  enum class DrawMode { Simple, Sliced, Tiled };
+  // Stretched: the art at its own size, stretched over `size` (a solid backdrop).
+  enum class DrawMode { Simple, Sliced, Tiled, Stretched };
 
   std::string spriteName;
   Color color = Color::White();

@@ -14,8 +14,13 @@ namespace {
 constexpr float kRowHeight = 330.0f;
 constexpr int kUnitOrder = 10;  // the animations' sorting order
 // Header and footer bands drawn over the list's ends, so rows scroll out of sight under them.
-constexpr float kBandHeight = 300.0f;
+constexpr float kTopBand = 280.0f;
+constexpr float kBottomBand = 240.0f;
 constexpr int kBandOrder = 20;
+// Dark text on the light rows.
+const Color kInk = Color::Bytes(59, 42, 32, 255);
+// The portrait view's height in board units, centred on the panels' centre.
+constexpr float kViewHeight = 2140.0f;
 
 Color Alpha(Color c, float a) {
   c.a = a;
@@ -57,8 +62,9 @@ void HelpController::Setup() {
   int heightClass = ScreenHeightClass(ratio);
   float visible = heightClass == 1920 ? 1920.0f : heightClass == 2048 ? 2048.0f : 2272.0f;
   if (ratio >= 1.9f) visible += ScreenOffset();
-  const float listTop = c.y + 1420.0f / 2.0f - kBandHeight;
-  const float window = std::min(visible, 1420.0f * 1.6f) - 2.0f * kBandHeight;
+  const float viewTop = c.y + kViewHeight / 2.0f;
+  const float listTop = viewTop - kTopBand;
+  const float window = std::min(visible, kViewHeight) - kTopBand - kBottomBand;
 
   content = root->CreateChild("content");
   for (size_t i = 0; i < kUnits.size(); ++i) {
@@ -74,9 +80,11 @@ void HelpController::Setup() {
     clip->sortingOrder = kUnitOrder;
     TextLabel* title = layers_.Text(row, "name", Vec3{760, 90, 0}, 56, 3);
     title->text = MenuText("help." + name);
+    title->color = kInk;
     TextLabel* desc = layers_.Text(row, "desc", Vec3{760, -30, 0}, 34, 3);
     desc->wrapWidth = 700;
     desc->text = MenuText("help." + name + ".desc");
+    desc->color = kInk;
   }
   maxScroll = std::max(0.0f, kRowHeight * static_cast<float>(kUnits.size()) - window);
 
@@ -97,22 +105,25 @@ void HelpController::Setup() {
   collider->onWheel = [this](float notches) { Scroll(-notches * kRowHeight / 2.0f); };
 
   SpriteRenderer* top =
-      layers_.Sprite(root, "topBand", "overlay", Vec3{640, listTop + kBandHeight / 2.0f, 0},
-                     Vec2{1408, kBandHeight}, kBandOrder);
+      layers_.Sprite(root, "topBand", "overlay", Vec3{640, listTop + kTopBand / 2.0f, 0},
+                     Vec2{1408, kTopBand}, kBandOrder);
   top->color = dark;
+  top->drawMode = SpriteRenderer::DrawMode::Stretched;
   SpriteRenderer* bottom = layers_.Sprite(root, "bottomBand", "overlay",
-                                          Vec3{640, listTop - window - kBandHeight / 2.0f, 0},
-                                          Vec2{1408, kBandHeight}, kBandOrder);
+                                          Vec3{640, listTop - window - kBottomBand / 2.0f, 0},
+                                          Vec2{1408, kBottomBand}, kBandOrder);
   bottom->color = dark;
-  TextLabel* titleText = layers_.Text(root, "titleText", Vec3{640, listTop + kBandHeight / 2.0f, 0},
+  bottom->drawMode = SpriteRenderer::DrawMode::Stretched;
+  TextLabel* titleText = layers_.Text(root, "titleText", Vec3{640, listTop + kTopBand / 2.0f, 0},
                                       80, kBandOrder + 1);
   titleText->text = MenuText("button.help");
   closeButton = layers_.Button(root, "closeButton", "buttonGameUp",
-                               Vec3{640, listTop - window - kBandHeight / 2.0f, 0}, Vec2{520, 140},
+                               Vec3{640, listTop - window - kBottomBand / 2.0f, 0}, Vec2{520, 140},
                                kBandOrder + 1, [this] { Close(); });
   closeButton.text->text = MenuText("button.close");
   overlay_ = layers_.Sprite(root, "overlay", "overlay", c, Vec2{3000, 4400}, 99);
   overlay_->color = Color::Bytes(16, 10, 8, 0);
+  overlay_->drawMode = SpriteRenderer::DrawMode::Stretched;
   layers_.EnableButtons(true);
 }
 

@@ -236,6 +236,7 @@ void LevelController::UpdateVisuals() {
       t->sprite->sortingOrder = a;
       t->selectionSprite->sortingOrder = a + 1;
       t->previewSprite->sortingOrder = a + 1;
+      t->dangerMarkSprite->sortingOrder = a + 1;
       t->runeSprite->sortingOrder = a + 1;
       t->spikeSpriteBottom->sortingOrder = a + 3;
       t->spikeSpriteLeft->sortingOrder = a + 3;

@@ -56,6 +56,7 @@ void LevelTransitionController::Build() {
   };
   overlay =
       sprite("overlay", "overlay", kPanelCentre + Vec3{0, PanelShownY(), 0}, Vec2{3000, 4400}, 0);
+  overlay->drawMode = SpriteRenderer::DrawMode::Stretched;
   overlay->color = Color::Bytes(16, 10, 8, 255);
   const float columnHeight = kStepHeight * (kDepthCount - 1);
   progressBarBg =

@@ -41,6 +41,7 @@ void LoadManager::Build() {
   loadOverlay = overlay->AddComponent<SpriteRenderer>();
   loadOverlay->spriteName = "overlay";
   loadOverlay->size = Vec2{3000, 4400};
+  loadOverlay->drawMode = SpriteRenderer::DrawMode::Stretched;
   loadOverlay->color = Color::Bytes(16, 10, 8, 0);
   loadOverlay->sortingOrder = kOverlayOrder;
   Node* shadow = overlay->CreateChild("loadIconShadow");

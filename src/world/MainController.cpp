@@ -76,6 +76,7 @@ void MainController::Build() {
 
   overlay = layers_.Sprite(root, "overlay", "overlay", Vec3{kColumnX, centreY, 0}, Vec2{3000, 4400},
                            kOverlayLayer);
+  overlay->drawMode = SpriteRenderer::DrawMode::Stretched;
   overlay->color = Color::Bytes(16, 10, 8, 255);
 }
 

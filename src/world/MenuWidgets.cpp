@@ -18,6 +18,8 @@ SpriteRenderer* MenuLayers::Sprite(Node* parent, const std::string& name, const 
 
 SpriteRenderer* MenuLayers::Overlay(Node* parent, Vec3 at, int offset) {
   SpriteRenderer* s = Sprite(parent, "overlay", "overlay", at, Vec2{3000, 4400}, offset);
+  // Stretched over the whole screen: a simple sprite would keep the art's own small size.
+  s->drawMode = SpriteRenderer::DrawMode::Stretched;
   s->color = Color{0, 0, 0, 0};
   return s;
 }

@@ -95,6 +95,7 @@ Routine OdyseeMenuController::CoQuit() {
     if (!sprite) sprite = cover->AddComponent<SpriteRenderer>();
     sprite->spriteName = "overlay";
     sprite->size = Vec2{3000, 4400};
+    sprite->drawMode = SpriteRenderer::DrawMode::Stretched;
     sprite->color = Color::Bytes(16, 10, 8, 255);
     sprite->sortingOrder = GC->layerManager->GetNextHighestSortingLayer() + kQuitOverlayLayer;
   }

@@ -90,6 +90,7 @@ Node* BuildSplashScene(Engine& engine) {
   auto* sprite = bg->AddComponent<SpriteRenderer>();
   sprite->spriteName = "overlay";
   sprite->size = Vec2{3000, 4400};
+  sprite->drawMode = SpriteRenderer::DrawMode::Stretched;
   sprite->color = Color::Bytes(16, 10, 8, 255);
   Node* icon = root->CreateChild("logo");
   icon->localPosition = kPanelCentre + Vec3{0, PanelShownY(), 0};

@@ -188,7 +188,11 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const WorldTransform&
   }
   // Sliced and tiled sprites (and a missing one's placeholder) fill `size` about the node.
   SDL_Texture* texture = nullptr;
-  if (sprite.drawMode == SpriteRenderer::DrawMode::Simple)
+  if (sprite.drawMode == SpriteRenderer::DrawMode::Stretched && info.found)
+    texture = sprites_->Texture(sprite.spriteName, Pixels(info.size.x, scale),
+                                Pixels(info.size.y, scale), sprite.color);
+  else if (sprite.drawMode == SpriteRenderer::DrawMode::Simple ||
+           sprite.drawMode == SpriteRenderer::DrawMode::Stretched)
     texture = sprites_->Texture(sprite.spriteName, w, h, sprite.color);
   else
     texture = sprites_->Composed(sprite.spriteName,
