@@ -114,8 +114,8 @@ void HelpController::Setup() {
                                           Vec2{1408, kBottomBand}, kBandOrder);
   bottom->color = dark;
   bottom->drawMode = SpriteRenderer::DrawMode::Stretched;
-  TextLabel* titleText = layers_.Text(root, "titleText", Vec3{640, listTop + kTopBand / 2.0f, 0},
-                                      80, kBandOrder + 1);
+  TextLabel* titleText =
+      layers_.Text(root, "titleText", Vec3{640, listTop + kTopBand / 2.0f, 0}, 80, kBandOrder + 1);
   titleText->text = MenuText("button.help");
   closeButton = layers_.Button(root, "closeButton", "buttonGameUp",
                                Vec3{640, listTop - window - kBottomBand / 2.0f, 0}, Vec2{520, 140},

@@ -98,8 +98,8 @@ class MenuShots : public testing::Test {
     Vec2 p = renderer->camera().WorldToScreen(world.x, world.y);
     SDL_Surface* s = target.Surface();
     SDL_Color c{};
-    Uint32 v = static_cast<Uint32*>(s->pixels)[static_cast<int>(p.y) * (s->pitch / 4) +
-                                                static_cast<int>(p.x)];
+    Uint32 v = static_cast<Uint32*>(
+        s->pixels)[static_cast<int>(p.y) * (s->pitch / 4) + static_cast<int>(p.x)];
     SDL_GetRGB(v, s->format, &c.r, &c.g, &c.b);
     return c;
   }
