@@ -14,6 +14,7 @@ namespace sh {
 namespace {
 constexpr int kOverlayLayer = 99;
 constexpr float kColumnX = 640.0f;
+constexpr float kIntroSeconds = 3.0f;
 
 Color Alpha(Color c, float a) {
   c.a = a;
@@ -125,8 +126,12 @@ void MainController::OpenLoginMenu() { LoginMenuController::Display(mainAnchor);
 
 void MainController::PlayIntro() {
   Preferences& prefs = Engine::Instance().prefs;
-  if (!prefs.GetBool("showIntro", false)) return;
+  if (!prefs.GetBool("showIntro", false)) {
+    Log::Info("Main menu in place");
+    return;
+  }
   prefs.SetBool("showIntro", false);
+  StartCoroutine(CoAnnounceIntroEnd());
   // Everything starts out of place and eases home together: once per start of the game.
   Tweener& tweens = Engine::Instance().tweens;
   const std::pair<Node*, float> moves[] = {{logo, 50.0f},
@@ -137,8 +142,14 @@ void MainController::PlayIntro() {
   for (const auto& [layer, offset] : moves) {
     const Vec3 home = layer->localPosition;
     layer->localPosition.y += offset;
-    tweens.MoveLocal(layer, home, 3.0f, Ease::InOutSine);
+    tweens.MoveLocal(layer, home, kIntroSeconds, Ease::InOutSine);
   }
+}
+
+// Scripts that drive the window click once the buttons stand still.
+Routine MainController::CoAnnounceIntroEnd() {
+  co_await Wait(kIntroSeconds);
+  Log::Info("Main menu in place");
 }
 
 ContinueMenuController* MainController::DisplayLoadMenu(const std::string& gameMode) {

@@ -49,6 +49,7 @@ class MainController : public Component {
   void OpenLoginMenu();
   // The intro, when "showIntro" says it is still to play.
   void PlayIntro();
+  Routine CoAnnounceIntroEnd();
 
   ContinueMenuController* DisplayLoadMenu(const std::string& gameMode);
   Routine CoChangeScene();

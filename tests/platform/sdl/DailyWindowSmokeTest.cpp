@@ -58,7 +58,7 @@ TEST(DailyWindowSmoke, TheDailyWithTheServerInsideTheGameReachesTheBoard) {
          << "wait_for() { for i in $(seq 1 300); do grep -q \"$1\" '" << log.string()
          << "' && return 0; sleep 0.1; done; return 1; }\n"
          << "wait_for 'SceneLoaded: MainScene' || { kill $pid; exit 3; }\n"
-         << "sleep 1\n"
+         << "wait_for 'Main menu in place' || { kill $pid; exit 3; }\n"
          << "wid=$(xdotool search --sync --name 'Shield & Hook' | head -1)\n"
          << "xdotool mousemove --window \"$wid\" " << static_cast<int>(daily.x) << " "
          << static_cast<int>(daily.y) << " click 1\n"
