@@ -205,10 +205,12 @@ Routine ResultMenuController::CoUploadDailyScore(Score score) {
     co_return;
   }
   const std::string replay = dailyReplay ? dailyReplay() : std::string();
+  const std::string userID = engine.prefs.GetString("ID", "");
+  const std::string username = engine.prefs.GetString("username", "");
+  // Named before the wait: g++ 12 mishandles temporaries inside a co_await expression.
+  WebRequest request = UploadRequest(server, score, userID, *day, username, replay);
   WebResponse upload;
-  co_await CoSendWebRequest(UploadRequest(server, score, engine.prefs.GetString("ID", ""), *day,
-                                          engine.prefs.GetString("username", ""), replay),
-                            upload);
+  co_await CoSendWebRequest(std::move(request), upload);
   co_await CoDisplayDailyScores();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "board/GameController.h"
 #include "platform/ActivityIndicator.h"
 #include "platform/AssetPaths.h"
 #include "platform/Engine.h"
@@ -19,8 +20,10 @@
 #include "world/DailyErrorController.h"
 #include "world/DailyResultMenuController.h"
 #include "world/GameFlow.h"
+#include "world/HeadlessGame.h"
 #include "world/LoadManager.h"
 #include "world/MainController.h"
+#include "world/ResultMenuController.h"
 #include "world/UsernameMenuController.h"
 
 namespace sh {
@@ -149,6 +152,42 @@ TEST_F(DailyScreenshot, SpinnerWhileWaiting) {
   engine->RunFrames(5);
   EXPECT_NE(ActivityIndicator::Spinner()->localRotation, before) << "it turns";
   Save("daily-waiting");
+}
+
+// The result screen after a daily run: the whole day's table, scrolled inside its panel.
+TEST(DailyResultScreenshot, TheResultScreenAfterADailyRun) {
+  SdlSession session{false};
+  ASSERT_TRUE(session.Ok()) << session.Error();
+  OffscreenTarget target{720, 1280};
+  ASSERT_TRUE(target.Ok()) << target.Error();
+  UIController::localize = [](std::string_view key) { return Localization::Instance().Get(key); };
+  UIController::screenRatio = [] { return 1280.0f / 720.0f; };
+  ClipSet clips;
+  clips.Load(AssetsDir() / "clips");
+  SdlRenderer renderer(target.Renderer(), &clips);
+  test::DailyStubServer server;
+  server.table.body = test::TableOf(60);
+  DailyServerSettings::Current() = server.Settings();
+  {
+    HeadlessGame game;
+    std::string error;
+    ASSERT_TRUE(game.StartNew({.mode = "daily", .engineSeed = 7, .date = "2026-12-24"}, error))
+        << error;
+    game.engine().web.SetLockstep(true);
+    game.engine().RunFrames(30);
+    game.gc().depth = 6;
+    game.gc().maxChainedKill = 4;
+    game.gc().DisplayResultMenu(false);
+    game.engine().RunFrames(90);
+    auto* menu = game.gc().gameAnchor->Find("ResultMenu")->GetComponent<ResultMenuController>();
+    ASSERT_EQ(menu->rows.size(), 60u) << menu->errorText->text;
+    renderer.Render(*game.engine().sceneRoot, game.engine().Time());
+    const std::filesystem::path file = ShotPath("daily-result-screen");
+    ASSERT_TRUE(renderer.RenderToPng(file));
+  }
+  DailyServerSettings::Current() = {};
+  UIController::localize = nullptr;
+  UIController::screenRatio = nullptr;
 }
 
 }  // namespace
