@@ -154,11 +154,21 @@ class WebClient::Worker {
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     for (const auto& [name, value] : r.headers)
       t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+    if (r.method == WebRequest::Method::PutText) {
+      t->headers = curl_slist_append(t->headers, "Content-Type: text/plain; charset=utf-8");
+      // No 100-continue round trip for a large record.
+      t->headers = curl_slist_append(t->headers, "Expect:");
+    }
     if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     if (r.method == WebRequest::Method::PostForm) {
       t->postBody = FormBody(e, r);
       curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->postBody.size()));
       curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
+    } else if (r.method == WebRequest::Method::PutText) {
+      t->postBody = r.body;
+      curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+      curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.data());
     }
     if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
       t->response.networkError = true;

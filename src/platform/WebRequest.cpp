@@ -17,4 +17,12 @@ WebRequest WebRequest::Post(std::string url,
   return r;
 }
 
+WebRequest WebRequest::Put(std::string url, std::string body) {
+  WebRequest r;
+  r.method = Method::PutText;
+  r.url = std::move(url);
+  r.body = std::move(body);
+  return r;
+}
+
 }  // namespace sh

@@ -8,12 +8,14 @@
 namespace sh {
 
 struct WebRequest {
-  enum class Method { Get, PostForm };
+  enum class Method { Get, PostForm, PutText };
 
   Method method = Method::Get;
   std::string url;
   // PostForm: sent URL-encoded ("a=1&b=x%20y") in this order.
   std::vector<std::pair<std::string, std::string>> form;
+  // PutText: sent as is, as UTF-8 text.
+  std::string body;
   // Extra request headers, "Name" and "value".
   std::vector<std::pair<std::string, std::string>> headers;
   double connectTimeoutSeconds = 5.0;
@@ -21,6 +23,7 @@ struct WebRequest {
 
   static WebRequest Get(std::string url);
   static WebRequest Post(std::string url, std::vector<std::pair<std::string, std::string>> form);
+  static WebRequest Put(std::string url, std::string body);
 };
 
 struct WebResponse {

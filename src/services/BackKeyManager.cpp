@@ -4,10 +4,12 @@
 
 #include "board/GameController.h"
 #include "player/UIController.h"
+#include "services/AchievementsPanelController.h"
 #include "services/HelpController.h"
 #include "services/MenuController.h"
 #include "services/PauseMenuController.h"
 #include "services/QuitMenuController.h"
+#include "services/TrophyController.h"
 #include "world/BackPanelScene.h"
 #include "world/LoadManager.h"
 #include "world/MainController.h"
@@ -48,7 +50,11 @@ void BackKeyManager::OnBackReleased() {
   } else if (scene == "HelpScene" && root) {
     if (auto* help = root->GetComponent<HelpController>()) help->Close();
   } else if (scene == "TrophyScene" && root) {
-    if (auto* back = root->GetComponent<BackPanelController>()) back->Back();
+    // The achievements panel over the board list closes first.
+    if (auto* panel = AchievementsPanelController::Current())
+      panel->Close();
+    else if (auto* trophy = root->GetComponent<TrophyController>())
+      trophy->Close();
   }
 }
 

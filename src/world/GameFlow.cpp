@@ -5,6 +5,8 @@
 #include "board/BoardPrefabs.h"
 #include "board/GameController.h"
 #include "services/HelpController.h"
+#include "services/ServicesStartup.h"
+#include "services/TrophyController.h"
 #include "world/BackPanelScene.h"
 #include "world/GameScene.h"
 #include "world/LevelTransitionController.h"
@@ -36,9 +38,7 @@ void RegisterGameScenes(LoadManager& loader) {
   loader.RegisterScene("SplashScene", [](Engine& e) { return NodeScene(e, BuildSplashScene(e)); });
   loader.RegisterScene("MainScene", [](Engine& e) { return NodeScene(e, BuildMainScene(e)); });
   loader.RegisterScene("GameScene", OpenGameScene);
-  loader.RegisterScene("TrophyScene", [](Engine& e) {
-    return NodeScene(e, BuildBackPanelScene(e, "TrophyScene", "button.trophy"));
-  });
+  loader.RegisterScene("TrophyScene", [](Engine& e) { return NodeScene(e, BuildTrophyScene(e)); });
   loader.RegisterScene("HelpScene", [](Engine& e) { return NodeScene(e, BuildHelpScene(e)); });
 }
 
@@ -47,6 +47,7 @@ void StartGameFlow(Engine& engine) {
   if (!engine.pool.HasPrefab("Tile")) RegisterBoardPrefabs(engine.pool);
   LoadManager& loader = LoadManager::Instance();
   RegisterGameScenes(loader);
+  StartServices(engine);
   loader.LoadSceneWithoutOverlay("SplashScene");
 }
 

@@ -1,6 +1,7 @@
 #include "world/MainController.h"
 
 #include "platform/Log.h"
+#include "services/CrossPromoUIController.h"
 #include "services/LoginMenuController.h"
 #include "services/SettingsMenuController.h"
 #include "world/ContinueMenuController.h"
@@ -74,6 +75,9 @@ void MainController::Build() {
                             [this] { Trophy(); });
   settingsButton = iconButton("settingsButton", "iconSettings",
                               trophyButton.node->localPosition.x + 160, [this] { Settings(); });
+  promoButton = iconButton("promoButton", "iconGames", settingsButton.node->localPosition.x + 160,
+                           [this] { CrossPromo(); });
+  promoButton.node->AddComponent<CrossPromoButtonController>();
 
   overlay = layers_.Sprite(root, "overlay", "overlay", Vec3{kColumnX, centreY, 0}, Vec2{3000, 4400},
                            kOverlayLayer);
@@ -113,6 +117,12 @@ void MainController::Odysee() { ChooseMode("odysee"); }
 void MainController::Daily() {
   SetButtonsEnabled(false);
   dailyController->Load();
+}
+
+void MainController::CrossPromo() {
+  auto* toggle = promoButton.node->GetComponent<CrossPromoButtonController>();
+  toggle->parent = mainAnchor;
+  toggle->Toggle(true);
 }
 
 void MainController::Trophy() {

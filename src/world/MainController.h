@@ -24,6 +24,7 @@ class MainController : public Component {
   MenuButton trophyButton;
   MenuButton settingsButton;
   MenuButton androidLogin;
+  MenuButton promoButton;      // the maker's other games
   Node* mainAnchor = nullptr;  // parent of every panel the menu opens
   // The daily challenge: it sets the mode and the date and loads the board itself.
   DailyController* dailyController = nullptr;
@@ -47,6 +48,7 @@ class MainController : public Component {
   void Trophy();
   void Settings();
   void OpenLoginMenu();
+  void CrossPromo();
   // The intro, when "showIntro" says it is still to play.
   void PlayIntro();
   Routine CoAnnounceIntroEnd();

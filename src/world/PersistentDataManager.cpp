@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "services/GameServiceManager.h"
 #include "world/PersistentDataJson.h"
 
 namespace sh {
@@ -194,6 +195,7 @@ void PersistentDataManager::RemoveSaveGame(const std::string& mode) {
 void PersistentDataManager::CompleteAchievement(Unlocks::AchievementName name) {
   if (unlocks.CompleteAchievement(name)) Log::Info("Achievement completed: {0}", Name(name));
   Save();
+  GameServiceManager::Instance().ReportAchievementsCompleted();
 }
 
 void PersistentDataManager::CompleteAchievement(const std::string& achievement) {

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/services/OnlineServices.h"
+#include "services/CloudSaveManager.h"
+#include "services/GameServiceManager.h"
 #include "world/PersistentDataManager.h"
 #include "world/SaveStateManager.h"
 
@@ -34,6 +37,10 @@ class FreshRecord : public ::testing::EmptyTestEventListener {
     record.SetClock(nullptr);
     SaveStateManager::Instance().gameState = GameState{};
     SaveStateManager::Instance().saveJson = "empty";
+    // No platform services unless a test installs its own.
+    CloudSaveManager::Instance().Reset();
+    GameServiceManager::Instance().Reset();
+    OnlineServices::Instance().Clear();
   }
 
   std::filesystem::path dir_;

@@ -82,8 +82,7 @@ TEST(OdyseeDay, GoalMetSubmitsTheNewDayShortOfItSubmitsNothing) {
     board.EndHeroTurn();
     ASSERT_TRUE(board.RunToHeroTurn(3000));
     EXPECT_EQ(board.engine().prefs.GetInt("odyseeLevel"), c.dayAfter) << c.chain;
-    EXPECT_EQ(GameServiceManager::Instance().LastSubmitted("scoreOdyssee"),
-              c.dayAfter == 5 ? 5 : -1)
+    EXPECT_EQ(GameServiceManager::Instance().PendingScore("scoreOdyssee"), c.dayAfter == 5 ? 5 : -1)
         << "one short of the goal submits no score";
     EXPECT_EQ(gc.odyseeData->day, c.dayAfter);
   }

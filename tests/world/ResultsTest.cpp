@@ -128,7 +128,8 @@ TEST(ResultsMenu, ShowsTheRunAndItsModesTable) {
   ASSERT_EQ(menu->rows.size(), 1u);
   EXPECT_EQ(menu->rows[0]->rankText->text, "1.");
   EXPECT_EQ(menu->rows[0]->playerText->text, "result.desc.lose.spike");
-  EXPECT_EQ(GameServiceManager::Instance().LastSubmitted("scoreNormal"), 13012);
+  EXPECT_EQ(GameServiceManager::Instance().PendingScore("scoreNormal"), 13012)
+      << "signed out, the score waits in the record";
   EXPECT_EQ(Combined(LoadHighscores(prefs, "normal")), (std::vector<int>{13012}));
   EXPECT_FALSE(prefs.HasKey("highscoresexpert")) << "each mode keeps its own table";
 

@@ -319,6 +319,9 @@ def icons():
                                       (34, -6), (30, 14), (12, 8), (0, 16), (-12, 8)], P.GOLD,
                                      P.OUT, 4),
                                 circle(-10, -4, 5, P.GOLD_MID), circle(10, -2, 5, P.GOLD_MID)]),
+        "iconGames": icon([rect(-28, -20, 34, 44, P.UI_DARKER, P.OUT, 4, rx=5),
+                           group([rect(-10, -24, 34, 44, P.GOLD, P.OUT, 4, rx=5),
+                                  circle(7, -2, 8, P.HERO_TUNIC, P.OUT, 3)], rot=12)]),
         "levelIconBg": document([circle(0, 0, 34, P.UI_DARKER, P.OUT, 4)], ICON),
         "loadIcon": document([group(H.shield_face(), sx=1.6, sy=1.6)]),
     }
@@ -379,7 +382,49 @@ def sprites():
         out["buttonGameUp" + suffix] = game_button(accent, False)
         out["buttonGamePressed" + suffix] = game_button(accent, True)
     out.update(icons())
+    out.update(achievement_icons())
     out["buttonRound"] = round_button([])
     out["buttonPause"] = round_button([rect(-20, -24, 14, 48, P.UI_LABEL, P.OUT, 4, rx=4),
                                        rect(6, -24, 14, 48, P.UI_LABEL, P.OUT, 4, rx=4)])
+    return out
+
+
+# ------------------------------------------------------------------ achievements
+
+def _medal(inner, earned=True):
+    """A round medal 120 across with a ribbon; `inner` is drawn on its face."""
+    rim, face = (P.GOLD_MID, P.GOLD) if earned else (P.UI_DARKER, P.UI_DARK)
+    return document([poly([(-26, 18), (-40, 58), (-20, 50), (-10, 62), (0, 24)], P.LAPIS, P.OUT, 4),
+                     poly([(26, 18), (40, 58), (20, 50), (10, 62), (0, 24)], P.LAPIS_DK, P.OUT, 4),
+                     circle(0, -4, 46, rim, P.OUT, 5), circle(0, -4, 36, face, P.OUT_SOFT, 3),
+                     group(inner, ty=-4)], (-60, -60, 60, 68))
+
+
+def achievement_icons():
+    dark = P.OUT
+    glyphs = {
+        "completeNormal": [group(H.shield_face(), sx=0.7, sy=0.7)],
+        "completeExpert": [group(H.shield_face(), sx=0.7, sy=0.7),
+                           circle(16, -16, 9, P.HEART, dark, 3)],
+        "completeDaily": [circle(0, 0, 12, P.GOLD_DK, dark, 3)] +
+                         [group([rect(-3, -26, 6, 9, P.GOLD_DK, dark, 2, rx=2)], rot=a)
+                          for a in range(0, 360, 45)],
+        "flyingLeap": [path([("M", -24, 14), ("Q", 0, -34, 24, 14)], None, dark, 5),
+                       poly([(18, 4), (28, 18), (12, 18)], dark)],
+        "doubleBomb": [circle(-11, 4, 13, P.UI_DARKER, dark, 3),
+                       circle(12, 4, 13, P.UI_DARKER, dark, 3),
+                       line([(-11, -9), (-6, -20)], P.LAVA, 4), line([(12, -9), (17, -20)], P.LAVA, 4)],
+        "killChain": [path([("M", -14, 0), ("C", -20, -20, 20, -20, 14, 0), ("L", 9, 4),
+                             ("L", 9, 10), ("L", -9, 10), ("L", -9, 4), ("Z",)], "#f4ead8", dark, 3),
+                       ellipse(-6, -4, 4, 4.5, dark), ellipse(6, -4, 4, 4.5, dark)] +
+                      [ellipse(-16 + 16 * i, 22, 7, 5, None, dark, 3) for i in range(3)],
+        "lure": [path([("M", -20, 10), ("L", 0, -20), ("L", 20, 10), ("Z",)], P.LAVA, dark, 4),
+                 circle(0, 2, 5, dark)],
+    }
+    out = {}
+    for name, inner in glyphs.items():
+        out["achievement_" + name] = _medal(inner, True)
+    out["achievementLocked"] = _medal([rect(-14, -4, 28, 22, P.UI_LABEL, dark, 3, rx=3),
+                                       path([("M", -9, -4), ("L", -9, -12), ("Q", 0, -24, 9, -12),
+                                             ("L", 9, -4)], None, P.UI_LABEL, 5)], False)
     return out

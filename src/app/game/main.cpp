@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/game/DailyServerSetup.h"
 #include "app/game/GameInput.h"
+#include "app/game/GameServicesSetup.h"
 #include "board/GameController.h"
 #include "platform/AssetPaths.h"
 #include "platform/DataPaths.h"
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
   // Without --mode the window opens on the menus, which choose the mode themselves.
   const bool menus = !o.modeGiven;
   if (!menus) ApplyMode(engine.prefs, o);
+  sh::SetUpGameServices(engine);
   int speed = o.speed != 0 ? o.speed : engine.prefs.GetInt(sh::settings::kGameSpeed, 1);
   if (!sh::settings::IsGameSpeed(speed)) speed = 1;
 
@@ -245,6 +247,7 @@ int main(int argc, char** argv) {
     sh::CaptureConfig capture{width, height, o.frames, speed, o.screenshot, look};
     bool ok = sh::CaptureFrames(engine, capture, error, afterStep);
     if (scene.gc) sh::DestroyGameScene(engine, scene);
+    sh::ShutDownGameServices();
     if (!ok) {
       std::cerr << "shieldhook: " << error << "\n";
       return sh::cli::kExitFailure;
@@ -330,5 +333,6 @@ int main(int argc, char** argv) {
   sh::PersistentDataManager::Instance().Save();
   engine.prefs.Save();
   if (scene.gc) sh::DestroyGameScene(engine, scene);
+  sh::ShutDownGameServices();
   return code;
 }

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "platform/Log.h"
+#include "platform/RuntimeImages.h"
+#include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SpriteLayout.h"
 
 namespace sh {
@@ -21,17 +23,33 @@ std::string Key(const std::string& name, int width, int height) {
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path directory)
-    : renderer_(renderer), directory_(std::move(directory)) {}
+    : renderer_(renderer), directory_(std::move(directory)) {
+  // Downloaded pictures are checked with the same SDL_image that draws them.
+  InstallSdlImageDecoder();
+}
 
 SpriteCache::~SpriteCache() {
   Clear();
   if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
+namespace {
+template <class S>
+const std::string* RasterOf(const S& source) {
+  return source.raster.empty() ? nullptr : &source.raster;
+}
+}  // namespace
+
 SpriteCache::Source& SpriteCache::Load(const std::string& name) {
   auto it = sources_.find(name);
   if (it != sources_.end()) return it->second;
   Source& source = sources_[name];
+  if (const RuntimeImages::Image* image = RuntimeImages::Instance().Find(name)) {
+    // Drawn whole, one pixel per unit, anchored at its lower-left corner.
+    source.raster = image->bytes;
+    source.info = Info{true, image->size, Vec2{0.0f, -image->size.y}, SliceBorders{}};
+    return source;
+  }
   std::filesystem::path file = directory_ / (name + ".svg");
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -53,13 +71,26 @@ SpriteCache::Source& SpriteCache::Load(const std::string& name) {
 const SpriteCache::Info& SpriteCache::Lookup(const std::string& name) { return Load(name).info; }
 
 SpriteCache::Raster* SpriteCache::Plain(const std::string& key, const std::string& svg, int width,
-                                        int height) {
+                                        int height, const std::string* picture) {
   Raster& raster = rasters_[key];
   raster.lastUsed = frame_;
   if (raster.texture) return &raster;
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-  if (rw) SDL_RWclose(rw);
+  SDL_Surface* loaded = nullptr;
+  if (picture) {
+    SDL_RWops* rw = SDL_RWFromConstMem(picture->data(), static_cast<int>(picture->size()));
+    SDL_Surface* whole = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    loaded = whole ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                   : nullptr;
+    if (loaded) {
+      SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
+      SDL_BlitScaled(whole, nullptr, loaded, nullptr);
+    }
+    if (whole) SDL_FreeSurface(whole);
+  } else {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    loaded = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+  }
   SDL_Surface* surface =
       loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
   if (loaded) SDL_FreeSurface(loaded);
@@ -94,7 +125,7 @@ SDL_Texture* SpriteCache::Composed(const std::string& name, Layout layout, int w
   auto found = rasters_.find(key);
   Raster* composed = found == rasters_.end() ? nullptr : &found->second;
   if (!composed) {
-    Raster* plain = Plain(Key(name, sw, sh), source.svg, sw, sh);
+    Raster* plain = Plain(Key(name, sw, sh), source.svg, sw, sh, RasterOf(source));
     if (!plain) return Placeholder();
     SDL_Surface* from = plain->surface;
     float toPixels = static_cast<float>(from->w) / natural.x;
@@ -163,7 +194,7 @@ SDL_Texture* SpriteCache::Texture(const std::string& name, int width, int height
   Source& source = Load(name);
   if (!source.info.found) return Placeholder();
   std::string key = Key(name, width, height);
-  Raster* plain = Plain(key, source.svg, width, height);
+  Raster* plain = Plain(key, source.svg, width, height, RasterOf(source));
   if (!plain) {
     Log::Error("Sprite '{0}' could not be rasterised ({1}); drawing a placeholder.", name,
                SDL_GetError());

@@ -54,6 +54,7 @@ class SpriteCache {
   struct Source {
     Info info;
     std::string svg;
+    std::string raster;  // a picture that arrived at run time (PNG, JPEG ...), not art
   };
   struct Raster {
     SDL_Surface* surface = nullptr;  // kept to make tinted copies from
@@ -62,7 +63,8 @@ class SpriteCache {
   };
   Source& Load(const std::string& name);
   // The raster of `key`, made from `svg` when missing; null when it cannot be made.
-  Raster* Plain(const std::string& key, const std::string& svg, int width, int height);
+  Raster* Plain(const std::string& key, const std::string& svg, int width, int height,
+                const std::string* raster = nullptr);
   SDL_Texture* Tinted(const std::string& key, Raster& plain, Color tint);
   // Keeps `surface` (taking it) as the raster of `key`.
   Raster* Adopt(const std::string& key, SDL_Surface* surface);

@@ -1,0 +1,66 @@
+#include "services/ServiceLinks.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/Log.h"
+
+namespace sh {
+
+namespace {
+bool IsWeb(const std::string& url) {
+  for (std::string scheme : {"http://", "https://"})
+    if (url.compare(0, scheme.size(), scheme) == 0 && url.size() > scheme.size() &&
+        url.find_first_of(" \t\r\n") == std::string::npos)
+      return true;
+  return false;
+}
+
+std::string WithSlash(std::string url) {
+  if (!url.empty() && url.back() != '/') url += '/';
+  return url;
+}
+}  // namespace
+
+ServiceLinks& ServiceLinks::Current() {
+  static ServiceLinks links;
+  return links;
+}
+
+void ServiceLinks::Load(const std::filesystem::path& dataDir) {
+  const std::filesystem::path file = dataDir / "links.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    Log::Error("{0} is not a JSON object; the built-in web addresses stay", file.string());
+    return;
+  }
+  ServiceLinks next = Current();
+  for (auto [key, field] : {std::pair{"webSiteBase", &next.webSiteBase},
+                            std::pair{"newsletterPage", &next.newsletterPage},
+                            std::pair{"communityPage", &next.communityPage}}) {
+    auto it = doc.find(key);
+    if (it == doc.end()) continue;
+    if (!it->is_string() || !IsWeb(it->get<std::string>())) {
+      Log::Error("{0}: \"{1}\" must be an http(s) address; the built-in web addresses stay",
+                 file.string(), key);
+      return;
+    }
+    *field = it->get<std::string>();
+  }
+  next.webSiteBase = WithSlash(next.webSiteBase);
+  Current() = next;
+}
+
+std::string ServiceLinks::PromoListUrl() const {
+  const std::string base = webSiteBase.empty() ? WithSlash(serverBase) : webSiteBase;
+  if (base.empty()) return "";
+  return base + "CrossPromo/CrossPromoGameDataJson.txt";
+}
+
+}  // namespace sh

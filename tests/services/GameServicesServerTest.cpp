@@ -1,0 +1,238 @@
+// Sign-in, leaderboards and achievements against a real score server on loopback.
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "services/AlertDialogController.h"
+#include "services/Device.h"
+#include "services/GameServer.h"
+#include "services/TrophyController.h"
+#include "support/StubHttpServer.h"
+#include "world/MainController.h"
+#include "world/ResultItemController.h"
+
+namespace sh {
+namespace {
+
+using test::Device;
+using test::GameServer;
+using test::TempDir;
+
+int64_t BoardValue(GameServer& server, const std::string& board, const std::string& alias) {
+  for (const auto& row : server.storage().TopScores(board, 30))
+    if (row.alias == alias) return row.value;
+  return -1;
+}
+
+bool SignedIn(Device& device, int frames = 60) {
+  auto authed = [] { return GameServiceManager::Instance().IsAuthenticated(); };
+  return device.engine().RunUntil(authed, frames);
+}
+
+TEST(GameServicesServer, PendingScoresSurviveAnOutageAndARestart) {
+  GameServer server;
+  ASSERT_TRUE(server.Start());
+  const std::string id = server.AddUser("player1");
+  TempDir dir;
+  GameServiceManager& services = GameServiceManager::Instance();
+  {
+    Device device(dir.path(), server.Base(), id, "Kelo");
+    ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+    ASSERT_TRUE(SignedIn(device));
+    services.SubmitScore(13012, "scoreNormal");
+    device.engine().RunFrames(5);
+    EXPECT_EQ(BoardValue(server, "scoreNormal", "Kelo"), 13012);
+    EXPECT_FALSE(services.PendingScore("scoreNormal")) << "reported at once";
+
+    LogCapture log;
+    server.Stop();  // the outage
+    services.SubmitScore(210005, "scoreNormal");
+    services.SubmitScore(4, "scoreOdyssee");
+    device.engine().RunFrames(5);
+    EXPECT_FALSE(log.Contains("Score reported."));
+    EXPECT_EQ(services.PendingScore("scoreNormal"), 210005);
+    EXPECT_EQ(services.PendingScore("scoreOdyssee"), 4);
+  }
+  // The game is closed and opened again, the server is back.
+  ASSERT_TRUE(server.Start());
+  LogCapture log;
+  Device device(dir.path(), server.Base(), id);
+  ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+  ASSERT_TRUE(SignedIn(device));
+  device.engine().RunFrames(5);
+  EXPECT_TRUE(log.Contains("sync highscore"));
+  EXPECT_EQ(log.Count("Score reported."), 2u);
+  EXPECT_EQ(BoardValue(server, "scoreNormal", "Kelo"), 210005);
+  EXPECT_EQ(BoardValue(server, "scoreOdyssee", "Kelo"), 4);
+  EXPECT_EQ(services.PendingScore("scoreNormal"), 210005)
+      << "entries stay after a report; the board keeps the best anyway";
+}
+
+TEST(GameServicesServer, EachAchievementIsReportedOnce) {
+  GameServer server;
+  ASSERT_TRUE(server.Start());
+  const std::string id = server.AddUser("player1");
+  TempDir dir;
+  PersistentDataManager& record = PersistentDataManager::Instance();
+  {
+    // Earned while the server was away.
+    LogCapture quiet;
+    Device offline(dir.path(), "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/", id);
+    ASSERT_TRUE(offline.flow->RunToScene("MainScene"));
+    record.CompleteAchievement(Unlocks::AchievementName::doubleBomb);
+    offline.engine().RunFrames(5);
+  }
+  LogCapture log;
+  Device device(dir.path(), server.Base(), id);
+  ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+  ASSERT_TRUE(SignedIn(device));
+  device.engine().RunFrames(5);
+  EXPECT_EQ(server.storage().Achievements(id), std::vector<std::string>{"doubleBomb"})
+      << "reported after the sign-in";
+  record.CompleteAchievement(Unlocks::AchievementName::killChain);
+  device.engine().RunFrames(5);
+  record.CompleteAchievement(Unlocks::AchievementName::killChain);  // earned again
+  GameServiceManager::Instance().ReportAchievementsCompleted();
+  device.engine().RunFrames(5);
+  auto known = server.storage().Achievements(id);
+  std::sort(known.begin(), known.end());
+  EXPECT_EQ(known, (std::vector<std::string>{"doubleBomb", "killChain"}));
+  EXPECT_EQ(log.Count("Request to submit progress finished successfully."), 2u)
+      << "one report per achievement, however often it is earned or checked";
+}
+
+TEST(GameServicesServer, TrophyScreenShowsTheServersBoard) {
+  GameServer server;
+  ASSERT_TRUE(server.Start());
+  const std::string other = server.AddUser("other");
+  server.storage().SetAlias(other, "\xC3\x85sa_99!");
+  server.storage().SubmitScore(other, "scoreNormal", 1012045);
+  server.storage().SubmitScore(other, "scoreOdyssee", 12);
+  const std::string id = server.AddUser("player1");
+  TempDir dir;
+  Device device(dir.path(), server.Base(), id, "Kelo");
+  ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+  ASSERT_TRUE(SignedIn(device));
+  GameServiceManager::Instance().SubmitScore(210005, "scoreNormal");
+  device.engine().RunFrames(5);
+
+  test::Tap(device.flow->SceneComponent<MainController>()->trophyButton);
+  ASSERT_TRUE(device.flow->RunToScene("TrophyScene"));
+  TrophyController* trophy = device.flow->SceneComponent<TrophyController>();
+  ASSERT_NE(trophy, nullptr);
+  device.engine().RunFrames(5);
+  ASSERT_EQ(trophy->highscoreItems.size(), 2u);
+  EXPECT_EQ(trophy->statusText->text, MenuText("trophy.error.empty"));
+  const ResultItemController& first = *trophy->highscoreItems[0];
+  EXPECT_EQ(first.rankText->text, "1.");
+  EXPECT_EQ(first.scoreText->text, "45");
+  EXPECT_EQ(first.depthText->text, "012");
+  EXPECT_EQ(first.playerText->text, "sa99");
+  EXPECT_EQ(first.node()->localPosition.y, -160.0f);
+  EXPECT_EQ(trophy->highscoreItems[1]->playerText->text, "Kelo");
+  EXPECT_EQ(trophy->highscoreItems[1]->node()->localPosition.y, -320.0f);
+  EXPECT_TRUE(trophy->canRequestLeaderBoard);
+
+  test::Tap(trophy->odysseeTab);
+  device.engine().RunFrames(5);
+  ASSERT_EQ(trophy->highscoreItems.size(), 1u);
+  EXPECT_EQ(trophy->highscoreItems[0]->depthText->text, "12");
+  EXPECT_FALSE(trophy->highscoreItems[0]->scoreText->enabled) << "odyssee shows days only";
+  EXPECT_FALSE(trophy->highscoreItems[0]->skullicon->enabled);
+
+  test::Tap(trophy->expertTab);
+  device.engine().RunFrames(5);
+  EXPECT_TRUE(trophy->highscoreItems.empty());
+  EXPECT_EQ(trophy->statusText->text, MenuText("trophy.error.leaderboardEmpty"));
+
+  // The server goes away: the next board stays on its loading line, the tabs inactive.
+  LogCapture quiet;
+  server.Stop();
+  test::Tap(trophy->normalTab);
+  device.engine().RunFrames(20);
+  EXPECT_EQ(trophy->statusText->text, MenuText("trophy.error.loading"));
+  EXPECT_FALSE(trophy->canRequestHighscores);
+  test::Tap(trophy->expertTab);
+  EXPECT_EQ(trophy->leaderBoardType, TrophyController::LeaderBoardType::scoreNormal)
+      << "the tabs wait for a board that never comes";
+}
+
+TEST(GameServicesServer, SigningOutTurnsAutomaticSignInOffUntilTheNextSignIn) {
+  GameServer server;
+  ASSERT_TRUE(server.Start());
+  const std::string id = server.AddUser("player1");
+  TempDir dir;
+  GameServiceManager& services = GameServiceManager::Instance();
+  {
+    Device device(dir.path(), server.Base(), id);
+    ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+    ASSERT_TRUE(SignedIn(device)) << "signed in automatically";
+    services.ToggleLogin(true);  // the login menu's button
+    EXPECT_FALSE(services.IsAuthenticated());
+    EXPECT_TRUE(device.engine().prefs.GetBool("autoLoginIsDisabled"));
+  }
+  {
+    LogCapture log;
+    Device device(dir.path(), server.Base(), id);
+    ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+    device.engine().RunFrames(30);
+    EXPECT_FALSE(services.IsAuthenticated()) << "no automatic sign-in after signing out";
+    EXPECT_FALSE(log.Contains("Game Service auto login"));
+    services.ToggleLogin(true);
+    ASSERT_TRUE(SignedIn(device));
+    EXPECT_FALSE(device.engine().prefs.GetBool("autoLoginIsDisabled"));
+  }
+  Device device(dir.path(), server.Base(), id);
+  ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+  EXPECT_TRUE(SignedIn(device)) << "automatic again";
+}
+
+TEST(GameServicesServer, AFailedManualSignInAlertsAndAnAutomaticOneDoesNot) {
+  LogCapture quiet;
+  TempDir dir;
+  const std::string away = "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/";
+  Device device(dir.path(), away, "player1");
+  ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+  device.engine().RunFrames(10);
+  AlertDialog& alert = *OnlineServices::Instance().alert;
+  EXPECT_FALSE(alert.IsShowing()) << "the automatic attempt failed quietly";
+  GameServiceManager::Instance().ToggleLogin(true);
+  device.engine().RunFrames(10);
+  ASSERT_TRUE(alert.IsShowing());
+  EXPECT_EQ(static_cast<AlertDialogController&>(alert).TitleText()->text,
+            MenuText("error.authFailed"));
+}
+
+}  // namespace
+}  // namespace sh
+
+namespace sh {
+namespace {
+
+TEST(GameServicesServer, APlayerWithoutADailyIdSignsInWithOneOfTheServicesOwn) {
+  test::GameServer server;
+  ASSERT_TRUE(server.Start());
+  test::TempDir dir;
+  std::string own;
+  {
+    test::Device device(dir.path(), server.Base(), "");
+    ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+    auto authed = [] { return GameServiceManager::Instance().IsAuthenticated(); };
+    ASSERT_TRUE(device.engine().RunUntil(authed, 60));
+    Preferences& prefs = device.engine().prefs;
+    own = prefs.GetString(kServicesIdKey, "");
+    EXPECT_FALSE(own.empty());
+    EXPECT_TRUE(server.storage().UserExists(own));
+    EXPECT_EQ(prefs.GetString("ID", ""), "") << "the daily still asks for a name first";
+    // The daily makes its own id later; the services keep theirs, and with it the cloud slot.
+    prefs.SetString("ID", server.AddUser("daily1"));
+    prefs.Save();
+  }
+  test::Device device(dir.path(), server.Base(), "");
+  ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+  device.Settle();
+  EXPECT_TRUE(server.storage().Cloud(own, CloudSaveManager::cloudSaveKey));
+  EXPECT_FALSE(server.storage().Cloud("daily1", CloudSaveManager::cloudSaveKey));
+}
+
+}  // namespace
+}  // namespace sh

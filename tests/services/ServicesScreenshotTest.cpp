@@ -1,0 +1,84 @@
+// The services' screens drawn without a display, written under build/screenshots/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Localization.h"
+#include "platform/sdl/OffscreenTarget.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlSession.h"
+#include "platform/services/OnlineServices.h"
+#include "player/UIController.h"
+#include "services/AchievementsPanelController.h"
+#include "services/GameServiceManager.h"
+#include "services/ServicesFlow.h"
+#include "services/TrophyController.h"
+#include "world/PersistentDataManager.h"
+
+namespace sh {
+namespace {
+
+std::filesystem::path ShotPath(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::filesystem::path dir =
+      ec ? std::filesystem::temp_directory_path() : exe.parent_path().parent_path();
+  return dir / "screenshots" / (name + ".png");
+}
+
+class ServicesScreenshot : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.Ok()) << session.Error();
+    ASSERT_TRUE(target.Ok()) << target.Error();
+    UIController::localize = [](std::string_view key) { return Localization::Instance().Get(key); };
+    renderer = std::make_unique<SdlRenderer>(target.Renderer(), nullptr);
+  }
+  void TearDown() override { UIController::localize = nullptr; }
+  void Save(test::ServicesFlow& flow, const std::string& name) {
+    renderer->Render(*flow.engine->sceneRoot, flow.engine->Time());
+    std::filesystem::path file = ShotPath(name);
+    ASSERT_TRUE(renderer->RenderToPng(file));
+    EXPECT_GT(std::filesystem::file_size(file), 10000u);
+  }
+
+  SdlSession session{false};
+  OffscreenTarget target{720, 1280};
+  std::unique_ptr<SdlRenderer> renderer;
+};
+
+TEST_F(ServicesScreenshot, TrophyScreenAchievementsAndAlert) {
+  test::ServicesFlow flow;
+  ASSERT_TRUE(flow.RunToScene("MainScene"));
+  PersistentDataManager& record = PersistentDataManager::Instance();
+  record.CompleteAchievement(Unlocks::AchievementName::completeNormal);
+  record.CompleteAchievement(Unlocks::AchievementName::killChain);
+  ASSERT_TRUE(flow.loader().canLoad);
+  flow.loader().LoadScene("TrophyScene", 350);
+  ASSERT_TRUE(flow.RunToScene("TrophyScene"));
+  TrophyController* trophy = flow.SceneComponent<TrophyController>();
+  ASSERT_NE(trophy, nullptr);
+  // Rows as a loaded board shows them.
+  trophy->OnScoresLoaded({{1012045, 1, "\xC3\x85sa_99!"},
+                          {210007, 2, "Kelo"},
+                          {110012, 3, "dune walker"},
+                          {13004, 4, "Player 4"}});
+  flow.engine->RunFrames(5);
+  Save(flow, "trophy-screen");
+
+  GameServiceManager::Instance().ShowAchievements();
+  flow.engine->RunFrames(5);
+  Save(flow, "achievements-panel");
+  AchievementsPanelController::Current()->Close();
+
+  flow.loader().LoadScene("MainScene", 350);
+  ASSERT_TRUE(flow.RunToScene("MainScene"));
+  OnlineServices::Instance().alert->Show(
+      AlertSpec{MenuText("cloud.cloud"), MenuText("cloud.load.android"), MenuText("button.yes"),
+                [] {}, MenuText("button.not"), [] {}});
+  flow.engine->RunFrames(5);
+  Save(flow, "alert-dialog");
+}
+
+}  // namespace
+}  // namespace sh
