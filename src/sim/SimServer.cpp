@@ -15,19 +15,6 @@ using nlohmann::json;
 
 std::string Error(const std::string& message) { return json{{"error", message}}.dump(); }
 
-// Makes the session's game the one game code reaches: its engine, pools and board.
-void Use(SimSession& session) {
-  session.game().engine().MakeCurrent();
-  GameController::Instance = session.game().scene().gc;
-}
-
-// Ends a session with its own game current, so that its objects leave its own pool.
-void Drop(std::unique_ptr<SimSession>& session) {
-  if (!session) return;
-  Use(*session);
-  session.reset();
-}
-
 // Reads an optional integer field; false (with `error`) when present but not an integer in range.
 bool OptionalInt(const json& req, const char* key, long long lo, long long hi, long long& out,
                  std::string& error) {
@@ -56,8 +43,6 @@ bool OptionalString(const json& req, const char* key, std::string& out, std::str
 }
 
 }  // namespace
-
-SimServer::~SimServer() { Drop(session_); }
 
 std::string SimServer::Handle(const std::string& line) {
   std::string error;
@@ -88,18 +73,17 @@ std::string SimServer::Handle(const std::string& line) {
       if (it == req.end()) return Error("load needs \"state\": the saved board (text or object)");
       state = it->is_string() ? it->get<std::string>() : it->dump();
     }
-    // The board in play stays until the new one stands: a refused request leaves it playable.
+    // A request refused for what it asks keeps the board in play. Only then does the old board
+    // go: each session's engine is the process's current one while it lives.
+    const bool valid = cmd == "new" ? HeadlessGame::CheckOptions(o, error)
+                                    : SimSession::CheckSavedBoard(state, o.mode, error);
+    if (!valid) return Error(error);
+    session_.reset();
     auto next = std::make_unique<SimSession>();
     const bool ok =
         cmd == "new" ? next->New(o, error) : next->Load(state, o.mode, o.engineSeed, error, o.day);
-    if (!ok) {
-      Drop(next);
-      if (session_) Use(*session_);
-      return Error(error);
-    }
-    Drop(session_);
+    if (!ok) return Error(error);
     session_ = std::move(next);
-    Use(*session_);
     return json::parse(session_->Json()).dump();
   }
 

@@ -12,9 +12,8 @@ namespace sh {
 class SimServer {
  public:
   // Requests: {"cmd": "new"|"load"|"state"|"legal"|"act", ...}; a failure is {"error": "..."},
-  // and leaves the board in play as it was.
+  // and a refused request leaves the board in play as it was.
   std::string Handle(const std::string& line);
-  ~SimServer();
 
  private:
   std::unique_ptr<SimSession> session_;

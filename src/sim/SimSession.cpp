@@ -34,18 +34,24 @@ bool SimSession::New(const NewBoardOptions& options, std::string& error) {
   return true;
 }
 
-bool SimSession::Load(const std::string& stateJson, const std::string& mode, uint64_t engineSeed,
-                      std::string& error, int day) {
+bool SimSession::CheckSavedBoard(const std::string& stateJson, const std::string& mode,
+                                 std::string& error) {
   if (mode != "normal" && mode != "expert" && mode != "odysee") {
     error = "saved boards exist only in the normal, expert and odysee modes";
     return false;
   }
-  // Checked as the restore checks it, so the reply can say what is wrong.
+  // Checked as the restore checks it, so the caller can say what is wrong.
   GameState state;
   if (!FromJson(stateJson, state, error) || !CheckGameState(state, error)) {
     error = "not a saved board: " + error;
     return false;
   }
+  return true;
+}
+
+bool SimSession::Load(const std::string& stateJson, const std::string& mode, uint64_t engineSeed,
+                      std::string& error, int day) {
+  if (!CheckSavedBoard(stateJson, mode, error)) return false;
   Engine& engine = game_.engine();
   engine.random.Seed(engineSeed);
   engine.prefs.SetString("gameMode", mode);

@@ -23,6 +23,9 @@ class SimSession {
   // odyssee board is played on `day` (its hearts and goal are the day's).
   bool Load(const std::string& stateJson, const std::string& mode, uint64_t engineSeed,
             std::string& error, int day = 1);
+  // What Load refuses before it touches anything, with the reason.
+  static bool CheckSavedBoard(const std::string& stateJson, const std::string& mode,
+                              std::string& error);
 
   // The cells each action offers now (empty when the action cannot be chosen).
   std::vector<std::pair<int, int>> Legal(SimAction action);

@@ -29,30 +29,22 @@ bool HeadlessGame::RunToHeroTurn(int maxFrames) {
   return engine_->RunUntil(ready, maxFrames);
 }
 
-bool HeadlessGame::StartNew(const NewBoardOptions& options, std::string& error) {
+bool HeadlessGame::CheckOptions(const NewBoardOptions& options, std::string& error) {
   const std::string& mode = options.mode;
   if (mode != "normal" && mode != "expert" && mode != "daily" && mode != "odysee" &&
       mode != "tutorial") {
     error = "unknown mode '" + mode + "' (normal, expert, daily, odysee, tutorial)";
     return false;
   }
-  Preferences& prefs = engine_->prefs;
-  engine_->random.Seed(options.engineSeed);
-  prefs.SetString("gameMode", mode);
-  if (mode == "daily") {
-    // A date that names no day would quietly give today's board instead.
-    if (options.date.find(' ') != std::string::npos || !DailySeedFromText(options.date)) {
-      error = "daily needs --date YYYY-MM-DD (a real day)";
-      return false;
-    }
-    prefs.SetString("fixedDailyTime", options.date + " 00:00:00");
+  // A date that names no day would quietly give today's board instead.
+  if (mode == "daily" &&
+      (options.date.find(' ') != std::string::npos || !DailySeedFromText(options.date))) {
+    error = "daily needs --date YYYY-MM-DD (a real day)";
+    return false;
   }
-  if (mode == "odysee") {
-    if (options.day < 1) {
-      error = "--day must be 1 or more";
-      return false;
-    }
-    prefs.SetInt("odyseeLevel", options.day);
+  if (mode == "odysee" && options.day < 1) {
+    error = "--day must be 1 or more";
+    return false;
   }
   int first = mode == "expert" ? 7 : 1;
   int last = mode == "expert" ? 16 : 10;
@@ -66,6 +58,18 @@ bool HeadlessGame::StartNew(const NewBoardOptions& options, std::string& error) 
     error = "--depth is not used in mode " + mode;
     return false;
   }
+  return true;
+}
+
+bool HeadlessGame::StartNew(const NewBoardOptions& options, std::string& error) {
+  if (!CheckOptions(options, error)) return false;
+  const std::string& mode = options.mode;
+  Preferences& prefs = engine_->prefs;
+  engine_->random.Seed(options.engineSeed);
+  prefs.SetString("gameMode", mode);
+  if (mode == "daily") prefs.SetString("fixedDailyTime", options.date + " 00:00:00");
+  if (mode == "odysee") prefs.SetInt("odyseeLevel", options.day);
+  const int depth = options.depth == 0 ? (mode == "expert" ? 7 : 1) : options.depth;
 
   // A new board, not the mode's saved run; the board before (if any) goes first.
   PersistentDataManager::Instance().RemoveSaveGame(mode);

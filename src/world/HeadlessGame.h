@@ -26,6 +26,8 @@ class HeadlessGame {
 
   // Builds a new board and runs it to the first hero turn; false with `error` set on bad options.
   bool StartNew(const NewBoardOptions& options, std::string& error);
+  // What StartNew refuses before it touches anything: a mode, date, day or depth it cannot play.
+  static bool CheckOptions(const NewBoardOptions& options, std::string& error);
   // Steps frames until the hero's turn waits for input; false if it never comes.
   bool RunToHeroTurn(int maxFrames = 6000);
   bool IsHeroTurn() const;
