@@ -346,6 +346,15 @@ void Step(ClipPart& part, const Symbol& symbol, int frames, const Definition& de
     if (const Symbol* s = def.InstanceSymbol(seq, child.name)) Step(child, *s, frames, def);
 }
 
+bool PartLoopsOnly(const ClipPart& part, const Symbol& symbol, const Definition& def) {
+  const Sequence& seq = symbol.Pick(part.sequence);
+  if (part.playing && !(part.looping && seq.loop) && part.frame < seq.frames) return false;
+  for (const ClipPart& child : part.children)
+    if (const Symbol* s = def.InstanceSymbol(seq, child.name); s && !PartLoopsOnly(child, *s, def))
+      return false;
+  return true;
+}
+
 // The state a child clip shows: its own part, else one of that name further up
 // (the game may have set it there), else none: it then follows its parent's frame.
 const ClipPart* Lookup(const std::vector<const ClipPart*>& scopes, std::string_view name) {
@@ -470,6 +479,11 @@ void ClipLibrary::Evaluate(const AnimationClip& clip, std::vector<ClipDrawItem>&
   origin.tint = clip.color;
   Drawer drawer{*def, out, {}};
   drawer.Draw(def->symbols[static_cast<size_t>(def->root)], &clip.root, 1, origin, 0);
+}
+
+bool ClipLibrary::LoopsOnly(const AnimationClip& clip) const {
+  const Definition* def = Find(clip.clipName);
+  return !def || PartLoopsOnly(clip.root, def->symbols[static_cast<size_t>(def->root)], *def);
 }
 
 bool ClipLibrary::HasPart(std::string_view clipName, std::string_view partName) const {

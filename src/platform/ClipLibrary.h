@@ -50,6 +50,9 @@ class ClipLibrary {
   void Advance(AnimationClip& clip, double dt) const;
   // The sprites the clip shows now, appended to `out` back to front.
   void Evaluate(const AnimationClip& clip, std::vector<ClipDrawItem>& out) const;
+  // True when nothing in the clip plays towards an end: every playing part shows a
+  // sequence that wraps (an idle loop), so its frames change but nothing happens.
+  bool LoopsOnly(const AnimationClip& clip) const;
 
   // What the art holds, for tests and tools: whether a child clip of that name is
   // placed anywhere, whether one has the sequence, and every sprite a clip can draw.

@@ -117,6 +117,34 @@ TEST_F(ClipLibraryTest, AdvanceLoopsOrHoldsOnTheLastFrame) {
   }
 }
 
+TEST_F(ClipLibraryTest, OnlyLoopingPartsCountAsIdle) {
+  struct Case {
+    const char* sequence;
+    bool partLoops;
+    bool playing;
+    int frame;
+    bool idle;
+  };
+  const Case cases[] = {
+      {"walk", true, true, 2, true},    // wraps for ever
+      {"jump", true, true, 1, false},   // plays towards its end
+      {"jump", true, true, 3, true},    // done: holds on its last frame
+      {"walk", false, true, 2, false},  // asked to stop at the end
+      {"walk", false, true, 4, true},  {"jump", true, false, 1, true},  // stopped
+  };
+  EXPECT_TRUE(library.LoopsOnly(clip)) << "a fresh clip plays its default loop";
+  for (const Case& c : cases) {
+    ClipPart& pose = Pose(c.sequence, c.frame);
+    pose.looping = c.partLoops;
+    pose.playing = c.playing;
+    EXPECT_EQ(library.LoopsOnly(clip), c.idle)
+        << c.sequence << " at " << c.frame << (c.playing ? " playing" : " stopped");
+  }
+  AnimationClip unknown;
+  unknown.clipName = "huge";
+  EXPECT_TRUE(library.LoopsOnly(unknown)) << "a clip without art never changes";
+}
+
 TEST_F(ClipLibraryTest, StepsShorterThanAFrameAddUp) {
   ASSERT_TRUE(library.LoadFile(folder.Write("fast", TinyClip(30))));
   clip.clipName = "fast";

@@ -26,6 +26,10 @@ void ClipSet::Advance(Node& root, double dt) const {
     if (clip->node()->ActiveInHierarchy()) library_->Advance(*clip, dt);
 }
 
+bool ClipSet::LoopsOnly(const AnimationClip& clip) const {
+  return !library_ || library_->LoopsOnly(clip);
+}
+
 void ClipSet::Expand(const AnimationClip& clip, const WorldTransform& world,
                      std::vector<ClipSpriteOut>& out) const {
   if (!library_) return;

@@ -25,6 +25,8 @@ class ClipSet {
   bool Loaded() const { return loaded_; }
   // Advances every clip under `root` by `dt` seconds of game time.
   void Advance(Node& root, double dt) const;
+  // See ClipLibrary::LoopsOnly.
+  bool LoopsOnly(const AnimationClip& clip) const;
   // Appends the clip's sprites in world space.
   void Expand(const AnimationClip& clip, const WorldTransform& world,
               std::vector<ClipSpriteOut>& out) const;

@@ -82,6 +82,8 @@ void DrawList::Visit(const Node& node, const WorldTransform& parent,
         part.order = clip->sortingOrder + out.order;
         part.transform = out.sprite.transform;
         part.clipSprite = clipSprites_.size();
+        part.clip = clip;
+        part.clipWorld = world;
         clipSprites_.push_back(std::move(out.sprite));
         Add(part, node);
       }

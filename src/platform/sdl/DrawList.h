@@ -47,7 +47,9 @@ struct DrawItem {
   const SpriteRenderer* sprite = nullptr;
   const TextLabel* text = nullptr;
   const ParticleEffect* particles = nullptr;
-  size_t clipSprite = 0;  // index into DrawList::clipSprites
+  size_t clipSprite = 0;                // index into DrawList::clipSprites
+  const AnimationClip* clip = nullptr;  // the clip a clip sprite comes from
+  WorldTransform clipWorld;             // and that clip's own transform
 };
 
 // Expands a clip into its sprites: (clip, its world transform, out) -> appends

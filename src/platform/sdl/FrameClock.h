@@ -17,6 +17,8 @@ class FrameClock {
 
   // Adds `realSeconds` of display time; returns the logic steps to run now.
   int Advance(double realSeconds);
+  // Real seconds until the next logic step is due.
+  double UntilNextStep() const { return accumulator_ < kStep ? kStep - accumulator_ : 0.0; }
 
  private:
   double accumulator_ = 0.0;

@@ -1,11 +1,17 @@
 #include "platform/sdl/SdlApp.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/AssetPaths.h"
 #include "platform/Log.h"
 
 namespace sh {
+
+namespace {
+// Real seconds without input or a real change after which idle loops stop being drawn.
+constexpr double kLoopsRestAfter = 2.0;
+}  // namespace
 
 SdlApp::SdlApp(Engine& engine) : engine_(engine) {}
 
@@ -143,11 +149,27 @@ int SdlApp::Run() {
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const Uint64 start = SDL_GetPerformanceCounter();
   Uint64 last = start;
+  bool drewLast = true;
+  bool shownAny = false;
+  SdlRenderer::Digests shown;
+  double lastLively = 0.0;
   while (running_) {
     SDL_Event event;
     SyncPixelRatio();
     input_->SyncTextInput();
-    while (SDL_PollEvent(&event)) input_->Handle(event);
+    bool input = false;
+    if (!drewLast) {
+      // The picture stood still last frame: sleep until an event or the next logic step.
+      int wait = static_cast<int>(std::ceil(clock_.UntilNextStep() * 1000.0));
+      if (SDL_WaitEventTimeout(&event, std::max(1, wait)) != 0) {
+        input_->Handle(event);
+        input = true;
+      }
+    }
+    while (SDL_PollEvent(&event)) {
+      input_->Handle(event);
+      input = true;
+    }
     if (!running_) break;
 
     Uint64 now = SDL_GetPerformanceCounter();
@@ -158,8 +180,24 @@ int SdlApp::Run() {
       StepGame(engine_, clips_);
       if (afterStep) afterStep();
     }
-    renderer_->Render(*engine_.sceneRoot, engine_.Time());
-    SDL_RenderPresent(sdlRenderer_);
+    // Logic steps run whatever happens; only a frame that looks new is drawn. Any event
+    // (an expose, a resize) draws too, since the window's old picture may be gone. Idle
+    // loops (lava, breathing, dust) play on only for a while after the last real change:
+    // a board waiting for its player then rests on a still picture.
+    SdlRenderer::Digests digest = renderer_->Prepare(*engine_.sceneRoot, engine_.Time());
+    const double realNow = static_cast<double>(now - start) / static_cast<double>(frequency);
+    if (input || !shownAny || digest.steady != shown.steady) lastLively = realNow;
+    drewLast = input || !shownAny || digest.steady != shown.steady ||
+               (digest.all != shown.all && realNow - lastLively < kLoopsRestAfter);
+    if (drewLast) {
+      renderer_->DrawPrepared(engine_.Time());
+      SDL_RenderPresent(sdlRenderer_);
+      shown = digest;
+      shownAny = true;
+      ++presented_;
+    } else {
+      renderer_->SkipPrepared();
+    }
 
     double total =
         static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
@@ -167,14 +205,16 @@ int SdlApp::Run() {
       Log::Info("Closing after {0} s, as asked.", maxSeconds_);
       running_ = false;
     }
-    if (!vsync_) {
-      // No vsync to wait on: keep to about the display rate instead of spinning.
+    if (drewLast) {
+      // Keep to about the display rate even where vsync does not hold the present back
+      // (a virtual display, a driver that ignores it).
       double spent =
           static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
       if (spent < FrameClock::kStep)
         SDL_Delay(static_cast<Uint32>((FrameClock::kStep - spent) * 1000.0));
     }
   }
+  Log::Info("Window drew {0} frames in {1} logic steps.", presented_, engine_.scheduler.Frame());
   return 0;
 }
 

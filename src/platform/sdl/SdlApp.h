@@ -1,6 +1,7 @@
 #pragma once
 // The game window and its loop: events, then as many fixed 1/60 s logic steps
-// as real time (times the game speed) calls for, then one drawn frame.
+// as real time (times the game speed) calls for, then one drawn frame when the
+// picture changed; while it stands still the loop sleeps on events.
 
 #include <SDL.h>
 
@@ -69,6 +70,8 @@ class SdlApp {
   ClipSet& clips() { return clips_; }
   SDL_Window* window() const { return window_; }
   float ScreenRatio() const;
+  // Frames drawn and presented so far; a still picture is not drawn again.
+  uint64_t PresentedFrames() const { return presented_; }
 
   // One logic step: the engine's frame, then the clips' frames.
   static void StepGame(Engine& engine, const ClipSet& clips);
@@ -87,6 +90,7 @@ class SdlApp {
   FrameClock clock_;
   bool running_ = false;
   bool vsync_ = false;
+  uint64_t presented_ = 0;
   double maxSeconds_ = 0.0;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/sdl/ClipSet.h"
+#include "platform/sdl/FrameDigest.h"
 #include "platform/sdl/ParticleLooks.h"
 
 namespace sh {
@@ -74,7 +75,38 @@ void SdlRenderer::FitCamera() {
 }
 
 void SdlRenderer::Render(const Node& root, double now) {
+  Prepare(root, now);
+  DrawPrepared(now);
+}
+
+SdlRenderer::Digests SdlRenderer::Prepare(const Node& root, double now) {
   FitCamera();
+  ClipExpander expand;
+  if (clips_ && clips_->Loaded())
+    expand = [this](const AnimationClip& clip, const WorldTransform& world,
+                    std::vector<ClipSpriteOut>& out) { clips_->Expand(clip, world, out); };
+  list_.Collect(root, expand);
+  FrameDigest all;
+  all.Add(camera_.WindowWidth());
+  all.Add(camera_.WindowHeight());
+  all.Add(camera_.Scale());
+  FrameDigest steady = all;
+  // Live particles move every step: a frame with any is never the same as the last.
+  for (const sh::DrawItem& item : list_.Items()) {
+    if (item.kind != sh::DrawItem::Kind::Particles) continue;
+    const std::vector<Particle>* live = particles_.Update(*item.particles, item.sceneOrder, now);
+    if (!live || live->empty()) continue;
+    all.Add(now);
+    if (!item.particles->looping) steady.Add(now);
+  }
+  auto loopsOnly = [this](const AnimationClip& clip) { return !clips_ || clips_->LoopsOnly(clip); };
+  DigestDrawList(list_, loopsOnly, all, steady);
+  return Digests{all.Value(), steady.Value()};
+}
+
+void SdlRenderer::SkipPrepared() { particles_.EndFrame(); }
+
+void SdlRenderer::DrawPrepared(double now) {
   // Opaque fills: a blended fill is a slow per-pixel path in the software renderer.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
@@ -86,12 +118,6 @@ void SdlRenderer::Render(const Node& root, double now) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // The letterbox stays clear: the border strips reach past the view's sides.
   SDL_RenderSetClipRect(renderer_, &view);
-
-  ClipExpander expand;
-  if (clips_ && clips_->Loaded())
-    expand = [this](const AnimationClip& clip, const WorldTransform& world,
-                    std::vector<ClipSpriteOut>& out) { clips_->Expand(clip, world, out); };
-  list_.Collect(root, expand);
   stats_ = Stats{list_.Items().size(), 0};
   for (const sh::DrawItem& item : list_.Items()) DrawItem(item, now);
   SDL_RenderSetClipRect(renderer_, nullptr);

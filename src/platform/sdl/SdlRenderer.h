@@ -43,6 +43,16 @@ class SdlRenderer {
   void Render(const Node& root, double now);
   // Draws labels with the fonts of `language` from now on (English's when it has none).
   void SetLanguage(const std::string& language);
+  // Render in two halves, so that a frame that looks like the last one need not be drawn:
+  // Prepare collects what `root` shows at `now` and returns its digests; then either
+  // DrawPrepared draws it or SkipPrepared lets it go.
+  struct Digests {
+    uint64_t all = 0;     // the whole picture
+    uint64_t steady = 0;  // leaving out idle loops (looping clips and particle effects)
+  };
+  Digests Prepare(const Node& root, double now);
+  void DrawPrepared(double now);
+  void SkipPrepared();
   // Writes the target's pixels as they are now; false (logged) on failure.
   bool RenderToPng(const std::filesystem::path& file);
 

@@ -1,5 +1,6 @@
-// Starts the real game in a window under a virtual X server, clicks the leap
-// button and a leap cell like a player, waits for the next hero turn and replays the run.
+// Starts the real game in a window under a virtual X server, leaves the board idle a
+// moment (it must cost almost no CPU), clicks the leap button and a leap cell like a
+// player, waits for the next hero turn and replays the run.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -71,6 +72,13 @@ TEST(WindowSmoke, ClickingALeapCellPassesTheTurn) {
          << "wait_for() { for i in $(seq 1 300); do grep -q \"$1\" '" << log.string()
          << "' && return 0; sleep 0.1; done; return 1; }\n"
          << "wait_for 'hero turn 1' || { kill $pid; exit 3; }\n"
+         // Left alone, the board settles to a still picture: CPU time over 3 s of rest.
+         << "sleep 3\n"
+         << "t0=$(awk '{ print $14 + $15 }' /proc/$pid/stat)\n"
+         << "sleep 3\n"
+         << "t1=$(awk '{ print $14 + $15 }' /proc/$pid/stat)\n"
+         << "echo \"idle ticks $((t1 - t0)) per $(getconf CLK_TCK) in 3 s\" > '"
+         << (dir / "idle.txt").string() << "'\n"
          << "wid=$(xdotool search --sync --name 'Shield & Hook' | head -1)\n"
          << "xdotool mousemove --window \"$wid\" " << static_cast<int>(b.x) << " "
          << static_cast<int>(b.y) << " click 1\n"
@@ -89,6 +97,19 @@ TEST(WindowSmoke, ClickingALeapCellPassesTheTurn) {
   text << in.rdbuf();
   EXPECT_EQ(rc, 0) << "no second hero turn; the game said:\n" << text.str();
   EXPECT_NE(text.str().find("hero turn 2"), std::string::npos);
+
+  // An idle board costs almost nothing: under 5 % of one core.
+  std::ifstream idleIn(dir / "idle.txt");
+  std::string word1;
+  std::string word2;
+  long ticks = -1;
+  std::string per;
+  long perSecond = 0;
+  idleIn >> word1 >> word2 >> ticks >> per >> perSecond;
+  ASSERT_GE(ticks, 0) << "no idle measurement";
+  ASSERT_GT(perSecond, 0);
+  const double share = static_cast<double>(ticks) / static_cast<double>(perSecond) / 3.0;
+  EXPECT_LT(share, 0.05) << "the idle board used " << share * 100 << " % of a core";
 
   // The window kept the run as a replay, and it plays the same turn headless.
   std::vector<std::filesystem::path> replays;
