@@ -58,6 +58,7 @@ void SdlRenderer::SetLanguage(const std::string& language) {
     fonts = DefaultFontChain("English");
   }
   text_ = std::make_unique<TextRenderer>(renderer_, std::move(fonts));
+  ++fontChanges_;  // the same texts look different now
 }
 
 void SdlRenderer::FitCamera() {
@@ -90,6 +91,7 @@ SdlRenderer::Digests SdlRenderer::Prepare(const Node& root, double now) {
   all.Add(camera_.WindowWidth());
   all.Add(camera_.WindowHeight());
   all.Add(camera_.Scale());
+  all.Add(fontChanges_);
   FrameDigest steady = all;
   // Live particles move every step: a frame with any is never the same as the last.
   for (const sh::DrawItem& item : list_.Items()) {

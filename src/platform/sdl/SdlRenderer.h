@@ -82,6 +82,7 @@ class SdlRenderer {
   DrawList list_;
   Stats stats_;
   float fittedScale_ = 0.0f;
+  int fontChanges_ = 0;
 };
 
 // The fonts for a language, first choice first.
