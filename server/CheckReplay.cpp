@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/Log.h"
@@ -44,7 +45,66 @@ std::string Mismatch(const std::string& text, const CivilDate& date, int result,
   return "";
 }
 
+void LimitCpu(int limitMs) {
+  // The parent kills us at the limit; this only stops a run-away child it lost track of.
+  const rlim_t seconds = static_cast<rlim_t>(limitMs / 1000 + 2);
+  const rlimit cpu{seconds, seconds};
+  setrlimit(RLIMIT_CPU, &cpu);
+}
+
+std::string ReadInput() {
+  return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+}
+
+// The simulator's board document without the saved-board text the viewer has no use for, and
+// with only the events since the state before (`seen` counts those already shown).
+nlohmann::json BoardState(SimSession& session, size_t& seen) {
+  nlohmann::json doc = nlohmann::json::parse(session.Json());
+  nlohmann::json state = std::move(doc["sim"]);
+  nlohmann::json& events = state["events"];
+  if (events.size() < seen) seen = 0;  // the board's list started again
+  nlohmann::json fresh(events.begin() + static_cast<std::ptrdiff_t>(seen), events.end());
+  seen = events.size();
+  events = std::move(fresh);
+  return state;
+}
+
 }  // namespace
+
+int RunStepsMain(int argc, char** argv) {
+  Log::SetLevel(LogLevel::Off);
+  const auto limitMs = argc == 3 ? ParseSmallNumber(argv[2], 7) : std::nullopt;
+  if (!limitMs) return 2;
+  LimitCpu(*limitMs);
+  Replay replay;
+  std::string error;
+  if (!ParseReplay(ReadInput(), replay, error) || replay.options.mode != "daily" || replay.start)
+    return 1;
+  SimSession session;
+  if (!session.New(replay.options, error)) return 1;
+  nlohmann::json steps = nlohmann::json::array();
+  size_t seen = 0;
+  steps.push_back({{"phase", "start"}, {"state", BoardState(session, seen)}});
+  for (const ReplayStep& step : replay.actions) {
+    if (step.retry) {
+      if (!session.Retry(error)) return 1;
+      steps.push_back({{"phase", "retry"}, {"state", BoardState(session, seen)}});
+      continue;
+    }
+    if (session.RunOver() || !session.Act(step.action, step.x, step.y, true, error)) return 1;
+    steps.push_back({{"phase", "hero"},
+                     {"action", SimSession::kActionNames[static_cast<size_t>(step.action)]},
+                     {"x", step.x},
+                     {"y", step.y},
+                     {"state", BoardState(session, seen)}});
+    if (session.RunOver()) break;
+    if (!session.game().RunToHeroTurn() && !session.RunOver()) return 1;
+    steps.push_back({{"phase", "enemies"}, {"state", BoardState(session, seen)}});
+  }
+  if (!session.RunOver()) return 1;
+  std::printf("%s\n", steps.dump().c_str());
+  return 0;
+}
 
 int CheckReplayMain(int argc, char** argv) {
   Log::SetLevel(LogLevel::Off);

@@ -7,4 +7,9 @@ namespace sh::server {
 // ReplayChecker as a child; returns the exit status.
 int CheckReplayMain(int argc, char** argv);
 
+// `shieldhook-server run-steps LIMIT_MS`: reads a daily replay on standard input and prints the
+// board states of the web viewer, a JSON array: the start, then after each hero action and after
+// each enemy turn. Exit status 1 when the replay cannot be played to its end.
+int RunStepsMain(int argc, char** argv);
+
 }  // namespace sh::server

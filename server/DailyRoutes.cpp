@@ -42,7 +42,7 @@ void Upload(ServerContext& context, const httplib::Request& req, httplib::Respon
   auto entry = ValidateDailyUpload(*form, context.Now(), reason);
   if (!entry) return Reject(req, res, reason);
   if (!context.storage->UserExists(entry->userId)) return Reject(req, res, "unknown userID");
-  if (!replay.empty() && context.checker) {
+  if (!replay.empty() && context.checker && options.verifyReplays != VerifyMode::off) {
     std::string why;
     entry->verification = context.checker->Check(replay, *entry, why);
     if (entry->verification == Verification::suspect) {
@@ -51,7 +51,7 @@ void Upload(ServerContext& context, const httplib::Request& req, httplib::Respon
         return Reject(req, res, "replay does not match the result: " + why);
     }
   }
-  const bool stored = context.storage->AddDailyEntry(*entry, Seconds(context.Now()));
+  const bool stored = context.storage->AddDailyEntry(*entry, replay, Seconds(context.Now()));
   Answer(res, 200, stored ? "stored" : "already stored");
 }
 

@@ -27,6 +27,10 @@ struct Options {
   std::string replayChecker;
   std::chrono::milliseconds replayTimeLimit{5000};
   std::string promoFile;  // served as the cross-promotion list; empty: 404
+  // The web pages (the day's table, the run viewer) and the game's sprites they draw with;
+  // empty: no web front end.
+  std::string webDir;
+  std::string spritesDir;
 
   // Abuse limits.
   size_t maxFormBytes = 64 * 1024;

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 #include "platform/Log.h"
@@ -49,9 +50,12 @@ bool Server::Start(std::string& error) {
   context.storage = OpenStorage(options.database, error);
   if (!context.storage) return false;
   context.limiter = std::make_unique<RateLimiter>(options.ratePerSecond, options.rateBurst);
-  if (options.verifyReplays != VerifyMode::off && !options.replayChecker.empty())
+  if (!options.replayChecker.empty()) {
+    // A checker child that dies early must not take the server with it when it is written to.
+    std::signal(SIGPIPE, SIG_IGN);
     context.checker =
         std::make_unique<ReplayChecker>(options.replayChecker, options.replayTimeLimit);
+  }
 
   httplib::Server& http = impl_->http;
   const int threads = std::max(1, options.threads);
@@ -101,6 +105,13 @@ bool Server::Start(std::string& error) {
   });
   AddDailyRoutes(http, context);
   AddServiceRoutes(http, context);
+  AddWebRoutes(http, context);
+  // Pages and answers alike: nothing but this server's own files may be loaded or run.
+  http.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Security-Policy", "default-src 'self'");
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("Referrer-Policy", "no-referrer");
+  });
 
   impl_->port = options.port == 0
                     ? http.bind_to_any_port(options.host)

@@ -36,5 +36,6 @@ bool ReadBody(const httplib::ContentReader& reader, size_t limit, std::string& b
 
 void AddDailyRoutes(httplib::Server& http, ServerContext& context);
 void AddServiceRoutes(httplib::Server& http, ServerContext& context);
+void AddWebRoutes(httplib::Server& http, ServerContext& context);
 
 }  // namespace sh::server

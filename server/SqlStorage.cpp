@@ -74,14 +74,15 @@ std::optional<std::string> SqlStorage::Alias(const std::string& id) {
   return rows.front().Text(0);
 }
 
-bool SqlStorage::AddDailyEntry(const DailyEntry& e, int64_t uploadedAt) {
+bool SqlStorage::AddDailyEntry(const DailyEntry& e, const std::string& replay, int64_t uploadedAt) {
   int64_t changes = 0;
   Write(
       "INSERT INTO daily_scores (user_id, day, result, depth, score, combined_score, deathtype,"
-      " username, verification, uploaded_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"
+      " username, verification, uploaded_at, replay)"
+      " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"
       " ON CONFLICT (user_id, day) DO NOTHING",
       {e.userId, e.date, int64_t{e.result}, int64_t{e.depth}, int64_t{e.score}, e.combinedScore,
-       e.deathtype, e.username, static_cast<int64_t>(e.verification), uploadedAt},
+       e.deathtype, e.username, static_cast<int64_t>(e.verification), uploadedAt, replay},
       &changes);
   return changes > 0;
 }
@@ -89,25 +90,42 @@ bool SqlStorage::AddDailyEntry(const DailyEntry& e, int64_t uploadedAt) {
 std::vector<DailyEntry> SqlStorage::DailyEntries(const std::string& date, bool verifiedOnly) {
   const auto rows =
       Run("SELECT user_id, day, result, depth, score, combined_score, deathtype, username,"
-          " verification FROM daily_scores WHERE day = $1 AND ($2 = 0 OR verification = $3)"
+          " verification, seq FROM daily_scores WHERE day = $1 AND ($2 = 0 OR verification = $3)"
           " ORDER BY combined_score DESC, seq ASC",
           {date, int64_t{verifiedOnly ? 1 : 0}, static_cast<int64_t>(Verification::verified)});
   std::vector<DailyEntry> entries;
   entries.reserve(rows.size());
-  for (const SqlRow& row : rows) {
-    DailyEntry e;
-    e.userId = row.Text(0);
-    e.date = row.Text(1);
-    e.result = static_cast<int>(row.Int(2));
-    e.depth = static_cast<int>(row.Int(3));
-    e.score = static_cast<int>(row.Int(4));
-    e.combinedScore = row.Int(5);
-    e.deathtype = row.Text(6);
-    e.username = row.Text(7);
-    e.verification = static_cast<Verification>(row.Int(8));
-    entries.push_back(std::move(e));
-  }
+  for (const SqlRow& row : rows) entries.push_back(EntryOf(row));
   return entries;
+}
+
+DailyEntry SqlStorage::EntryOf(const SqlRow& row) {
+  DailyEntry e;
+  e.userId = row.Text(0);
+  e.date = row.Text(1);
+  e.result = static_cast<int>(row.Int(2));
+  e.depth = static_cast<int>(row.Int(3));
+  e.score = static_cast<int>(row.Int(4));
+  e.combinedScore = row.Int(5);
+  e.deathtype = row.Text(6);
+  e.username = row.Text(7);
+  e.verification = static_cast<Verification>(row.Int(8));
+  e.id = row.Int(9);
+  return e;
+}
+
+std::optional<DailyRun> SqlStorage::FindRun(int64_t id) {
+  const auto rows =
+      Run("SELECT user_id, day, result, depth, score, combined_score, deathtype, username,"
+          " verification, seq, replay, run_steps FROM daily_scores WHERE seq = $1",
+          {id});
+  if (rows.empty()) return std::nullopt;
+  const SqlRow& row = rows.front();
+  return DailyRun{EntryOf(row), row.columns[10].value_or(""), row.columns[11].value_or("")};
+}
+
+void SqlStorage::StoreRunSteps(int64_t id, const std::string& steps) {
+  Write("UPDATE daily_scores SET run_steps = $2 WHERE seq = $1", {id, steps});
 }
 
 std::string SqlStorage::DailyStamp(const std::string& date) {

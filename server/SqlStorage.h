@@ -22,7 +22,10 @@ class SqlStorage : public Storage {
   bool UserExists(const std::string& id) override;
   void SetAlias(const std::string& id, const std::string& alias) override;
   std::optional<std::string> Alias(const std::string& id) override;
-  bool AddDailyEntry(const DailyEntry& entry, int64_t uploadedAt) override;
+  bool AddDailyEntry(const DailyEntry& entry, const std::string& replay,
+                     int64_t uploadedAt) override;
+  std::optional<DailyRun> FindRun(int64_t id) override;
+  void StoreRunSteps(int64_t id, const std::string& steps) override;
   std::vector<DailyEntry> DailyEntries(const std::string& date, bool verifiedOnly) override;
   std::string DailyStamp(const std::string& date) override;
   std::optional<CloudSlot> Cloud(const std::string& userId, const std::string& key) override;
@@ -42,6 +45,8 @@ class SqlStorage : public Storage {
   // The same for a statement that writes.
   std::vector<SqlRow> Write(const std::string& sql, const std::vector<SqlValue>& params,
                             int64_t* changes = nullptr);
+
+  static DailyEntry EntryOf(const SqlRow& row);
 
   Connect connect_;
   std::mutex mutex_;

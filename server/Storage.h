@@ -20,6 +20,7 @@ class StorageError : public std::runtime_error {
 enum class Verification { none = 0, verified = 1, suspect = 2 };
 
 struct DailyEntry {
+  int64_t id = 0;  // the run's public number, in upload order; set by the storage
   std::string userId;
   std::string date;  // "Y-M-D" without leading zeros
   int result = 0;
@@ -29,6 +30,13 @@ struct DailyEntry {
   std::string deathtype;
   std::string username;
   Verification verification = Verification::none;
+};
+
+// A stored daily run with what the web viewer needs of it.
+struct DailyRun {
+  DailyEntry entry;
+  std::string replay;  // empty when none was uploaded
+  std::string steps;   // the viewer's board states once made, else empty
 };
 
 struct CloudSlot {
@@ -54,7 +62,11 @@ class Storage {
   virtual std::optional<std::string> Alias(const std::string& id) = 0;
 
   // False when the user already has an entry for that date: the first one stands.
-  virtual bool AddDailyEntry(const DailyEntry& entry, int64_t uploadedAt) = 0;
+  // The replay is kept with the entry for the web viewer.
+  virtual bool AddDailyEntry(const DailyEntry& entry, const std::string& replay,
+                             int64_t uploadedAt) = 0;
+  virtual std::optional<DailyRun> FindRun(int64_t id) = 0;
+  virtual void StoreRunSteps(int64_t id, const std::string& steps) = 0;
   // The date's entries in rank order: combined score descending, earlier upload first.
   // `verifiedOnly` keeps only entries whose replay reproduced them.
   virtual std::vector<DailyEntry> DailyEntries(const std::string& date, bool verifiedOnly) = 0;

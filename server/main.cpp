@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/CommandLine.h"
@@ -27,11 +28,21 @@ bool ParseListen(const std::string& text, std::string& host, int& port) {
   return port <= 65535;
 }
 
+// An installed server finds its files beside it (bin/../share/...); a build tree finds the
+// sources'.
+std::string FirstFolder(const std::filesystem::path& installed, const char* source) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(installed, ec)) return installed.string();
+  return source;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "check-replay")
     return sh::server::CheckReplayMain(argc, argv);
+  if (argc >= 2 && std::string_view(argv[1]) == "run-steps")
+    return sh::server::RunStepsMain(argc, argv);
   CLI::App app{"Shield & Hook score server: the daily table and the game services"};
   sh::cli::AddVersion(app, kProgram, SH_VERSION);
   std::string listen = "127.0.0.1:8080";
@@ -56,6 +67,9 @@ int main(int argc, char** argv) {
   app.add_option("--burst", options.rateBurst, "requests an address may send at once")
       ->check(sh::cli::NotNegative())
       ->capture_default_str();
+  app.add_option("--web", options.webDir, "folder of the web pages (default: the installed ones)");
+  app.add_option("--sprites", options.spritesDir,
+                 "folder of the game's sprites the web pages draw with");
   app.add_flag("--reuse-port", options.reusePort,
                "let several server processes listen on the same port");
   app.add_flag("--verbose", verbose, "log every sign-in and more");
@@ -69,6 +83,12 @@ int main(int argc, char** argv) {
   char self[4096];
   const ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
   if (selfLength > 0) options.replayChecker.assign(self, static_cast<size_t>(selfLength));
+  const std::filesystem::path share =
+      std::filesystem::path(options.replayChecker).parent_path().parent_path() / "share";
+  if (options.webDir.empty())
+    options.webDir = FirstFolder(share / "shieldhook-server" / "web", SH_SERVER_WEB_SOURCE);
+  if (options.spritesDir.empty())
+    options.spritesDir = FirstFolder(share / "shieldhook" / "sprites", SH_SPRITES_SOURCE);
   sh::Log::SetLevel(verbose ? sh::LogLevel::Info : sh::LogLevel::Warning);
 
   // Every thread started from here on leaves SIGINT and SIGTERM to the sigwait below.

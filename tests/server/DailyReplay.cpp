@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
+#include <vector>
+
 #include "sim/Replay.h"
 #include "sim/SimSession.h"
 
 namespace sh::test {
 
-DailyRun PlayDailyRun(const std::string& date) {
+namespace {
+
+DailyRun PlayOnce(const std::string& date, uint32_t seed) {
   Replay replay;
   replay.options.mode = "daily";
   replay.options.date = date;
@@ -19,21 +25,20 @@ DailyRun PlayDailyRun(const std::string& date) {
     ADD_FAILURE() << error;
     return run;
   }
+  std::mt19937 random(seed);
   for (int turn = 0; turn < 2000 && !session.RunOver(); ++turn) {
-    bool acted = false;
-    for (size_t a = 0; a < SimSession::kActionNames.size() && !acted; ++a) {
-      const auto action = static_cast<SimAction>(a);
-      const auto cells = session.Legal(action);
-      if (cells.empty()) continue;
-      const auto [x, y] = cells[static_cast<size_t>(turn) % cells.size()];
-      if (!session.Act(action, x, y, false, error)) {
-        ADD_FAILURE() << error;
-        return run;
-      }
-      replay.actions.push_back({action, x, y, false});
-      acted = true;
+    std::vector<std::tuple<SimAction, int, int>> choices;
+    for (size_t a = 0; a < SimSession::kActionNames.size(); ++a)
+      for (const auto& [x, y] : session.Legal(static_cast<SimAction>(a)))
+        choices.emplace_back(static_cast<SimAction>(a), x, y);
+    if (choices.empty()) break;
+    const size_t pick = random() % choices.size();
+    const auto [action, x, y] = choices[pick];
+    if (!session.Act(action, x, y, false, error)) {
+      ADD_FAILURE() << error;
+      return run;
     }
-    if (!acted) break;
+    replay.actions.push_back({action, x, y, false});
   }
   const ReplayOutcome outcome = Outcome(session);
   EXPECT_TRUE(outcome.over) << "the daily run did not end";
@@ -42,6 +47,17 @@ DailyRun PlayDailyRun(const std::string& date) {
   run.depth = outcome.shownDepth;
   run.chain = outcome.chain;
   return run;
+}
+
+}  // namespace
+
+DailyRun PlayDailyRun(const std::string& date, int tries) {
+  DailyRun best = PlayOnce(date, 1);
+  for (int seed = 2; seed <= tries; ++seed) {
+    DailyRun run = PlayOnce(date, static_cast<uint32_t>(seed));
+    if (std::pair(run.depth, run.chain) > std::pair(best.depth, best.chain)) best = std::move(run);
+  }
+  return best;
 }
 
 }  // namespace sh::test

@@ -11,8 +11,9 @@ struct DailyRun {
   int chain = 0;
 };
 
-// Plays a whole daily run of `date` ("YYYY-MM-DD") headless, always taking the first cell the
-// first possible action offers, and returns its replay and outcome.
-DailyRun PlayDailyRun(const std::string& date);
+// Plays whole daily runs of `date` ("YYYY-MM-DD") headless, picking among the legal actions
+// with a generator seeded 1 to `tries`, and returns the replay and outcome of the deepest run
+// (the longest chain among equals).
+DailyRun PlayDailyRun(const std::string& date, int tries = 1);
 
 }  // namespace sh::test

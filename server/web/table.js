@@ -1,0 +1,70 @@
+// The day's table: /day/YYYY-MM-DD, or today by the server's date at /.
+"use strict";
+
+function cell(row, text, className) {
+  const td = document.createElement("td");
+  td.textContent = text;  // names are text, never markup
+  if (className) td.className = className;
+  row.appendChild(td);
+  return td;
+}
+
+function longDate(iso) {
+  const [y, m, d] = iso.split("-").map(Number);
+  const date = new Date(Date.UTC(y, m - 1, d));
+  return date.toLocaleDateString(undefined, {
+    weekday: "long", year: "numeric", month: "long", day: "numeric", timeZone: "UTC"
+  });
+}
+
+function show(table) {
+  document.getElementById("date").textContent = longDate(table.date);
+  document.title = "Shield & Hook: " + table.date;
+  const previous = document.getElementById("previous");
+  const next = document.getElementById("next");
+  previous.href = "/day/" + table.previous;
+  next.href = "/day/" + table.next;
+  // The days after the server's today have no table yet.
+  if (table.next > table.today) next.setAttribute("aria-disabled", "true");
+  const rows = document.getElementById("rows");
+  rows.textContent = "";
+  for (const s of table.scores) {
+    const row = document.createElement("tr");
+    if (s.result === 2) row.className = "win";
+    cell(row, s.rank + ".", "rank");
+    cell(row, s.name || "\u2014", "name");
+    cell(row, String(s.depth), "num");
+    cell(row, String(s.chain), "num");
+    cell(row, s.result === 2 ? "won" : s.deathtype, "death");
+    const mark = cell(row, "", "mark");
+    if (s.verified && s.run !== null) {
+      const link = document.createElement("a");
+      link.href = "/run/" + s.run;
+      link.textContent = "\u2713 watch";
+      link.className = "verified";
+      mark.appendChild(link);
+    } else {
+      mark.textContent = "\u2013";
+      mark.classList.add("unverified");
+    }
+    rows.appendChild(row);
+  }
+  const status = document.getElementById("status");
+  document.getElementById("table").hidden = table.scores.length === 0;
+  status.textContent = table.scores.length === 0 ? "Nobody has played this day yet." : "";
+  status.hidden = table.scores.length !== 0;
+}
+
+async function load() {
+  const match = location.pathname.match(/^\/day\/(\d{4}-\d{1,2}-\d{1,2})$/);
+  const url = "/api/day" + (match ? "/" + match[1] : "");
+  try {
+    const answer = await fetch(url);
+    if (!answer.ok) throw new Error(await answer.text());
+    show(await answer.json());
+  } catch (e) {
+    document.getElementById("status").textContent = "The table could not be loaded.";
+  }
+}
+
+load();
