@@ -5,6 +5,7 @@
 #include "board/GameController.h"
 #include "board/LayerManager.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
 
@@ -86,6 +87,7 @@ void PauseMenuController::Display(GameController& gc) {
   hiding_ = false;
   node()->name = "PauseMenu";
   gc.isPause = true;
+  Log::Info("Pause menu shown");
   // Above everything on the board: five more orders reserved, the menu 30 over the last.
   int base = 30;
   if (gc.layerManager) {
@@ -130,6 +132,7 @@ Routine PauseMenuController::CoHide() {
   engine.tweens.MoveLocal(node(), Vec3{0.0f, 1600.0f, kZ}, 0.3f, Ease::InOutSine);
   co_await Wait(0.35);
   if (GC) GC->isPause = false;
+  Log::Info("Pause menu hidden");
   engine.pool.Despawn(node());
 }
 

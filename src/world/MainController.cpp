@@ -137,7 +137,7 @@ void MainController::OpenLoginMenu() { LoginMenuController::Display(mainAnchor);
 void MainController::PlayIntro() {
   Preferences& prefs = Engine::Instance().prefs;
   if (!prefs.GetBool("showIntro", false)) {
-    Log::Info("Main menu in place");
+    AnnounceInPlace();
     return;
   }
   prefs.SetBool("showIntro", false);
@@ -159,7 +159,12 @@ void MainController::PlayIntro() {
 // Scripts that drive the window click once the buttons stand still.
 Routine MainController::CoAnnounceIntroEnd() {
   co_await Wait(kIntroSeconds);
-  Log::Info("Main menu in place");
+  AnnounceInPlace();
+}
+
+void MainController::AnnounceInPlace() const {
+  Log::Info("Main menu in place: {0} | {1} | {2} | {3}", normalButton.text->text,
+            expertButton.text->text, odyseeButton.text->text, dailyButton.text->text);
 }
 
 ContinueMenuController* MainController::DisplayLoadMenu(const std::string& gameMode) {

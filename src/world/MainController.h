@@ -52,6 +52,8 @@ class MainController : public Component {
   // The intro, when "showIntro" says it is still to play.
   void PlayIntro();
   Routine CoAnnounceIntroEnd();
+  // Logs the mode buttons' texts once the buttons stand still.
+  void AnnounceInPlace() const;
 
   ContinueMenuController* DisplayLoadMenu(const std::string& gameMode);
   Routine CoChangeScene();
