@@ -2,6 +2,7 @@
 
 #include "platform/sdl/Camera.h"
 #include "platform/sdl/FrameClock.h"
+#include "platform/sdl/SdlApp.h"
 
 namespace sh {
 namespace {
@@ -72,6 +73,31 @@ TEST(FrameClock, RefusesOtherSpeedsAndCapsAStall) {
   // Five seconds frozen catch up at most a quarter second, not 300 steps at once.
   EXPECT_EQ(clock.Advance(5.0), 15);
   EXPECT_EQ(clock.Advance(0.0), 0);
+}
+
+}  // namespace
+}  // namespace sh
+
+namespace sh {
+namespace {
+
+TEST(WindowFit, PortraitAtMostNinetyPercentOfTheDisplay) {
+  struct Case {
+    int displayW, displayH, width, height;
+  };
+  const Case cases[] = {
+      {1920, 1080, 546, 972},   // landscape desktop: height-bound
+      {1280, 720, 364, 648},    // small laptop
+      {1080, 1920, 972, 1728},  // portrait monitor: just inside its width
+      {200, 300, 180, 320},     // tiny: the smallest usable window
+  };
+  for (const Case& c : cases) {
+    int w = 0;
+    int h = 0;
+    SdlApp::FitToDisplay(c.displayW, c.displayH, w, h);
+    EXPECT_EQ(w, c.width) << c.displayW << "x" << c.displayH;
+    EXPECT_EQ(h, c.height) << c.displayW << "x" << c.displayH;
+  }
 }
 
 }  // namespace
