@@ -16,8 +16,14 @@ LoginMenuController* LoginMenuController::Display(Node* anchor) {
   panel->localPosition = Vec3{0, 1500, 0};
   auto* menu = panel->AddComponent<LoginMenuController>();
   menu->Build();
+  // A sign-in answers later: the labels follow it.
+  GameServiceManager::Instance().AddLoginListener(menu, [menu] { menu->Refresh(); });
   menu->ShowMenu();
   return menu;
+}
+
+LoginMenuController::~LoginMenuController() {
+  GameServiceManager::Instance().RemoveLoginListener(this);
 }
 
 void LoginMenuController::Build() {

@@ -12,6 +12,7 @@ class LoginMenuController : public MenuController {
   MenuButton loginButton;
   MenuButton closeButton;
 
+  ~LoginMenuController() override;
   static LoginMenuController* Display(Node* anchor);
   void Login();
   void Logout();

@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlSession.h"
 #include "player/UIController.h"
+#include "services/BackKeyManager.h"
 #include "services/CrossPromoGameListItemController.h"
 #include "services/CrossPromoUIController.h"
 #include "services/Device.h"
@@ -94,10 +95,14 @@ TEST(CrossPromo, AnEmptyOrMissingListGivesAnEmptyPanelThatOpensAndCloses) {
     EXPECT_FLOAT_EQ(panel->topAnchor->localPosition.y, CrossPromoUIController::kHiddenY);
     EXPECT_TRUE(c.menu().normalButton.collider->enabled) << "the menu answers again";
     EXPECT_EQ(CrossPromoUIController::Current(), nullptr);
-    // It opens again, downloading again.
+    // It opens again, downloading again, and the back key closes it.
     panel = c.Open();
     EXPECT_EQ(CrossPromoUIController::Current(), panel);
     EXPECT_TRUE(panel->isOpen);
+    BackKeyManager::Instance().OnBackReleased();
+    c.device->engine().RunFrames(40);
+    EXPECT_FALSE(panel->isOpen);
+    EXPECT_TRUE(c.menu().normalButton.collider->enabled);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "services/AlertDialogController.h"
 #include "services/Device.h"
 #include "services/GameServer.h"
+#include "services/LoginMenuController.h"
 #include "services/TrophyController.h"
 #include "support/StubHttpServer.h"
 #include "world/MainController.h"
@@ -232,6 +233,45 @@ TEST(GameServicesServer, APlayerWithoutADailyIdSignsInWithOneOfTheServicesOwn) {
   device.Settle();
   EXPECT_TRUE(server.storage().Cloud(own, CloudSaveManager::cloudSaveKey));
   EXPECT_FALSE(server.storage().Cloud("daily1", CloudSaveManager::cloudSaveKey));
+}
+
+}  // namespace
+}  // namespace sh
+
+namespace sh {
+namespace {
+
+// The login menu's one button signs in and out, and its labels follow the answers.
+TEST(GameServicesServer, TheLoginMenuSignsInAndOut) {
+  test::GameServer server;
+  ASSERT_TRUE(server.Start());
+  const std::string id = server.AddUser("player1");
+  test::TempDir dir;
+  {
+    Preferences stored(dir.path() / "prefs.json");
+    stored.SetBool("autoLoginIsDisabled", true);  // signed out last time
+    stored.Save();
+  }
+  test::Device device(dir.path(), server.Base(), id);
+  ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+  EXPECT_FALSE(GameServiceManager::Instance().IsAuthenticated());
+  device.engine().RunFrames(200);  // the intro
+  test::Tap(device.flow->SceneComponent<MainController>()->androidLogin);
+  device.engine().RunFrames(30);
+  ASSERT_FALSE(MenuController::Open().empty());
+  auto* menu = dynamic_cast<LoginMenuController*>(MenuController::Open().back());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->loginButton.text->text, MenuText("loginmenu.login"));
+  test::Tap(menu->loginButton);
+  device.engine().RunFrames(10);
+  EXPECT_TRUE(GameServiceManager::Instance().IsAuthenticated());
+  EXPECT_EQ(menu->loginButton.text->text, MenuText("loginmenu.logout")) << "once the answer came";
+  EXPECT_FALSE(device.engine().prefs.GetBool("autoLoginIsDisabled"));
+  test::Tap(menu->loginButton);
+  device.engine().RunFrames(2);
+  EXPECT_FALSE(GameServiceManager::Instance().IsAuthenticated());
+  EXPECT_EQ(menu->loginButton.text->text, MenuText("loginmenu.login"));
+  EXPECT_TRUE(device.engine().prefs.GetBool("autoLoginIsDisabled"));
 }
 
 }  // namespace

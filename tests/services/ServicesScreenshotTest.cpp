@@ -50,6 +50,8 @@ class ServicesScreenshot : public testing::Test {
 TEST_F(ServicesScreenshot, TrophyScreenAchievementsAndAlert) {
   test::ServicesFlow flow;
   ASSERT_TRUE(flow.RunToScene("MainScene"));
+  flow.engine->RunFrames(300);
+  Save(flow, "main-menu-services");
   PersistentDataManager& record = PersistentDataManager::Instance();
   record.CompleteAchievement(Unlocks::AchievementName::completeNormal);
   record.CompleteAchievement(Unlocks::AchievementName::killChain);
