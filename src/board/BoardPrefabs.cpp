@@ -71,8 +71,7 @@ void RegisterBoardPrefabs(ObjectPool& pool) {
     return n;
   });
   // Panels drawn by the menus; the board only places them.
-  for (const char* panel :
-       {"OdyseeMenu", "PauseMenu", "ResultMenu", "RetryMenu", "TextBubble", "TutorialArrow"}) {
+  for (const char* panel : {"OdyseeMenu", "PauseMenu", "ResultMenu", "RetryMenu"}) {
     std::string name = panel;
     pool.RegisterPrefab(name, [name] { return std::make_unique<Node>(name); });
   }

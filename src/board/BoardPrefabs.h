@@ -8,7 +8,7 @@ class ObjectPool;
 void RegisterBoardPrefabs(ObjectPool& pool);
 // The floaters of the chain meter and the text floater.
 void RegisterFloaterPrefabs(ObjectPool& pool);
-// The hero's objects: rope and hook, thrown shield look, action-bar effects.
+// The hero's objects: rope and hook, the lesson's bubbles and arrows.
 void RegisterPlayerPrefabs(ObjectPool& pool);
 // The enemies' objects: projectiles, thrown bombs, barrels, teleport effects.
 void RegisterEnemyPrefabs(ObjectPool& pool);

@@ -114,7 +114,14 @@ Routine GameController::CoGameEnd(bool win) {
       maxChainedKill = 0;
       chainedKills = 0;
       killChain = 0;
-      if (uiController) uiController->UpdateUI();
+      if (uiController) {
+        if (uiController->depthText) uiController->depthText->enabled = true;
+        if (uiController->depthIcon) uiController->depthIcon->enabled = true;
+        uiController->UpdateUI();
+      }
+      // The run that follows is a new normal run like any other, and is recorded as one.
+      ID = 1;
+      if (runObserver) runObserver->OnRunStart(*this, nullptr);
       StartCoroutine(CoRestart());
     } else {
       if (levelTransitionController)

@@ -100,6 +100,8 @@ class GameController : public Component {
   std::optional<OdyseeData> odyseeData;
   RoutineRef NextTurnCoroutine;
   bool playerWasStunnedOnLastTurn = false;
+  // The hero's tap has started this turn's action (cleared when a hero turn begins).
+  bool heroActedThisTurn = false;
 
   int32_t GetID() { return ID++; }
 

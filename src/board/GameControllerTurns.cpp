@@ -100,7 +100,9 @@ Routine GameController::CoPlayerTurn() {
     }
   }
 
-  canTap = true;
+  // The lesson holds taps while its note is up, turn or no turn.
+  canTap = !IsMode("tutorial") || !tutorialController || tutorialController->TapsAllowed();
+  heroActedThisTurn = false;
   player->isBusy(true);
   ToggleDangerTileDisplay(true);
   Unit* hero = player;
@@ -221,9 +223,9 @@ Routine GameController::CoEnemyTurn() {
     if (tutorialController) {
       if (tutorialController->tutorialStep == 8) {
         tutorialController->tutorialStep = 9;
-        tutorialController->StartCoroutine(tutorialController->CoNextTutorialStep());
+        tutorialController->RunStep();
       } else if (tutorialController->tutorialStep == 18) {
-        tutorialController->StartCoroutine(tutorialController->CoNextTutorialStep());
+        tutorialController->RunStep();
       }
     }
     co_return;

@@ -64,7 +64,7 @@ void FreeThrower(Unit* bomb) {
 void TutorialDeathHooks(TutorialController& tutorial) {
   if (tutorial.tutorialStep == 25) {
     tutorial.tutorialStep = 26;
-    tutorial.StartCoroutine(tutorial.CoNextTutorialStep());
+    tutorial.RunStep();
   }
   switch (tutorial.tutorialStep) {
     case 6:
@@ -75,7 +75,7 @@ void TutorialDeathHooks(TutorialController& tutorial) {
       tutorial.RemoveAllTextBubbles();
       tutorial.RemoveAllTutorialArrows();
       ++tutorial.tutorialStep;
-      tutorial.StartCoroutine(tutorial.CoNextTutorialStep());
+      tutorial.RunStep();
       break;
     default:
       break;

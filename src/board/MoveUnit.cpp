@@ -253,9 +253,9 @@ void MoveUnit::TutorialAfterLanding() {
   auto standsOn = [this](int x, int y) { return unit->x == x && unit->y == y; };
   if (step == 5) {
     if (standsOn(1, 6))
-      tutorial->StartCoroutine(tutorial->CoNextTutorialStep());
+      tutorial->RunStep();
     else
-      gc.canTap = true;
+      tutorial->AllowTaps(true);
     return;
   }
   int goalX = 0;
@@ -274,9 +274,9 @@ void MoveUnit::TutorialAfterLanding() {
   }
   if (standsOn(goalX, goalY)) {
     ++tutorial->tutorialStep;
-    tutorial->StartCoroutine(tutorial->CoNextTutorialStep());
+    tutorial->RunStep();
   } else {
-    gc.canTap = true;
+    tutorial->AllowTaps(true);
   }
 }
 
@@ -289,7 +289,7 @@ void MoveUnit::TutorialAfterMovement() {
   tutorial->RemoveAllTextBubbles();
   tutorial->RemoveAllTutorialArrows();
   ++tutorial->tutorialStep;
-  tutorial->StartCoroutine(tutorial->CoNextTutorialStep());
+  tutorial->RunStep();
 }
 
 }  // namespace sh

@@ -126,7 +126,7 @@ void MoveUnit::CatchShield(Unit* hero) {
     tutorial->RemoveAllTextBubbles();
     tutorial->RemoveAllTutorialArrows();
     ++tutorial->tutorialStep;
-    tutorial->StartCoroutine(tutorial->CoNextTutorialStep());
+    tutorial->RunStep();
   }
 }
 

@@ -12,6 +12,10 @@ std::unique_ptr<Node> Unit::CreatePrefab() {
   Unit* u = root->AddComponent<Unit>();
   Node* s = root->CreateChild("sprite");
   u->sprite = s->AddComponent<SpriteRenderer>();
+  // A finger on a unit means its cell (the unit stands 26 units above the cell's middle).
+  auto* tap = root->AddComponent<TapCollider>();
+  tap->enabled = true;
+  tap->offset = Vec2{0.0f, static_cast<float>(GameController::tileOffset - GameController::unitTileOffset)};
   return root;
 }
 

@@ -45,6 +45,9 @@ class Engine {
 
   double Time() const { return scheduler.Time(); }
 
+  // The finger (or mouse button) is held on the screen; the window's input keeps it.
+  bool pointerDown = false;
+
   // Declared first so it is destroyed last: frames may reference everything below.
   Scheduler scheduler;
   Tweener tweens;

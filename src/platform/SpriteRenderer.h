@@ -40,6 +40,11 @@ class TextLabel : public Component {
   float wrapWidth = 0.0f;  // 0: no wrapping
   Align align = Align::Center;
 
+  // The size the text takes when drawn, in board units, wrapped at `wrapWidth`.
+  Vec2 PreferredSize() const;
+  // Set by the renderer that draws labels; without one the size is estimated from the text.
+  static std::function<Vec2(const TextLabel&)> measurer;
+
   ~TextLabel() override;
 };
 

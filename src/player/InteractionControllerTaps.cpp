@@ -22,8 +22,10 @@ void Pose(Unit* hero, PA anim, int frame = 99) {
   if (hero->animationController) hero->animationController->PlayPlayer(anim, frame);
 }
 
-Tile* TileOf(Node* tapped) {
+// The cell a tap means: the tapped cell, or the cell of the tapped unit.
+Tile* TileOf(Node* tapped, const GameController& gc) {
   if (auto* t = tapped->GetComponent<Tile>()) return t;
+  if (const auto* unit = tapped->GetComponent<Unit>()) return gc.GetTile(unit);
   Node* parent = tapped->Parent();
   return parent ? parent->GetComponent<Tile>() : nullptr;
 }
@@ -38,14 +40,21 @@ bool InteractionController::OnTap(Node* tapped) {
     return true;
   }
   if (TooltipController::IsTapInfoOpen()) return false;
-  Tile* tile = TileOf(tapped);
-  if (!tile || !tile->isHighlighted || !tile->boxCollider->enabled) return false;
+  Tile* tile = TileOf(tapped, *GC);
+  if (!tile || !tile->isHighlighted || !tile->boxCollider->enabled) {
+    // Not a target: a tap on an enemy tells what it does.
+    if (auto* info = tapped->GetComponent<TooltipController>()) info->OnTap();
+    return false;
+  }
   if (!GC->player || GC->isPause) return false;
   // Between turns and during an action nothing may start. The lesson opens and
   // closes taps itself and reaches the leap handler with taps closed.
   if (!GC->canTap && !tutorial::Active(GC)) return false;
 
   const A action = GC->activeAction;
+  TutorialController* lesson = tutorial::Active(GC) ? GC->tutorialController : nullptr;
+  const bool ownTurn = lesson && lesson->HeroActsOutsideTurns();
+  if (ownTurn) GC->player->isBusy(true);
   bool started = false;
   switch (action) {
     case A::leap:
@@ -64,7 +73,12 @@ bool InteractionController::OnTap(Node* tapped) {
       started = OnDashTap(tile);
       break;
     default:
-      return false;
+      break;
+  }
+  if (ownTurn && !started && !GC->player->isDead) GC->player->isBusy(false);
+  if (started) {
+    GC->heroActedThisTurn = true;
+    if (ownTurn) lesson->OnHeroActionStarted();
   }
   if (started && GameController::runObserver)
     GameController::runObserver->OnHeroAction(*GC, action, tile->x, tile->y);
@@ -99,12 +113,12 @@ bool InteractionController::OnLeapTap(Tile* tapped) {
   if (tutorial::Active(GC)) {
     const int step = tutorial::Step(GC);
     if (step == 21) {
-      GC->canTap = true;
+      tutorial::AllowTaps(GC);
       return false;
     }
     if (step == 22) {
       if (tapped->x != 8 || tapped->y != 6) {
-        GC->canTap = true;
+        tutorial::AllowTaps(GC);
         return false;
       }
       tutorial::ClearHints(GC);

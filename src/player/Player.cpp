@@ -64,7 +64,8 @@ void Player::RemoveHealth(int amount, Unit* attacker) {
     // The lesson cannot be lost: a hit only explains itself.
     if (TutorialController* lesson = gc->tutorialController)
       lesson->StartCoroutine(
-          lesson->CoCreateTimedTextBubble(UIController::Text("tutorial.step.8.1"), Vec3{}, 0.0));
+          lesson->CoCreateTimedTextBubble(UIController::Text("tutorial.step.8.1"),
+                                          TutorialController::LessonPoint(0.0f, 0.0f), 0.0));
   } else {
     gc->playerHealth -= amount;
     gc->Report(BoardEvent{.kind = BoardEvent::Kind::damage,

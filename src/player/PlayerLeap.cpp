@@ -169,7 +169,7 @@ Routine Player::CoLeap(Tile* tileToLeapOn) {
     if (unit->x == 2 && unit->y == 8)
       tutorial::GoTo(gc, 27);
     else
-      gc->canTap = true;
+      tutorial::AllowTaps(gc);
   }
 }
 

@@ -1,23 +1,35 @@
 #pragma once
-// The information bubble a tap on an enemy opens. While it is open the board
-// ignores taps; the bubble itself belongs to the lesson's bubble machinery.
+// The information bubble a tap on an enemy opens, in every mode but the lesson.
+// While it is open the board ignores taps; the next press closes it.
 
+#include <optional>
+#include <string_view>
+
+#include "board/Unit.h"
 #include "platform/Node.h"
+#include "platform/Routine.h"
 
 namespace sh {
 
-class Unit;
 class GameController;
 
 class TooltipController : public TransientComponent {
  public:
   Unit* unit = nullptr;
 
+  // The name behind "help." + name + ".desc"; none for units without information.
+  static std::optional<std::string_view> InfoName(Unit::UnitType type);
+
+  // A tap on this unit: opens its information when the board allows it. True when opened.
+  bool OnTap();
+
   // Open, and the board that opened it still exists.
   static bool IsTapInfoOpen();
   static void SetTapInfoOpen(bool open, const GameController* openedBy);
 
  private:
+  static Routine CoCloseOnNextPress(GameController* gc);
+
   static bool isTapInfoOpen_;
   static const GameController* tapInfoOpenedBy_;
 };

@@ -27,7 +27,17 @@ inline void GoTo(GameController* gc, int step) {
   TutorialController* lesson = gc ? gc->tutorialController : nullptr;
   if (!lesson) return;
   lesson->tutorialStep = step;
-  lesson->StartCoroutine(lesson->CoNextTutorialStep());
+  lesson->RunStep();
+}
+
+// The step lets the hero act again.
+inline void AllowTaps(GameController* gc) {
+  if (gc && gc->tutorialController) gc->tutorialController->AllowTaps(true);
+}
+
+// The step holds the hero's taps.
+inline void BlockTaps(GameController* gc) {
+  if (gc && gc->tutorialController) gc->tutorialController->AllowTaps(false);
 }
 
 }  // namespace sh::tutorial

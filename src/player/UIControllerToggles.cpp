@@ -64,7 +64,7 @@ void UIController::ToggleHook() {
   LeaveLeap();
   if (step == 12) {
     // The lesson shows the button first and the targets in its next step.
-    GC->canTap = false;
+    tutorial::BlockTaps(GC);
     if (GC->tutorialController) GC->tutorialController->RemoveAllTextBubbles();
     tutorial::GoTo(GC, 13);
     GC->activeAction = A::hook;
@@ -131,7 +131,7 @@ void UIController::ToggleLeap() {
   if (tutorial::Active(GC)) {
     const int step = tutorial::Step(GC);
     if (step == 20) {
-      GC->canTap = false;
+      tutorial::BlockTaps(GC);
       if (GC->tutorialController) GC->tutorialController->RemoveAllTextBubbles();
       tutorial::GoTo(GC, 21);
     } else if (step != 22 && step != 26) {

@@ -42,6 +42,12 @@ void RegisterGameScenes(LoadManager& loader) {
   loader.RegisterScene("HelpScene", [](Engine& e) { return NodeScene(e, BuildHelpScene(e)); });
 }
 
+void StartLesson(Preferences& prefs, int overlayLayer) {
+  prefs.SetString("gameMode", "tutorial");
+  prefs.Save();
+  LoadManager::Instance().LoadScene("GameScene", overlayLayer);
+}
+
 void StartGameFlow(Engine& engine) {
   // The menus take their particles from the same pool as the board.
   if (!engine.pool.HasPrefab("Tile")) RegisterBoardPrefabs(engine.pool);

@@ -11,5 +11,8 @@ class LoadManager;
 // The five scenes of the game.
 void RegisterGameScenes(LoadManager& loader);
 void StartGameFlow(Engine& engine);
+// Plays the lesson: the board scene in the mode "tutorial", through the loader's overlay.
+// A first start and the settings menu's Tutorial button come here.
+void StartLesson(Preferences& prefs, int overlayLayer = 350);
 
 }  // namespace sh

@@ -406,7 +406,7 @@ Routine LevelController::CoSpawnExit() {
     Log::Info("Co Next Turn From Level Controller");
     gc->NextTurnCoroutine = gc->StartCoroutine(gc->CoNextTurn());
   } else if (TutorialController* tutorial = gc->tutorialController) {
-    tutorial->StartCoroutine(tutorial->CoNextTutorialStep());
+    tutorial->StartTutorial();
   }
   if (gc->IsMode("odysee")) {
     Node* panel = engine.pool.Spawn(OdyseeMenuPrafab, gc->gameAnchor);

@@ -16,6 +16,7 @@
 #include "player/HookUnit.h"
 #include "player/Player.h"
 #include "player/PushUnit.h"
+#include "player/TooltipController.h"
 #include "player/UIController.h"
 #include "world/LevelController.h"
 #include "world/OdyseeData.h"
@@ -164,6 +165,9 @@ void SpawnController::SetupEnemyKind(Unit* unit, Unit::UnitType kind, GameContro
       break;
   }
   if (const char* clip = ClipFor(kind)) unit->AttachClip(clip);
+  // A tap on an enemy tells what it does.
+  if (unit->isEnemy && !unit->node()->GetComponent<TooltipController>())
+    unit->node()->AddComponent<TooltipController>()->unit = unit;
 }
 
 void SpawnController::AddAbility(Unit* unit, Unit::AbilityType ability, GameController* gc) {
@@ -251,6 +255,26 @@ void SpawnController::SpawnPlayer() {
   gc->units.push_back(hero);
 
   SpawnEnemies();
+}
+
+Unit* SpawnController::SpawnEnemy(Unit::UnitType kind, Tile* tile) {
+  GameController* gc = GC;
+  Unit* unit = TakeUnit();
+  AddUnitComponents(unit, gc);
+  unit->isEnemy = true;
+  auto* ai = unit->node()->AddComponent<AI>();
+  ai->unit = unit;
+  ai->gc = gc;
+  unit->abilityTypes.clear();
+  SetupEnemyKind(unit, kind, gc);
+  AnimationController* anim = AddAnimationController(unit);
+  anim->PlayEnemy(AnimationController::EnemyAnimation::idle, Engine::Instance().random.Range(0, 20));
+  Place(unit, tile, GameController::UnitPosition(tile->x, tile->y), gc);
+  unit->canThink = true;
+  unit->SetDrawOrder(tile->sprite->sortingOrder + 2);
+  unit->node()->name = std::string(Name(kind)) + " / " + std::to_string(unit->ID);
+  gc->units.push_back(unit);
+  return unit;
 }
 
 std::vector<Tile*> SpawnController::GetEnemyCandidateTiles() const {

@@ -34,6 +34,9 @@ class SpawnController : public Component {
   // The enemy kinds, in the order a run meets them.
   static const std::array<Unit::UnitType, 10> roster;
 
+  // One enemy of a single-ability `kind` on `tile`, idle at a random frame (the lesson's).
+  Unit* SpawnEnemy(Unit::UnitType kind, Tile* tile);
+
   // Free floor cells, in row order, that the hero does not see in a straight line.
   std::vector<Tile*> GetEnemyCandidateTiles() const;
 

@@ -3,6 +3,7 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/SpriteRenderer.h"
+#include "world/GameFlow.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
 #include "world/PersistentDataManager.h"
@@ -74,10 +75,9 @@ Routine SplashController::CoLoad() {
   ApplyStartPreferences(engine);
   Preferences& prefs = engine.prefs;
   if (!prefs.GetBool("tutorialDone", false)) {
+    // A first start plays the lesson.
     prefs.SetBool("tutorialDone", true);
-    prefs.SetString("gameMode", "tutorial");
-    prefs.Save();
-    LoadManager::Instance().LoadScene("GameScene", 350);
+    StartLesson(prefs);
   } else {
     LoadManager::Instance().LoadScene("MainScene", 350);
   }

@@ -6,6 +6,7 @@
 #include "platform/SpriteRenderer.h"
 #include "player/CellCursor.h"
 #include "player/InteractionController.h"
+#include "player/TutorialController.h"
 #include "player/UIController.h"
 #include "services/BackKeyManager.h"
 #include "services/HelpController.h"
@@ -16,6 +17,8 @@ namespace sh {
 namespace {
 // Presses a button the way a tap does; a bar without that button calls the toggle.
 void Press(Node* button, void (UIController::*toggle)(), UIController& ui) {
+  // A hidden button (the lesson shows them one by one) cannot be pressed by its key either.
+  if (button && !button->ActiveInHierarchy()) return;
   if (button) {
     if (auto* collider = button->GetComponent<TapCollider>(); collider && collider->onTap) {
       std::function<void()> handler = collider->onTap;
@@ -115,6 +118,15 @@ void PressNavigationKey(GameScene& scene, NavKey key) {
     default:
       break;
   }
+}
+
+bool LessonWatcher::Check(const GameScene& scene) {
+  const GameController* gc = scene.gc;
+  const TutorialController* lesson = gc ? gc->tutorialController : nullptr;
+  if (!lesson || !gc->IsMode("tutorial") || lesson->tutorialStep == step_) return false;
+  if (lesson->activeTextBubbles.empty()) return false;
+  step_ = lesson->tutorialStep;
+  return true;
 }
 
 bool TurnWatcher::Check(const GameScene& scene) {

@@ -35,4 +35,14 @@ class TurnWatcher {
   int turns_ = 0;
 };
 
+// Notices each lesson step once its bubble stands on screen.
+class LessonWatcher {
+ public:
+  bool Check(const GameScene& scene);
+  int Step() const { return step_; }
+
+ private:
+  int step_ = 0;
+};
+
 }  // namespace sh

@@ -25,6 +25,7 @@
 #include "services/BackKeyManager.h"
 #include "services/SettingsKeys.h"
 #include "sim/RunRecorder.h"
+#include "world/BoardInput.h"
 #include "world/DailySeed.h"
 #include "world/GameFlow.h"
 #include "world/GameScene.h"
@@ -227,9 +228,14 @@ int main(int argc, char** argv) {
     return live;
   };
   sh::TurnWatcher turns;
+  sh::LessonWatcher lesson;
   auto afterStep = [&] {
     if (turns.Check(board()) && o.logTurns) {
       std::printf("hero turn %d\n", turns.Turns());
+      std::fflush(stdout);
+    }
+    if (lesson.Check(board()) && o.logTurns) {
+      std::printf("lesson step %d shown\n", lesson.Step());
       std::fflush(stdout);
     }
   };
@@ -239,7 +245,6 @@ int main(int argc, char** argv) {
     // Each answer in the frame after its request: a capture shows the same frames every time.
     engine.web.SetLockstep(true);
     if (menus) {
-      engine.prefs.SetBool("tutorialDone", true);
       sh::StartGameFlow(engine);
     } else {
       scene.gc->StartBoard();
@@ -275,6 +280,11 @@ int main(int argc, char** argv) {
           [&](sh::Node* tapped) {
             sh::GameScene live = board();
             sh::TapCell(live, tapped);
+          },
+      .onAnyTap =
+          [&] {
+            sh::GameScene live = board();
+            sh::AfterAnyTap(live);
           },
       .onActionKey =
           [&](int key) {
@@ -316,9 +326,6 @@ int main(int argc, char** argv) {
     if (sh::GameController::Instance) sh::GameController::Instance->events.clear();
   };
   if (menus) {
-    // The lesson's script is not in this build yet: a first start goes to the menus
-    // rather than into a lesson that cannot go on.
-    engine.prefs.SetBool("tutorialDone", true);
     sh::StartGameFlow(engine);
   } else {
     scene.gc->StartBoard();

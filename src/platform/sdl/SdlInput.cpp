@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ScrollArea.h"
 #include "platform/SpriteRenderer.h"
@@ -23,6 +24,7 @@ void SdlInput::Press(int64_t id, float x, float y) {
   // A second finger while one is down is not a new tap.
   if (pointer_ != kNoPointer) return;
   pointer_ = id;
+  if (Engine::HasInstance()) Engine::Instance().pointerDown = true;
   pressX_ = x;
   pressY_ = y;
   lastY_ = y;
@@ -65,6 +67,7 @@ void SdlInput::Drag(int64_t id, float y) {
 void SdlInput::Release(int64_t id, float x, float y) {
   if (pointer_ != id) return;
   pointer_ = kNoPointer;
+  if (Engine::HasInstance()) Engine::Instance().pointerDown = false;
   if (drag_) {
     // A drag ends where the pointer comes up and is never a tap.
     TapCollider* dragged = std::exchange(drag_, nullptr);
@@ -83,7 +86,10 @@ void SdlInput::Release(int64_t id, float x, float y) {
 bool SdlInput::Tap(float x, float y) {
   Vec2 world = camera_.ScreenToWorld(x, y);
   TapHit hit = FindTapTarget(root_, world);
-  if (!hit.node) return false;
+  if (!hit.node) {
+    if (callbacks_.onAnyTap) callbacks_.onAnyTap();
+    return false;
+  }
   ++taps_;
   Log::Debug("Tap at ({0},{1}) on {2}", world.x, world.y, hit.node->name);
   if (hit.collider->onTap) {
@@ -93,6 +99,7 @@ bool SdlInput::Tap(float x, float y) {
   } else if (callbacks_.onCellTap) {
     callbacks_.onCellTap(hit.node);
   }
+  if (callbacks_.onAnyTap) callbacks_.onAnyTap();
   return true;
 }
 

@@ -23,6 +23,7 @@ enum class NavKey { up, down, left, right, pageUp, pageDown, enter };
 
 struct InputCallbacks {
   std::function<void(Node*)> onCellTap;  // a collider without its own handler
+  std::function<void()> onAnyTap;        // after every tap, on something or on nothing
   std::function<void(int)> onActionKey;  // 1 to 5
   std::function<void()> onBack;
   std::function<void(NavKey)> onNavigate;

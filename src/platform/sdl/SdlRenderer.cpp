@@ -45,11 +45,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ClipSet* clips, RendererC
   std::vector<std::filesystem::path> fonts =
       config.fontChain.empty() ? DefaultFontChain(config.language) : config.fontChain;
   text_ = std::make_unique<TextRenderer>(renderer_, std::move(fonts));
+  // Bubbles size themselves to their text as this renderer will draw it.
+  TextRenderer* text = text_.get();
+  TextLabel::measurer = [text](const TextLabel& label) { return text->PreferredSize(label); };
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   FitCamera();
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() { TextLabel::measurer = nullptr; }
 
 void SdlRenderer::SetLanguage(const std::string& language) {
   std::vector<std::filesystem::path> fonts = DefaultFontChain(language);

@@ -1,0 +1,51 @@
+#include "player/TutorialArrow.h"
+
+#include "board/LayerManager.h"
+#include "platform/Engine.h"
+
+namespace sh {
+
+namespace {
+constexpr int kAboveBoard = 300;
+constexpr float kBob = 50.0f;
+}  // namespace
+
+std::unique_ptr<Node> TutorialArrow::CreatePrefab() {
+  auto root = std::make_unique<Node>("TutorialArrow");
+  auto* arrow = root->AddComponent<TutorialArrow>();
+  // The sprite turns to its direction; its parent bobs straight up the screen.
+  Node* bob = root->CreateChild("bob");
+  Node* art = bob->CreateChild("sprite");
+  arrow->sprite = art->AddComponent<SpriteRenderer>();
+  arrow->sprite->spriteName = "tutorialArrow";
+  arrow->sprite->size = Vec2{86.0f, 98.0f};
+  return root;
+}
+
+void TutorialArrow::PointTo(LayerManager* layers) {
+  canPoint = true;
+  sprite->sortingOrder = (layers ? layers->GetNextHighestSortingLayer() : 0) + kAboveBoard;
+  StartCoroutine(CoBob());
+}
+
+Routine TutorialArrow::CoBob() {
+  Node* art = sprite->node()->Parent();
+  Tweener& tweens = Engine::Instance().tweens;
+  while (canPoint) {
+    tweens.MoveLocalY(art, kBob, 0.5f, Ease::InSine);
+    co_await Wait(0.5 + 0.75);
+    if (!canPoint) break;
+    tweens.MoveLocalY(art, 0.0f, 0.5f, Ease::OutSine);
+    co_await Wait(0.5 + 0.75);
+  }
+}
+
+void TutorialArrow::OnDespawned() {
+  canPoint = false;
+  if (sprite) {
+    sprite->node()->Parent()->localPosition = Vec3{};
+    sprite->node()->localRotation = 0.0f;
+  }
+}
+
+}  // namespace sh
