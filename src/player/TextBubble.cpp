@@ -26,10 +26,12 @@ std::unique_ptr<Node> TextBubble::CreatePrefab() {
   bubble->shadow = shadowNode->AddComponent<SpriteRenderer>();
   bubble->shadow->spriteName = "bubbleShadow";
   bubble->shadow->drawMode = SpriteRenderer::DrawMode::Sliced;
+  bubble->shadow->size = Vec2{};
   Node* bgNode = root->CreateChild("bg");
   bubble->bg = bgNode->AddComponent<SpriteRenderer>();
   bubble->bg->spriteName = "bubble";
   bubble->bg->drawMode = SpriteRenderer::DrawMode::Sliced;
+  bubble->bg->size = Vec2{};
   // The bubble takes the tap: a finger on it never reaches the cell below.
   auto* collider = bgNode->AddComponent<TapCollider>();
   collider->size = Vec2{};

@@ -139,6 +139,8 @@ Unit* TutorialController::SpawnEnemy(Unit::UnitType enemyType, int x, int y) {
     Log::Warning("Tutorial enemy at ({0},{1}) has no free floor", x, y);
     return nullptr;
   }
+  // The dead leave the list first: a pooled unit coming back must not be listed twice.
+  GC->UpdateUnitList();
   Unit* unit = spawner->SpawnEnemy(enemyType, tile);
   GC->SpawnEffect("leapParticle", GC->tileAnchor, tile->node()->localPosition,
                   GC->layerManager ? GC->layerManager->GetNextHighestSortingLayer() + 25 : 0);
