@@ -1,0 +1,170 @@
+// The lesson's step rules on hand-drawn boards: which buttons a step refuses,
+// the notes that stand together, and the one turn the lesson's taps may start.
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "player/HeroTurn.h"
+#include "player/Player.h"
+#include "player/TextBubble.h"
+#include "player/TutorialController.h"
+#include "world/BoardInput.h"
+
+namespace sh {
+namespace {
+
+using test::ManualBoard;
+using A = GameController::ActiveAction;
+
+size_t ShownBubbles(TutorialController& lesson) {
+  size_t n = 0;
+  for (TextBubble* b : lesson.activeTextBubbles)
+    if (!b->IsLeaving()) ++n;
+  return n;
+}
+
+TEST(LessonRules, ButtonsTheStepRefusesChooseNothing) {
+  struct Case {
+    const char* name;
+    Node* UIController::*button;
+    A action;
+    std::vector<int> refused;
+    std::vector<int> accepted;
+  } cases[] = {
+      {"dash", &UIController::dashButton, A::dash, {2, 8, 18, 26, 30}, {}},
+      {"throw", &UIController::throwButton, A::throwShield, {1, 2, 12, 20, 22, 26, 27}, {28, 29}},
+      {"hook", &UIController::hookButton, A::hook, {25, 29}, {8, 14, 18, 30}},
+      {"leap", &UIController::leapButton, A::leap, {2, 8, 18, 21, 25, 29}, {20, 22, 26}},
+      {"shield", &UIController::shieldButton, A::shield, {29}, {2, 4, 18, 23}},
+  };
+  for (const Case& c : cases) {
+    for (bool expectChosen : {false, true}) {
+      for (int step : expectChosen ? c.accepted : c.refused) {
+        SCOPED_TRACE(std::string(c.name) + " at step " + std::to_string(step));
+        ManualBoard board({}, "tutorial");
+        Unit* hero = board.PlaceHero(4, 4);
+        // The dash stands in for the shield only while the shield is away.
+        if (c.action == A::dash) hero->hasShield = false;
+        test::OpenHeroTurn(board);
+        TutorialController& lesson = *board.gc().tutorialController;
+        lesson.tutorialStep = step;
+        UIController& ui = *board.gc().uiController;
+        if (c.action == A::dash) ui.ToggleDashButton(true);
+        EXPECT_TRUE(PressButton(board.scene(), ui.*c.button));
+        EXPECT_EQ(board.gc().activeAction == c.action, expectChosen);
+        if (!expectChosen) {
+          EXPECT_EQ(board.gc().activeAction, A::idle);
+          EXPECT_TRUE(test::Highlighted(board.gc()).empty());
+        }
+      }
+    }
+  }
+}
+
+TEST(LessonRules, TheStepThreeBashThatReachesTheMarkedCellAlsoEndsStepFour) {
+  ManualBoard board({}, "tutorial");
+  board.PlaceHero(1, 3);
+  test::OpenHeroTurn(board);
+  TutorialController& lesson = *board.gc().tutorialController;
+  lesson.tutorialStep = 3;
+  board.gc().uiController->ToggleShield();
+  ASSERT_TRUE(test::TapCell(board, 1, 6));
+  EXPECT_EQ(lesson.tutorialStep, 4);
+  test::RunUntilHeroIdle(board);
+  EXPECT_EQ(lesson.tutorialStep, 5);
+  EXPECT_FALSE(board.gc().canTap) << "step 5 holds the taps while its note is read";
+}
+
+TEST(LessonRules, AHitShowsItsNoteBesideTheStepsAndTakesThemAllAwayAfterThreeSeconds) {
+  ManualBoard board({}, "tutorial");
+  Unit* hero = board.PlaceHero(4, 4);
+  Unit* dog = board.PlaceEnemy(Unit::UnitType::enemyMelee, 4, 5);
+  TutorialController& lesson = *board.gc().tutorialController;
+  lesson.tutorialStep = 8;
+  lesson.StartCoroutine(lesson.CoCreateTextBubble("tutorial.step.8", {}, 0.0));
+  lesson.StartCoroutine(lesson.CoCreateTextBubble("tutorial.step.7", {}, 0.0));
+  hero->node()->GetComponent<Player>()->RemoveHealth(1, dog);
+  board.engine().RunFrames(30);
+  EXPECT_EQ(ShownBubbles(lesson), 3u);
+  EXPECT_EQ(board.gc().playerHealth, 3);
+  EXPECT_EQ(lesson.activeTextBubbles.back()->text->text, "tutorial.step.8.1");
+  board.engine().RunFrames(3 * 60);
+  EXPECT_EQ(ShownBubbles(lesson), 0u);
+  EXPECT_TRUE(lesson.activeTextBubbles.empty());
+  // They leave the screen and go back to the pool.
+  board.engine().RunFrames(60);
+  EXPECT_EQ(board.engine().pool.FreeCount("TextBubble"), 3u);
+}
+
+TEST(LessonRules, TheStepEightTapFoldsIntoTheHeroTurnAlreadyWaiting) {
+  ManualBoard board({}, "tutorial");
+  board.PlaceHero(0, 0);
+  board.PlaceEnemy(Unit::UnitType::enemyWaller, 6, 6);
+  GameController& gc = board.gc();
+  ASSERT_TRUE(board.StartTurns());
+  TutorialController& lesson = *gc.tutorialController;
+  lesson.tutorialStep = 8;
+  lesson.canContinue = true;
+  board.engine().RunFrames(1);
+  const RoutineRef waiting = gc.NextTurnCoroutine;
+  TapNothing(board.scene());
+  EXPECT_FALSE(lesson.canContinue);
+  EXPECT_EQ(gc.NextTurnCoroutine, waiting) << "no second turn alongside the waiting one";
+  EXPECT_TRUE(gc.canTap);
+  // The hero's action ends that turn and the enemies answer.
+  LogCapture log;
+  board.EndHeroTurn();
+  ASSERT_TRUE(board.RunToHeroTurn());
+  EXPECT_TRUE(log.Contains("Moving: "));
+}
+
+TEST(LessonRules, WithNoTurnRunningTheStepEightTapGivesTheHeroTheFirstTurn) {
+  ManualBoard board({}, "tutorial");
+  board.PlaceHero(0, 0);
+  board.PlaceEnemy(Unit::UnitType::enemyWaller, 6, 6);
+  GameController& gc = board.gc();
+  TutorialController& lesson = *gc.tutorialController;
+  lesson.tutorialStep = 8;
+  lesson.canContinue = true;
+  gc.isPlayerTurn = true;
+  board.engine().RunFrames(1);
+  TapNothing(board.scene());
+  ASSERT_TRUE(board.RunToHeroTurn());
+  EXPECT_TRUE(gc.isPlayerTurn);
+  EXPECT_TRUE(gc.canTap);
+}
+
+TEST(LessonRules, AHeroTurnKeepsTheTapsTheStepHolds) {
+  ManualBoard board({}, "tutorial");
+  board.PlaceHero(0, 0);
+  GameController& gc = board.gc();
+  TutorialController& lesson = *gc.tutorialController;
+  lesson.tutorialStep = 15;
+  lesson.AllowTaps(false);
+  gc.NextTurnCoroutine = gc.StartCoroutine(gc.CoNextTurn());
+  board.engine().RunFrames(60);
+  EXPECT_TRUE(gc.isPlayerTurn);
+  EXPECT_TRUE(gc.player->isBusy());
+  EXPECT_FALSE(gc.canTap) << "the note of the step is read first";
+  lesson.AllowTaps(true);
+  EXPECT_TRUE(gc.canTap);
+}
+
+TEST(LessonRules, BetweenTurnsTheHeroMayActAgainOnceItsActionHasPlayed) {
+  ManualBoard board({}, "tutorial");
+  Unit* hero = board.PlaceHero(0, 6);
+  GameController& gc = board.gc();
+  TutorialController& lesson = *gc.tutorialController;
+  lesson.tutorialStep = 4;
+  lesson.AllowTaps(true);
+  gc.uiController->ToggleShield();
+  ASSERT_TRUE(test::TapCell(board, 0, 3));
+  EXPECT_TRUE(hero->isBusy()) << "the action runs as in a turn";
+  EXPECT_FALSE(gc.canTap);
+  test::RunUntilHeroIdle(board);
+  EXPECT_EQ(hero->y, 3);
+  EXPECT_TRUE(gc.canTap);
+  EXPECT_FALSE(gc.IsRunning(gc.NextTurnCoroutine)) << "no turn is started for it";
+}
+
+}  // namespace
+}  // namespace sh
