@@ -5,6 +5,7 @@
 #include "board/RunObserver.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "player/TooltipController.h"
 #include "player/UIController.h"
 #include "services/CloudSaveManager.h"
 #include "world/DailySeed.h"
@@ -21,6 +22,8 @@ GameController::GameController() { Instance = this; }
 
 GameController::~GameController() {
   if (Instance == this) Instance = nullptr;
+  // A later board may be built where this one stood: its open information must not carry over.
+  TooltipController::ForgetBoard(this);
 }
 
 const std::string& GameController::Mode() const {

@@ -52,6 +52,10 @@ void TooltipController::SetTapInfoOpen(bool open, const GameController* openedBy
   tapInfoOpenedBy_ = open ? openedBy : nullptr;
 }
 
+void TooltipController::ForgetBoard(const GameController* board) {
+  if (tapInfoOpenedBy_ == board) SetTapInfoOpen(false, nullptr);
+}
+
 bool TooltipController::OnTap() {
   GameController* gc = GameController::Instance;
   if (!gc || !unit || unit->isDead || !unit->isEnemy) return false;

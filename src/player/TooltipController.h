@@ -26,6 +26,8 @@ class TooltipController : public TransientComponent {
   // Open, and the board that opened it still exists.
   static bool IsTapInfoOpen();
   static void SetTapInfoOpen(bool open, const GameController* openedBy);
+  // The board is going away: information it opened closes with it.
+  static void ForgetBoard(const GameController* board);
 
  private:
   static Routine CoCloseOnNextPress(GameController* gc);
