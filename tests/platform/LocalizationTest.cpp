@@ -289,6 +289,20 @@ TEST(LocalizationFiles, GermanIsCompleteAndOthersCoverMenusButtonsAndResults) {
   }
 }
 
+// No language falls back to English for any text: every table holds every key.
+TEST(LocalizationFiles, EveryTableHoldsEveryKey) {
+  const auto files = ReadLanguageFiles();
+  ASSERT_EQ(files.size(), Localization::Languages().size());
+  const auto english = KeysOf(files.front().doc);
+  EXPECT_TRUE(english.contains("tutorial.step.32"));
+  EXPECT_TRUE(english.contains("help.obstructor.desc"));
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.language);
+    const auto keys = KeysOf(file.doc);
+    for (const auto& key : english) EXPECT_TRUE(keys.contains(key)) << key;
+  }
+}
+
 TEST(LocalizationFiles, RealTablesLoadAndTranslate) {
   Localization texts;
   LogCapture log;
