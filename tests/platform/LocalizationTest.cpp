@@ -321,10 +321,12 @@ TEST(LocalizationFiles, RealTablesLoadAndTranslate) {
       {"Japanese", "button.yes", "はい"},
       {"ChineseSimplified", "button.hook", "钩索"},
       {"Russian", "result.lose", "Поражение"},
-      // Not translated: the English text shows.
+      // The lesson speaks every language (the fallback itself is tested below).
       {"Spanish", "tutorial.step.1",
-       "Welcome, hero! The depths are crawling with monsters. "
-       "Tap to begin your training."},
+       "¡Bienvenido, héroe! Las profundidades están llenas de monstruos. "
+       "Toca para empezar el entrenamiento."},
+      {"Japanese", "help.wardog.desc",
+       "すぐ隣にいる者にかみつきます。近づかれる前に溶岩かトゲへ突き落としましょう。"},
   };
   for (const auto& c : cases) {
     texts.SetLanguage(c.language);
