@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -63,7 +64,7 @@ class LessonPlay {
   size_t Arrows() { return lesson().activeTutorialArrows.size(); }
   // Waits until the note of `step` stands on screen.
   bool ShowsNote(int step, double seconds = 10.0) {
-    const std::string key = "tutorial.step." + std::to_string(step);
+    const std::string key = UIController::Text("tutorial.step." + std::to_string(step));
     auto shown = [this, key] {
       for (const std::string& t : BubbleTexts())
         if (t == key) return true;
@@ -229,6 +230,73 @@ class LessonPlay {
       return true;
     }
     return false;
+  }
+
+  // Plays the lesson with the moves of a player who follows every note, until `step` has
+  // begun and its note stands on screen.
+  bool PlayUntil(int step) {
+    auto open = [this] { return gc().canTap; };
+    auto hookChosen = [this] {
+      return gc().activeAction == GameController::ActiveAction::hook && gc().canTap;
+    };
+    std::vector<std::function<bool()>> moves = {
+        /* 1 */ [this] { return TapBubble(); },
+        /* 2 */ [this] { return Press(ui().shieldButton); },
+        /* 3 */ [this] { return RunUntil([this] { return Highlighted(0, 1); }) && (TapCell(0, 1), true); },
+        /* 4 */ [this] { return TapBubble() && WalkTo(0, 6) && WalkTo(1, 6); },
+        /* 5 */ [this] { return TapBubble(); },
+        /* 6 */ [this] { return Act(ui().shieldButton, 3, 6); },
+        /* 7 */ [this] { return TapBubble(); },
+        /* 8 */ [this] { return TapBubble() && Fight(8); },
+        /* 9 */ [this] { return TapBubble(); },
+        /* 10 */ [this] { return TapBubble(); },
+        /* 11 */ [this] { return TapBubble() && WalkTo(3, 1); },
+        /* 12 */ [this] { return Press(ui().hookButton); },
+        /* 13 */ [this] { return TapBubble(); },
+        /* 14 */ [this, open] { return RunUntil(open) && (TapCell(8, 1), true); },
+        /* 15 */ [this] { return TapBubble(); },
+        /* 16 */ [this, hookChosen] { return RunUntil(hookChosen) && (TapCell(1, 1), true); },
+        /* 17 */ [this] { return TapBubble() && ReachStep(18) && Fight(18); },
+        /* 18 */ [this] { return TapBubble(); },
+        /* 19 */ [this] { return TapBubble() && WalkTo(8, 4); },
+        /* 20 */ [this] { return Press(ui().leapButton); },
+        /* 21 */ [this] { return TapBubble(); },
+        /* 22 */ [this, open] { return RunUntil(open) && (TapCell(8, 6), true); },
+        /* 23 */ [this] { return Settle() && Act(ui().shieldButton, 8, 9); },
+        /* 24 */ [this] { return TapBubble(); },
+        /* 25 */ [this] { return Settle() && WalkTo(8, 7) && Act(ui().shieldButton, 7, 7); },
+        /* 26 */
+        [this] {
+          return TapBubble() && Act(ui().leapButton, 5, 8) && Settle() &&
+                 Act(ui().leapButton, 3, 8) && Settle() && WalkTo(2, 8);
+        },
+        /* 27 */ [this] { return TapBubble(); },
+        /* 28 */ [this] { return Press(ui().throwButton); },
+        /* 29 */ [this, open] { return RunUntil(open) && (TapCell(2, 5), true); },
+        /* 30 */ [this] { return Press(ui().hookButton) && TapShieldWithHook(); },
+        /* 31 */ [this] { return TapBubble(); },
+    };
+    while (Step() < step) {
+      const int at = Step();
+      if (at < 1 || at > static_cast<int>(moves.size()) || !moves[static_cast<size_t>(at - 1)]())
+        return false;
+      if (!RunUntil([this, at] { return Step() != at; })) return false;
+    }
+    return Step() == step && ShowsNote(step);
+  }
+  // Fights with the shield (and the hook once shown) until the step's enemies are gone.
+  bool Fight(int step) {
+    unsigned pick = 0;
+    for (int turn = 0; turn < 80 && Step() == step && Enemies() > 0; ++turn) {
+      auto mine = [this, step] {
+        return Step() != step || Enemies() == 0 || (gc().isPlayerTurn && gc().canTap);
+      };
+      if (!RunUntil(mine, 30)) return false;
+      if (Step() != step || Enemies() == 0) return true;
+      if (!FightTurn(pick += 7)) return false;
+      RunSeconds(0.5);
+    }
+    return Enemies() == 0;
   }
 
   std::pair<int, int> Hero() { return {gc().player->x, gc().player->y}; }

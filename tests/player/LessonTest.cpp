@@ -19,21 +19,6 @@ using A = GameController::ActiveAction;
     EXPECT_EQ((p).ButtonsShown(), buttons) << "step " << step;    \
   } while (0)
 
-// Fights with the shield (and the hook once shown) until the step moves on.
-void FightUntilCleared(LessonPlay& p, int step) {
-  unsigned pick = 0;
-  for (int turn = 0; turn < 80 && p.Step() == step && p.Enemies() > 0; ++turn) {
-    auto mine = [&p, step] {
-      return p.Step() != step || p.Enemies() == 0 || (p.gc().isPlayerTurn && p.gc().canTap);
-    };
-    ASSERT_TRUE(p.RunUntil(mine, 30));
-    if (p.Step() != step || p.Enemies() == 0) return;
-    ASSERT_TRUE(p.FightTurn(pick += 7));
-    p.RunSeconds(0.5);
-  }
-  EXPECT_EQ(p.Enemies(), 0);
-}
-
 TEST(Lesson, PlaysThroughEveryStepIntoANormalRun) {
   LessonPlay p;
   GameController& gc = p.gc();
@@ -65,7 +50,7 @@ TEST(Lesson, PlaysThroughEveryStepIntoANormalRun) {
   ASSERT_TRUE(p.TapBubble());
   EXPECT_SHOWN(p, 8, 0, "S");
   ASSERT_TRUE(p.TapBubble());
-  FightUntilCleared(p, 8);
+  ASSERT_TRUE(p.Fight(8));
   EXPECT_SHOWN(p, 9, 0, "S");
   EXPECT_EQ(gc.playerHealth, 3) << "the lesson costs no hearts";
   ASSERT_TRUE(p.TapBubble());
@@ -95,7 +80,7 @@ TEST(Lesson, PlaysThroughEveryStepIntoANormalRun) {
   ASSERT_TRUE(p.TapBubble());
   ASSERT_TRUE(p.ReachStep(18));
   EXPECT_EQ(gc.activeAction, A::idle);
-  FightUntilCleared(p, 18);
+  ASSERT_TRUE(p.Fight(18));
   EXPECT_SHOWN(p, 18, 0, "SH");
   ASSERT_TRUE(p.TapBubble());
   EXPECT_SHOWN(p, 19, 1, "SH");
@@ -153,6 +138,14 @@ TEST(Lesson, PlaysThroughEveryStepIntoANormalRun) {
   EXPECT_EQ(p.Arrows(), size_t{0});
   EXPECT_TRUE(p.ui().depthText->enabled);
   EXPECT_EQ(p.engine().prefs.GetString("gameMode", ""), "normal");
+}
+
+// The scripted player reaches every step (the screenshots of the lesson rely on it).
+TEST(Lesson, EveryStepIsReachedByFollowingTheNotes) {
+  for (int step : {14, 29}) {
+    LessonPlay p;
+    EXPECT_TRUE(p.PlayUntil(step)) << "stopped at step " << p.Step();
+  }
 }
 
 }  // namespace
