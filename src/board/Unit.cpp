@@ -15,7 +15,8 @@ std::unique_ptr<Node> Unit::CreatePrefab() {
   // A finger on a unit means its cell (the unit stands 26 units above the cell's middle).
   auto* tap = root->AddComponent<TapCollider>();
   tap->enabled = true;
-  tap->offset = Vec2{0.0f, static_cast<float>(GameController::tileOffset - GameController::unitTileOffset)};
+  tap->offset =
+      Vec2{0.0f, static_cast<float>(GameController::tileOffset - GameController::unitTileOffset)};
   return root;
 }
 

@@ -33,7 +33,8 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
   const auto lead = static_cast<unsigned char>(s[i++]);
   int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
   char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (; extra > 0 && i < s.size(); --extra) c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  for (; extra > 0 && i < s.size(); --extra)
+    c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
   return c;
 }
 }  // namespace

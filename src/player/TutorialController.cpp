@@ -88,8 +88,7 @@ Routine TutorialController::CoCreateTextBubble(std::string text, Vec3 position, 
   activeTextBubbles.push_back(bubble);
 }
 
-Routine TutorialController::CoCreateTimedTextBubble(std::string text, Vec3 position,
-                                                    double delay) {
+Routine TutorialController::CoCreateTimedTextBubble(std::string text, Vec3 position, double delay) {
   co_await CoCreateTextBubble(std::move(text), position, delay);
   co_await Wait(3.0);
   RemoveAllTextBubbles();
@@ -116,7 +115,8 @@ void TutorialController::CreateArrow(const std::string& dir, Vec3 position) {
 
 void TutorialController::RemoveAllTextBubbles() {
   for (TextBubble* bubble : activeTextBubbles) {
-    if (Engine::Instance().pool.IsSpawned(bubble->node())) bubble->StartCoroutine(bubble->CoRemove());
+    if (Engine::Instance().pool.IsSpawned(bubble->node()))
+      bubble->StartCoroutine(bubble->CoRemove());
   }
   activeTextBubbles.clear();
 }
@@ -131,8 +131,8 @@ void TutorialController::RemoveAllTutorialArrows() {
 }
 
 Unit* TutorialController::SpawnEnemy(Unit::UnitType enemyType, int x, int y) {
-  SpawnController* spawner = GC && GC->levelController ? GC->levelController->spawnController
-                                                       : nullptr;
+  SpawnController* spawner =
+      GC && GC->levelController ? GC->levelController->spawnController : nullptr;
   Tile* tile = GC ? GC->TileAt(x, y) : nullptr;
   if (!spawner || !tile || tile->unit || tile->type != Tile::Type::floor) {
     // The script's cells are free floor; a hero standing there keeps it.

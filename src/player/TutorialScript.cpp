@@ -16,7 +16,9 @@ constexpr float kAboveButton = 350.0f;
 constexpr float kArrowAboveButton = 80.0f;
 constexpr float kArrowAboveTile = 50.0f;
 
-std::string StepText(int step) { return UIController::Text("tutorial.step." + std::to_string(step)); }
+std::string StepText(int step) {
+  return UIController::Text("tutorial.step." + std::to_string(step));
+}
 }  // namespace
 
 Routine TutorialController::CoNextTutorialStep() {
@@ -263,7 +265,8 @@ Routine TutorialController::CoNextTutorialStep() {
       co_await CoCreateTextBubble(text, top, 0.0);
       AllowTaps(true);
       // The throw stays chosen; its cells are marked again now that the wardog stands there.
-      if (GC->activeAction == GameController::ActiveAction::throwShield && GC->interactionController)
+      if (GC->activeAction == GameController::ActiveAction::throwShield &&
+          GC->interactionController)
         GC->interactionController->ToggleThrowPositions(true);
       break;
     case 30:

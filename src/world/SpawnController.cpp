@@ -268,7 +268,8 @@ Unit* SpawnController::SpawnEnemy(Unit::UnitType kind, Tile* tile) {
   unit->abilityTypes.clear();
   SetupEnemyKind(unit, kind, gc);
   AnimationController* anim = AddAnimationController(unit);
-  anim->PlayEnemy(AnimationController::EnemyAnimation::idle, Engine::Instance().random.Range(0, 20));
+  anim->PlayEnemy(AnimationController::EnemyAnimation::idle,
+                  Engine::Instance().random.Range(0, 20));
   Place(unit, tile, GameController::UnitPosition(tile->x, tile->y), gc);
   unit->canThink = true;
   unit->SetDrawOrder(tile->sprite->sortingOrder + 2);

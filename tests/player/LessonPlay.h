@@ -75,8 +75,10 @@ class LessonPlay {
   // Which of shield, hook, throw and leap are on the bar.
   std::string ButtonsShown() {
     std::string shown;
-    const std::pair<Node*, char> buttons[] = {
-        {ui().shieldButton, 'S'}, {ui().hookButton, 'H'}, {ui().throwButton, 'T'}, {ui().leapButton, 'L'}};
+    const std::pair<Node*, char> buttons[] = {{ui().shieldButton, 'S'},
+                                              {ui().hookButton, 'H'},
+                                              {ui().throwButton, 'T'},
+                                              {ui().leapButton, 'L'}};
     for (const auto& [node, letter] : buttons)
       if (node->ActiveInHierarchy()) shown += letter;
     return shown;
@@ -242,7 +244,8 @@ class LessonPlay {
     std::vector<std::function<bool()>> moves = {
         /* 1 */ [this] { return TapBubble(); },
         /* 2 */ [this] { return Press(ui().shieldButton); },
-        /* 3 */ [this] { return RunUntil([this] { return Highlighted(0, 1); }) && (TapCell(0, 1), true); },
+        /* 3 */
+        [this] { return RunUntil([this] { return Highlighted(0, 1); }) && (TapCell(0, 1), true); },
         /* 4 */ [this] { return TapBubble() && WalkTo(0, 6) && WalkTo(1, 6); },
         /* 5 */ [this] { return TapBubble(); },
         /* 6 */ [this] { return Act(ui().shieldButton, 3, 6); },

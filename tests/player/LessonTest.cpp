@@ -11,10 +11,10 @@ using A = GameController::ActiveAction;
 
 // What the lesson shows once an input has played out: the step, its note, the arrows and the
 // buttons on the bar.
-#define EXPECT_SHOWN(p, step, arrows, buttons)                 \
-  do {                                                         \
+#define EXPECT_SHOWN(p, step, arrows, buttons)                    \
+  do {                                                            \
     ASSERT_TRUE((p).ReachStep(step)) << "at step " << (p).Step(); \
-    EXPECT_TRUE((p).ShowsNote(step)) << "note of step " << step; \
+    EXPECT_TRUE((p).ShowsNote(step)) << "note of step " << step;  \
     EXPECT_EQ((p).Arrows(), size_t{arrows}) << "step " << step;   \
     EXPECT_EQ((p).ButtonsShown(), buttons) << "step " << step;    \
   } while (0)

@@ -78,7 +78,8 @@ TEST(Tooltip, OpensOnlyWhenTheBoardAllowsIt) {
          b.board.gc().uiController->ToggleShield();
          ASSERT_TRUE(b.board.gc().GetTile(b.dog)->isHighlighted);
        }},
-      {"already open", [](InfoBoard& b) { TooltipController::SetTapInfoOpen(true, &b.board.gc()); }},
+      {"already open",
+       [](InfoBoard& b) { TooltipController::SetTapInfoOpen(true, &b.board.gc()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,10 +104,12 @@ TEST(Tooltip, TheLessonHasNone) {
 
 TEST(Tooltip, EveryEnemyKindHasItsTextAndOtherUnitsNone) {
   const std::pair<UT, const char*> named[] = {
-      {UT::enemyMelee, "wardog"},   {UT::enemyArcher, "centaur"},  {UT::enemyRam, "minotaur"},
-      {UT::enemyBomb, "gator"},     {UT::enemyFlying, "medusa"},   {UT::enemyHook, "satyr"},
-      {UT::enemyBlocker, "cyclops"}, {UT::enemyMimic, "mimic"},     {UT::enemyLeaper, "leaper"},
-      {UT::enemyWaller, "waller"},  {UT::enemyObstructor, "obstructor"}};
+      {UT::enemyMelee, "wardog"},         {UT::enemyArcher, "centaur"},
+      {UT::enemyRam, "minotaur"},         {UT::enemyBomb, "gator"},
+      {UT::enemyFlying, "medusa"},        {UT::enemyHook, "satyr"},
+      {UT::enemyBlocker, "cyclops"},      {UT::enemyMimic, "mimic"},
+      {UT::enemyLeaper, "leaper"},        {UT::enemyWaller, "waller"},
+      {UT::enemyObstructor, "obstructor"}};
   for (const auto& [type, name] : named) EXPECT_EQ(TooltipController::InfoName(type), name);
   for (UT other : {UT::player, UT::shield, UT::bomb, UT::barell})
     EXPECT_FALSE(TooltipController::InfoName(other).has_value());

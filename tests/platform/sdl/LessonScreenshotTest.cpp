@@ -99,9 +99,8 @@ TEST_F(LessonShot, AnEnemysInformation) {
   Shoot(game.engine(), "tap-information");
   ASSERT_EQ(game.gc().tutorialController->activeTextBubbles.size(), 1u);
   EXPECT_EQ(game.gc().tutorialController->activeTextBubbles[0]->text->text,
-            Localization::Instance().Get("help." +
-                                         std::string(*TooltipController::InfoName(enemy->unitType)) +
-                                         ".desc"));
+            Localization::Instance().Get(
+                "help." + std::string(*TooltipController::InfoName(enemy->unitType)) + ".desc"));
 }
 
 }  // namespace
