@@ -12,6 +12,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "player/InteractionController.h"
+#include "player/LessonPlay.h"
 #include "player/UIController.h"
 #include "sim/BoardPrinter.h"
 #include "sim/RunRecorder.h"
@@ -190,6 +191,33 @@ TEST_F(RunRecorderTest, AWindowRunReplaysToTheSameBoard) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(Replayed(files[0]), windowEnd);
   }
+}
+
+// The lesson itself is not kept; the normal run it leads into is, and replays like any other.
+TEST_F(RunRecorderTest, TheRunAfterTheLessonIsRecordedAndReplays) {
+  std::string windowEnd;
+  {
+    test::LessonPlay lesson;
+    RunRecorder recorder = MakeRecorder(77);
+    recorder.Attach();
+    ASSERT_TRUE(lesson.PlayUntil(32));
+    EXPECT_TRUE(ReplayFiles(dir_).empty());
+    EXPECT_FALSE(recorder.Current().has_value());
+    ASSERT_TRUE(lesson.TapBubble());
+    Engine& engine = lesson.engine();
+    WindowPlayer player(engine, 77);
+    auto ready = [&] { return player.HeroTurn(); };
+    ASSERT_TRUE(engine.RunUntil(ready, 6000));
+    ASSERT_TRUE(lesson.gc().IsMode("normal"));
+    for (int turn = 0; turn < 12 && !player.Over(); ++turn)
+      ASSERT_TRUE(player.PlayTurn(turn)) << "turn " << turn;
+    windowEnd = StateOf(lesson.gc(), player.Over());
+    ASSERT_TRUE(recorder.Current().has_value());
+    EXPECT_EQ(recorder.Current()->options.mode, "normal");
+  }
+  std::vector<fs::path> files = ReplayFiles(dir_);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(Replayed(files[0]), windowEnd);
 }
 
 TEST_F(RunRecorderTest, AContinuedRunIsReplayedFromWhereItWasLeft) {
