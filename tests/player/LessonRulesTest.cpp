@@ -2,12 +2,14 @@
 // the notes that stand together, and the one turn the lesson's taps may start.
 #include <gtest/gtest.h>
 
+#include "board/SpikeWall.h"
 #include "platform/Log.h"
 #include "player/HeroTurn.h"
 #include "player/Player.h"
 #include "player/TextBubble.h"
 #include "player/TutorialController.h"
 #include "world/BoardInput.h"
+#include "world/HeadlessGame.h"
 
 namespace sh {
 namespace {
@@ -164,6 +166,27 @@ TEST(LessonRules, BetweenTurnsTheHeroMayActAgainOnceItsActionHasPlayed) {
   EXPECT_EQ(hero->y, 3);
   EXPECT_TRUE(gc.canTap);
   EXPECT_FALSE(gc.IsRunning(gc.NextTurnCoroutine)) << "no turn is started for it";
+}
+
+}  // namespace
+}  // namespace sh
+
+namespace sh {
+namespace {
+
+// Step 29 slams a wardog into the spikes under (2, 3): whatever the spike draw, they are there.
+TEST(LessonRules, TheWallAboveTheThrowAlwaysHasItsBottomSpikes) {
+  for (uint64_t seed = 1; seed <= 25; ++seed) {
+    SCOPED_TRACE(seed);
+    HeadlessGame game;
+    std::string error;
+    ASSERT_TRUE(game.StartNew({.mode = "tutorial", .engineSeed = seed}, error)) << error;
+    Tile* wall = game.gc().TileAt(2, 3);
+    auto* spikes = wall->node()->GetComponent<SpikeWall>();
+    ASSERT_NE(spikes, nullptr);
+    EXPECT_TRUE(spikes->hasSpikesBottom);
+    EXPECT_TRUE(wall->spikeSpriteBottom->enabled);
+  }
 }
 
 }  // namespace
