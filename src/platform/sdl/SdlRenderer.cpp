@@ -45,14 +45,21 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ClipSet* clips, RendererC
   std::vector<std::filesystem::path> fonts =
       config.fontChain.empty() ? DefaultFontChain(config.language) : config.fontChain;
   text_ = std::make_unique<TextRenderer>(renderer_, std::move(fonts));
-  // Bubbles size themselves to their text as this renderer will draw it.
-  TextRenderer* text = text_.get();
-  TextLabel::measurer = [text](const TextLabel& label) { return text->PreferredSize(label); };
+  // Bubbles size themselves to their text as this renderer will draw it (with its fonts of the
+  // moment: a new language brings new ones).
+  TextLabel::measurer = [this](const TextLabel& label) { return text_->PreferredSize(label); };
+  measuring_ = this;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   FitCamera();
 }
 
-SdlRenderer::~SdlRenderer() { TextLabel::measurer = nullptr; }
+SdlRenderer::~SdlRenderer() {
+  if (measuring_ != this) return;
+  TextLabel::measurer = nullptr;
+  measuring_ = nullptr;
+}
+
+const SdlRenderer* SdlRenderer::measuring_ = nullptr;
 
 void SdlRenderer::SetLanguage(const std::string& language) {
   std::vector<std::filesystem::path> fonts = DefaultFontChain(language);

@@ -83,6 +83,8 @@ class SdlRenderer {
   Stats stats_;
   float fittedScale_ = 0.0f;
   int fontChanges_ = 0;
+  // The renderer whose fonts measure labels for the game (the latest made).
+  static const SdlRenderer* measuring_;
 };
 
 // The fonts for a language, first choice first.

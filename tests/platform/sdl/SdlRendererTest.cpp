@@ -190,3 +190,28 @@ TEST_F(SdlRendererTest, TextWrapsAndReportsItsPreferredSize) {
 
 }  // namespace
 }  // namespace sh
+
+namespace sh {
+namespace {
+
+// Game code sizes bubbles through the label; the renderer's fonts answer, also after a new
+// language brings new fonts, and an estimate answers once no renderer is left.
+TEST_F(SdlRendererTest, LabelsAreMeasuredByTheLatestFontsAndEstimatedWithoutARenderer) {
+  TextLabel label;
+  label.text = "ようこそ、勇者よ！深層には魔物がひしめいています。";
+  label.fontSize = 40;
+  label.wrapWidth = 300;
+  renderer->SetLanguage("Japanese");
+  Vec2 measured = label.PreferredSize();
+  EXPECT_EQ(measured, renderer->text().PreferredSize(label));
+  EXPECT_LE(measured.x, 300.0f);
+  EXPECT_GT(measured.y, 80.0f) << "wrapped onto more than one line";
+  renderer.reset();
+  Vec2 estimate = label.PreferredSize();
+  EXPECT_GT(estimate.x, 200.0f);
+  EXPECT_LE(estimate.x, 300.0f);
+  EXPECT_GT(estimate.y, 80.0f);
+}
+
+}  // namespace
+}  // namespace sh
