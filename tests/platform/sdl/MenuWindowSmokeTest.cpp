@@ -106,6 +106,12 @@ TEST(MenuWindowSmoke, GermanFromTheSettingsThenPauseResumeAndPlayOn) {
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("sh-menu-smoke-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "data");
+  {
+    // A player who has been through the lesson: the game opens on the main menu.
+    Preferences returning(dir / "data" / "preferences.json");
+    returning.SetBool("tutorialDone", true);
+    ASSERT_TRUE(returning.Save());
+  }
   std::filesystem::path log = dir / "game.log";
   std::ofstream script(dir / "smoke.sh");
   script << "set -u\n"
