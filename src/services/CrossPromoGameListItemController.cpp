@@ -8,6 +8,16 @@
 
 namespace sh {
 
+namespace {
+bool IsWebPage(const std::string& url) {
+  for (std::string scheme : {"http://", "https://"})
+    if (url.size() > scheme.size() && url.compare(0, scheme.size(), scheme) == 0 &&
+        url.find_first_of(" \t\r\n\"'`") == std::string::npos)
+      return true;
+  return false;
+}
+}  // namespace
+
 CrossPromoGameListItemController* CrossPromoGameListItemController::Create(Node* parent,
                                                                            const std::string& name,
                                                                            Vec3 at, int order) {
@@ -74,6 +84,11 @@ Routine CrossPromoGameListItemController::CoLoadIcon(std::string url) {
 void CrossPromoGameListItemController::OpenGame() {
   Log::Info("Open game");
   Log::Info("{0}", game.storeURLAndroid);
+  // The address comes from a downloaded list: only web pages go to the browser.
+  if (!IsWebPage(game.storeURLAndroid)) {
+    Log::Warning("Store address refused, it is not an http(s) page: {0}", game.storeURLAndroid);
+    return;
+  }
   Engine::Instance().platform.OpenUrl(game.storeURLAndroid);
 }
 

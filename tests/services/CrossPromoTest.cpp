@@ -135,7 +135,7 @@ TEST(CrossPromo, EntriesShowTheirIconsAndOpenTheirStorePagesEvenWhenAnIconFails)
                            {{"gameName", "Dune Cards"},
                             {"gameDesc", "Play the wind."},
                             {"gameIconURL", host.Url("/notapicture.png")},
-                            {"storeURLAndroid", "https://play.example/dune"}}}}};
+                            {"storeURLAndroid", "file:///etc/passwd"}}}}};
   LogCapture log;
   PromoCase c(list.dump());
   CrossPromoUIController* panel = c.Open();
@@ -166,6 +166,7 @@ TEST(CrossPromo, EntriesShowTheirIconsAndOpenTheirStorePagesEvenWhenAnIconFails)
   EXPECT_EQ(panel->entries[1]->descText->text, "Hold the oasis.");
 
   test::Tap(panel->entries[1]->button);
+  test::Tap(panel->entries[2]->button);  // not a web page: refused
   test::Tap(panel->newsletterButton);
   test::Tap(panel->discordButton);
   EXPECT_EQ(c.opened, (std::vector<std::string>{"https://play.example/sand",
@@ -174,6 +175,7 @@ TEST(CrossPromo, EntriesShowTheirIconsAndOpenTheirStorePagesEvenWhenAnIconFails)
   EXPECT_TRUE(log.Contains("Open game"));
   EXPECT_TRUE(log.Contains("Newsletter"));
   EXPECT_TRUE(log.Contains("Discord"));
+  EXPECT_TRUE(log.Contains("Store address refused"));
 
   // How it looks: one downloaded icon, two kept from the template.
   SdlSession session{false};
