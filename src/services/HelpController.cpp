@@ -54,7 +54,7 @@ void HelpController::Setup() {
   const float centreY = PanelShownY();
   const Vec3 c = kPanelCentre + Vec3{0, centreY, 0};
   const Color dark = Color::Bytes(46, 32, 28, 255);
-  layers_.Sprite(root, "bg", "panelDark", c, Vec2{1408, 2140}, 0);
+  layers_.Panel(root, "bg", "panelDark", c, Vec2{1408, 2140}, 0);
 
   // The visible length: the screen's height class (1920, 2048, else 2272), plus the offset on
   // tall screens; the bands take the top and bottom of it.

@@ -32,7 +32,7 @@ void MainController::Build() {
   // Pop-up menus that open other menus put them here.
   mainAnchor->AddTag("UIAnchor");
   const float centreY = PanelShownY();
-  layers_.Sprite(root, "bg", "panelDark", Vec3{kColumnX, centreY, 0}, Vec2{1408, 2140}, 0);
+  layers_.Panel(root, "bg", "panelDark", Vec3{kColumnX, centreY, 0}, Vec2{1408, 2140}, 0);
   logo = root->CreateChild("logo");
   TextLabel* title = layers_.Text(logo, "title", Vec3{kColumnX, -150, 0}, 110, 2);
   title->text = "Shield & Hook";
