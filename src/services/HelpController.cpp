@@ -5,6 +5,7 @@
 
 #include "platform/AnimationClip.h"
 #include "player/UIController.h"
+#include "services/MenuController.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
 
@@ -17,8 +18,7 @@ constexpr int kUnitOrder = 10;  // the animations' sorting order
 constexpr float kTopBand = 280.0f;
 constexpr float kBottomBand = 240.0f;
 constexpr int kBandOrder = 20;
-// Dark text on the light rows.
-const Color kInk = Color::Bytes(59, 42, 32, 255);
+
 // The portrait view's height in board units, centred on the panels' centre.
 constexpr float kViewHeight = 2140.0f;
 
@@ -80,11 +80,11 @@ void HelpController::Setup() {
     clip->sortingOrder = kUnitOrder;
     TextLabel* title = layers_.Text(row, "name", Vec3{760, 90, 0}, 56, 3);
     title->text = MenuText("help." + name);
-    title->color = kInk;
+    title->color = kMenuInk;
     TextLabel* desc = layers_.Text(row, "desc", Vec3{760, -30, 0}, 34, 3);
     desc->wrapWidth = 700;
     desc->text = MenuText("help." + name + ".desc");
-    desc->color = kInk;
+    desc->color = kMenuInk;
   }
   maxScroll = std::max(0.0f, kRowHeight * static_cast<float>(kUnits.size()) - window);
 

@@ -54,7 +54,9 @@ void LanguageMenuController::Build() {
   layers_.Panel(root, "bg", "panel", c, Vec2{1000, 820}, kBg);
   TextLabel* header = layers_.Text(root, "header", c + Vec3{0, 300, 0}, 72, kText);
   header->text = MenuText("button.language");
+  header->color = kMenuInk;
   languageText = layers_.Text(root, "languageText", c + Vec3{0, 150, 0}, 64, kText);
+  languageText->color = kMenuInk;
   slider.Build(layers_, root, "languageSlider", c + Vec3{0, 20, 0}, 720, kButtons,
                [this](float f) { OnSliderMoved(f); });
   confirmButton = layers_.Button(root, "confirmButton", "buttonGameUp", c + Vec3{-210, -220, 0},

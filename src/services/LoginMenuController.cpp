@@ -32,6 +32,7 @@ void LoginMenuController::Build() {
   layers_.Panel(root, "bg", "panel", c, Vec2{1000, 640}, kBg);
   descText = layers_.Text(root, "descText", c + Vec3{0, 130, 0}, 48, kText);
   descText->wrapWidth = 860;
+  descText->color = kMenuInk;
   loginButton = layers_.Button(root, "loginButton", "buttonGameUp", c + Vec3{-210, -150, 0},
                                Vec2{380, 130}, kButtons, [this] { Login(); });
   closeButton = layers_.Button(root, "closeButton", "button", c + Vec3{210, -150, 0},

@@ -6,6 +6,7 @@
 #include "board/LayerManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "services/MenuController.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
 
@@ -59,6 +60,7 @@ void PauseMenuController::Build() {
   slider(soundSlider, "soundSlider", "iconSound", [this](float v) { OnSoundSliderScrolled(v); });
   slider(musicSlider, "musicSlider", "iconMusic", [this](float v) { OnMusicSliderScrolled(v); });
   header->text = MenuText("pause.header");
+  header->color = kMenuInk;
 }
 
 bool PauseMenuController::CanRestart() const {

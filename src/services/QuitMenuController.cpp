@@ -27,6 +27,7 @@ void QuitMenuController::Build() {
   descText = layers_.Text(root, "descText", c + Vec3{0, 130, 0}, 52, kText);
   descText->wrapWidth = 860;
   descText->text = MenuText("quit.desc");
+  descText->color = kMenuInk;
   quitButton = layers_.Button(root, "quitButton", "buttonGameUp", c + Vec3{-210, -150, 0},
                               Vec2{380, 130}, kButtons, [this] { Quit(); });
   quitButton.text->text = MenuText("button.quit");

@@ -46,6 +46,7 @@ void SettingsMenuController::Build() {
   layers_.Panel(root, "bg", "panel", c, Vec2{1000, 1480}, kBg);
   header = layers_.Text(root, "header", c + Vec3{0, 650, 0}, 72, kText);
   header->text = MenuText("button.settings");
+  header->color = kMenuInk;
   float y = 530;
   auto row = [&](const char* name, auto handler) {
     MenuButton b =
