@@ -5,6 +5,7 @@
 #include "services/LanguageMenuController.h"
 #include "services/SettingsKeys.h"
 #include "services/WebPages.h"
+#include "world/GameFlow.h"
 #include "world/LoadManager.h"
 #include "world/MainController.h"
 #include "world/PanelSlide.h"
@@ -155,9 +156,6 @@ void SettingsMenuController::Help() {
 
 void SettingsMenuController::Tutorial() {
   if (leavingScene_) return;
-  Preferences& prefs = Engine::Instance().prefs;
-  prefs.SetString("gameMode", "tutorial");
-  prefs.Save();
   StartCoroutine(CoLeaveFor("GameScene"));
 }
 
@@ -169,7 +167,10 @@ Routine SettingsMenuController::CoLeaveFor(std::string scene) {
     Engine::Instance().tweens.Fade(main->overlay, opaque, 0.3f, Ease::OutSine);
   }
   co_await Wait(1.0);
-  LoadManager::Instance().LoadScene(scene, 350);
+  if (scene == "GameScene")
+    StartLesson(Engine::Instance().prefs);
+  else
+    LoadManager::Instance().LoadScene(scene, 350);
 }
 
 }  // namespace sh
