@@ -1,0 +1,98 @@
+// One hero action and the enemies' answer on boards of growing crowding, from the first depth
+// to the busiest boards a run reaches. Target: at most 100 µs each (median).
+#include <benchmark/benchmark.h>
+
+#include "board/GameController.h"
+#include "platform/Log.h"
+#include "world/PersistentDataJson.h"
+#include "world/SaveStateManager.h"
+#include "world/sim/SimSession.h"
+
+namespace {
+
+struct BusyBoard {
+  sh::NewBoardOptions options;
+  std::string saved;
+  sh::SimAction action = sh::SimAction::leap;
+  int x = 0;
+  int y = 0;
+  size_t enemies = 0;
+  bool ok = false;
+};
+
+bool LoadBoard(sh::SimSession& s, const BusyBoard& b, std::string& error) {
+  return s.Load(b.saved, b.options.mode, b.options.engineSeed, error, b.options.day);
+}
+
+// The board of `options` and the first action on it after which the enemies have played and
+// the hero has its turn again.
+BusyBoard Build(sh::NewBoardOptions options, std::string& error) {
+  BusyBoard b;
+  b.options = options;
+  {
+    sh::SimSession s;
+    if (!s.New(options, error)) return b;
+    b.saved = sh::ToJson(sh::SaveStateManager::BuildGameState(s.game().gc()));
+    for (const sh::Unit* u : s.game().gc().units)
+      if (!u->isDead && u != s.game().gc().player) ++b.enemies;
+  }
+  sh::SimSession probe;
+  if (!LoadBoard(probe, b, error)) return b;
+  for (sh::SimAction action : {sh::SimAction::leap, sh::SimAction::bash, sh::SimAction::dash,
+                               sh::SimAction::hook, sh::SimAction::throwShield}) {
+    for (auto [x, y] : probe.Legal(action)) {
+      sh::SimSession s;
+      if (!LoadBoard(s, b, error)) return b;
+      if (s.Act(action, x, y, false, error) && !s.RunOver() && s.game().IsHeroTurn() &&
+          s.game().gc().depth == probe.game().gc().depth) {
+        b.action = action;
+        b.x = x;
+        b.y = y;
+        b.ok = true;
+        return b;
+      }
+    }
+  }
+  error = "no action on the board gives the hero its turn back";
+  return b;
+}
+
+void BM_HeroActionAndEnemyTurn(benchmark::State& state, sh::NewBoardOptions options) {
+  sh::Log::SetLevel(sh::LogLevel::Error);
+  std::string error;
+  const BusyBoard b = Build(options, error);
+  if (!b.ok) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      sh::SimSession s;
+      if (!LoadBoard(s, b, error)) {
+        state.SkipWithError(error.c_str());
+        break;
+      }
+      state.ResumeTiming();
+      bool ok = s.Act(b.action, b.x, b.y, false, error);
+      benchmark::DoNotOptimize(ok);
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  state.counters["enemies"] = static_cast<double>(b.enemies);
+}
+BENCHMARK_CAPTURE(BM_HeroActionAndEnemyTurn, normal_depth1,
+                  sh::NewBoardOptions{.mode = "normal", .engineSeed = 3, .depth = 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HeroActionAndEnemyTurn, normal_depth10,
+                  sh::NewBoardOptions{.mode = "normal", .engineSeed = 3, .depth = 10})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HeroActionAndEnemyTurn, expert_depth16,
+                  sh::NewBoardOptions{.mode = "expert", .engineSeed = 3, .depth = 16})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HeroActionAndEnemyTurn, odysee_day12,
+                  sh::NewBoardOptions{.mode = "odysee", .engineSeed = 3, .day = 12})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
