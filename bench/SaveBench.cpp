@@ -1,5 +1,6 @@
 // What the window pays at every hero turn to keep the run safe: the board's text into the
-// persistent record, and the record onto the disk.
+// persistent record, and the record onto the disk (0), or only handed to the writer thread as
+// the window does (1).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ void BM_HeroTurnSaveWithRecordOnDisk(benchmark::State& state) {
     }
     sh::PersistentDataManager& record = sh::PersistentDataManager::Instance();
     record.store().SetDirectory(dir);
+    record.SetBackgroundWrites(state.range(0) != 0);
     sh::RoutineOwner owner;
     owner.StartCoroutine(record.CoInit());
     game.engine().RunFrames(2);
@@ -41,6 +43,7 @@ void BM_HeroTurnSaveWithRecordOnDisk(benchmark::State& state) {
     sh::GameController& gc = game.gc();
     gc.retryJson = sh::ToJson(sh::SaveStateManager::BuildGameState(gc));
     for (auto _ : state) sh::SaveStateManager::Instance().SaveGameState();
+    record.SetBackgroundWrites(false);
     state.counters["record_bytes"] =
         static_cast<double>(std::filesystem::file_size(record.store().Path("KeloSave")));
     // The other benchmarks run with no record on disk, as they always have.
@@ -49,6 +52,10 @@ void BM_HeroTurnSaveWithRecordOnDisk(benchmark::State& state) {
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_HeroTurnSaveWithRecordOnDisk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeroTurnSaveWithRecordOnDisk)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("background")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

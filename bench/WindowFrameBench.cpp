@@ -1,7 +1,7 @@
 // The longest frame of a window session over 20 hero turns (logic step and drawing, offscreen
 // with SDL's software renderer), with the persistent record on disk as in the window, and the
-// hero-turn frames alone, with and without the record being written. Target: longest frame at
-// most 8 ms.
+// hero-turn frames alone: no record (0), the record written before the frame goes on (1), the
+// record handed to the writer thread as the window does (2). Target: longest frame at most 8 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -58,7 +58,7 @@ struct FrameTimes {
 };
 
 void BM_WindowSessionFrames(benchmark::State& state) {
-  const bool recordOnDisk = state.range(0) != 0;
+  const int64_t record = state.range(0);
   Log::SetLevel(LogLevel::Error);
   std::ifstream in(std::string(SH_TESTS_DIR) + "/replays/bot-normal-10-depths.json");
   std::stringstream text;
@@ -89,9 +89,10 @@ void BM_WindowSessionFrames(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       break;
     }
-    PersistentDataManager& record = PersistentDataManager::Instance();
-    record.store().SetDirectory(dir);
-    if (recordOnDisk) record.Init();
+    PersistentDataManager& saved = PersistentDataManager::Instance();
+    saved.store().SetDirectory(dir);
+    saved.SetBackgroundWrites(record == 2);
+    if (record != 0) saved.Init();
     Engine& engine = game.engine();
     GameController& gc = game.gc();
     renderer.Render(*engine.sceneRoot, engine.Time());
@@ -122,8 +123,9 @@ void BM_WindowSessionFrames(benchmark::State& state) {
       for (int f = 0; f < 6000 && (f == 0 || !game.IsHeroTurn()); ++f) frame();
     }
     // The record's last write lands before the folder goes.
-    record.Reset();
-    record.store().SetDirectory({});
+    saved.SetBackgroundWrites(false);
+    saved.Reset();
+    saved.store().SetDirectory({});
     state.SetIterationTime(times.longest / 1000.0);
     worst.longest = std::max(worst.longest, times.longest);
     worst.longestHeroTurn = std::max(worst.longestHeroTurn, times.longestHeroTurn);
@@ -136,6 +138,7 @@ void BM_WindowSessionFrames(benchmark::State& state) {
   state.counters["mean_frame_ms"] = worst.frames ? worst.total / worst.frames : 0.0;
 }
 BENCHMARK(BM_WindowSessionFrames)
+    ->Arg(2)
     ->Arg(1)
     ->Arg(0)
     ->ArgName("record")

@@ -1,7 +1,9 @@
 #include "platform/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace sh {
 
@@ -17,8 +19,10 @@ LogLevel InitialLevel() {
   return LogLevel::Warning;
 }
 
-LogLevel g_level = InitialLevel();
+std::atomic<LogLevel> g_level{InitialLevel()};
 Log::Sink g_sink;
+// The record writer logs from its own thread.
+std::mutex g_sinkMutex;
 
 const char* LevelName(LogLevel level) {
   switch (level) {
@@ -65,16 +69,18 @@ std::string detail::FormatLine(std::string_view pattern, const std::vector<std::
   return out;
 }
 
-void Log::SetLevel(LogLevel level) { g_level = level; }
-LogLevel Log::Level() { return g_level; }
+void Log::SetLevel(LogLevel level) { g_level.store(level); }
+LogLevel Log::Level() { return g_level.load(); }
 
 Log::Sink Log::SetSink(Sink sink) {
+  std::lock_guard lock(g_sinkMutex);
   Sink previous = std::move(g_sink);
   g_sink = std::move(sink);
   return previous;
 }
 
 void Log::Emit(LogLevel level, const std::string& line) {
+  std::lock_guard lock(g_sinkMutex);
   if (g_sink) {
     g_sink(level, line);
     return;

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "world/PanelSlide.h"
+#include "world/PersistentDataManager.h"
 
 namespace sh {
 
@@ -105,6 +106,8 @@ void LoadManager::LoadSceneWithoutOverlay(const std::string& scene) {
     return;
   }
   Engine& engine = Engine::Instance();
+  // The scene going may have the record's last write still on its way to the disk.
+  PersistentDataManager::Instance().FlushWrites();
   if (loaded_.destroy) loaded_.destroy();
   loaded_ = LoadedScene{};
   current_ = scene;

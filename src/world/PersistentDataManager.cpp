@@ -55,7 +55,15 @@ void PersistentDataManager::ClearRecords() {
   gameState = GameState{};
 }
 
+void PersistentDataManager::SetBackgroundWrites(bool on) {
+  if (!on) FlushWrites();
+  background_ = on;
+}
+
+void PersistentDataManager::FlushWrites() { writer_.Flush(); }
+
 void PersistentDataManager::Reset() {
+  FlushWrites();
   ClearRecords();
   unlocks = Unlocks{};
   isInit = false;
@@ -72,6 +80,7 @@ Routine PersistentDataManager::CoInit() {
 
 void PersistentDataManager::Init() {
   Log::Info("Loading Persistent data....");
+  FlushWrites();
   ClearRecords();
   if (store_.Exists(saveFileName)) {
     Log::Info("Loading save...");
@@ -156,19 +165,34 @@ std::optional<std::string> PersistentDataManager::Save() {
   persistentData.generalSaveDataData = ToJson(generalSaveData);
   persistentData.gameStateData = ToJson(gameState);
   std::string text = ToJson(persistentData);
-  if (store_.WriteAll(saveFileName, text)) StorePathPreference();
+  if (background_) {
+    writer_.Submit(store_, saveFileName, text);
+    StorePathPreference();
+  } else if (store_.WriteAll(saveFileName, text)) {
+    StorePathPreference();
+  }
   return text;
 }
 
 void PersistentDataManager::StorePathPreference() {
   Preferences* prefs = Prefs();
   if (!prefs) return;
-  prefs->SetString("saveFilePath", store_.Path(saveFileName).string());
-  prefs->Save();
+  // Every hero turn saves the record: the same path needs no new preferences file.
+  const std::string path = store_.Path(saveFileName).string();
+  if (prefs == savedPrefs_ && prefs->Version() == savedPrefsVersion_ &&
+      prefs->GetString("saveFilePath", "") == path)
+    return;
+  prefs->SetString("saveFilePath", path);
+  savedPrefs_ = nullptr;
+  if (prefs->Save()) {
+    savedPrefs_ = prefs;
+    savedPrefsVersion_ = prefs->Version();
+  }
 }
 
 std::string PersistentDataManager::GetSaveFileJson() {
   Log::Info("Loading save...");
+  FlushWrites();
   std::string error;
   std::optional<std::string> text = store_.ReadAll(saveFileName, &error);
   return text ? *text : "";
@@ -216,6 +240,7 @@ void PersistentDataManager::ResetProgress() {
     prefs->DeleteAll();
     prefs->Save();
   }
+  FlushWrites();
   store_.Delete(saveFileName);
   // Kept in memory, the old progress would come back with the next write.
   ClearRecords();

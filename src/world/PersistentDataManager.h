@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ObscuredFileStore.h"
+#include "platform/RecordWriter.h"
 #include "platform/Routine.h"
 #include "world/PersistentData.h"
 
@@ -70,6 +71,13 @@ class PersistentDataManager {
   // The version flags the splash scene sets before the first menu.
   static void SetStartupVersionFlags(Preferences& prefs);
 
+  // On: Save() hands the record's bytes to a writer thread and returns without waiting on
+  // the disk (the window). Off, as by default: Save() writes before it returns.
+  void SetBackgroundWrites(bool on);
+  // Waits until every handed-over write is on disk: before a scene change and at quit.
+  void FlushWrites();
+  RecordWriter& writer() { return writer_; }
+
   ObscuredFileStore& store() { return store_; }
   // Seconds of real time since start-up; tests replace it.
   void SetClock(std::function<double()> clock);
@@ -86,6 +94,11 @@ class PersistentDataManager {
   void StorePathPreference();
 
   ObscuredFileStore store_;
+  RecordWriter writer_;
+  bool background_ = false;
+  // The preferences as this record last saved them, to skip a save that changes nothing.
+  const Preferences* savedPrefs_ = nullptr;
+  uint64_t savedPrefsVersion_ = 0;
   std::function<double()> clock_;
   bool timerLogged_ = false;
 };

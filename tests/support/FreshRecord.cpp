@@ -32,6 +32,7 @@ class FreshRecord : public ::testing::EmptyTestEventListener {
  private:
   static void Forget() {
     PersistentDataManager& record = PersistentDataManager::Instance();
+    record.SetBackgroundWrites(false);
     record.Reset();
     record.store().SetKey("");
     record.SetClock(nullptr);

@@ -333,11 +333,15 @@ int main(int argc, char** argv) {
   std::printf("shieldhook: engine seed %llu, mode %s\n",
               static_cast<unsigned long long>(o.engineSeed), o.mode.c_str());
   std::fflush(stdout);
+  // The window never waits on the disk for the record; quitting waits for its last write.
+  sh::PersistentDataManager& record = sh::PersistentDataManager::Instance();
+  record.SetBackgroundWrites(true);
   int code = app.Run();
+  record.SetBackgroundWrites(false);
   StoreWindow(engine.prefs, app.CurrentPlacement());
   // Closed by the window or by the quit menu: the record and the settings are written.
-  sh::PersistentDataManager::Instance().OnApplicationQuit();
-  sh::PersistentDataManager::Instance().Save();
+  record.OnApplicationQuit();
+  record.Save();
   engine.prefs.Save();
   if (scene.gc) sh::DestroyGameScene(engine, scene);
   sh::ShutDownGameServices();
