@@ -12,7 +12,7 @@ class Unit;
 class Tile;
 class GameController;
 
-class Bomb : public TransientComponent {
+class Bomb final : public TransientComponent {
  public:
   Unit* unit = nullptr;
   GameController* gc = nullptr;

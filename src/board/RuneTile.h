@@ -7,7 +7,7 @@
 
 namespace sh {
 
-class RuneTile : public TransientComponent {
+class RuneTile final : public TransientComponent {
  public:
   Tile* tile = nullptr;
   bool setupDone = false;

@@ -9,7 +9,7 @@ namespace sh {
 class Tile;
 class GameController;
 
-class SpikeWall : public TransientComponent {
+class SpikeWall final : public TransientComponent {
  public:
   bool hasSpikesLeft = false;
   bool hasSpikesRight = false;

@@ -14,7 +14,7 @@ namespace sh {
 
 class Unit;
 
-class Tile : public Component {
+class Tile final : public Component {
  public:
   // Stored in saved boards by value: never renumber.
   enum class Type : int32_t { floor = 0, wall = 1, lava = 2, exit = 3 };

@@ -19,7 +19,7 @@ class PushUnit;
 class HookUnit;
 class AnimationController;
 
-class Unit : public Component {
+class Unit final : public Component {
  public:
   // Stored in saved boards by value: never renumber.
   enum class UnitType : int32_t {

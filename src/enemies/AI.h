@@ -14,7 +14,7 @@ namespace sh {
 class GameController;
 class Tile;
 
-class AI : public TransientComponent {
+class AI final : public TransientComponent {
  public:
   Unit* unit = nullptr;
   GameController* gc = nullptr;

@@ -100,16 +100,15 @@ std::vector<const Tile*> AI::GetFreeNeighbours() const {
 }
 
 std::vector<Location> AI::FindPath(Location end) const {
-  std::vector<std::vector<MyPathNode>> grid(GameController::gridWidth,
-                                            std::vector<MyPathNode>(GameController::gridHeight));
+  static_assert(GameController::gridWidth * GameController::gridHeight <= MySolver::kMaxCells);
+  MySolver solver(GameController::gridWidth, GameController::gridHeight);
   for (int32_t x = 0; x < GameController::gridWidth; ++x)
     for (int32_t y = 0; y < GameController::gridHeight; ++y) {
       const Tile* t = gc->grid[x][y];
       // The hero's cell stays open so that a path can end on it.
       bool open = IsPassable(t) && (!t->unit || t->unit == gc->player);
-      grid[x][y] = MyPathNode{.X = x, .Y = y, .IsWall = !open};
+      solver.SetWall(x, y, !open);
     }
-  MySolver solver(std::move(grid));
   return solver.Search(Here(), end);
 }
 

@@ -8,7 +8,7 @@
 
 namespace sh {
 
-class HookBehavior : public AttackBehavior {
+class HookBehavior final : public AttackBehavior {
  public:
   // A caught hero slides on until something stops it.
   static constexpr int kPullPower = 99;

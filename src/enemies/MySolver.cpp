@@ -15,25 +15,37 @@ int32_t Estimate(Location a, Location b) {
 // Left, right, up, down: the order a cell's neighbours are opened in.
 constexpr int32_t kDirX[4] = {-1, 1, 0, 0};
 constexpr int32_t kDirY[4] = {0, 0, -1, 1};
+
+static_assert(PathHeap::kCapacity >= static_cast<size_t>(MySolver::kMaxCells));
 }  // namespace
 
-MySolver::MySolver(std::vector<std::vector<MyPathNode>> grid) : grid_(std::move(grid)) {
-  width_ = static_cast<int32_t>(grid_.size());
-  height_ = width_ > 0 ? static_cast<int32_t>(grid_.front().size()) : 0;
-  // A ragged grid would index past a short column; treat it as no grid at all.
-  for (const auto& column : grid_)
-    if (static_cast<int32_t>(column.size()) != height_) width_ = height_ = 0;
+MySolver::MySolver(int32_t width, int32_t height) {
+  if (width > 0 && height > 0 && width * height <= kMaxCells) {
+    width_ = width;
+    height_ = height;
+  }
 }
 
-std::vector<Location> MySolver::Search(Location start, Location end) {
+MySolver::MySolver(const std::vector<std::vector<MyPathNode>>& grid) {
+  const auto width = static_cast<int32_t>(grid.size());
+  const int32_t height = width > 0 ? static_cast<int32_t>(grid.front().size()) : 0;
+  // A ragged grid would index past a short column; treat it as no grid at all.
+  for (const auto& column : grid)
+    if (static_cast<int32_t>(column.size()) != height) return;
+  *this = MySolver(width, height);
+  for (int32_t x = 0; x < width_; ++x)
+    for (int32_t y = 0; y < height_; ++y)
+      SetWall(x, y, grid[static_cast<size_t>(x)][static_cast<size_t>(y)].IsWall);
+}
+
+std::vector<Location> MySolver::Search(Location start, Location end) const {
   if (!InGrid(start) || !InGrid(end)) return {};
   if (start == end) return {start};
 
-  const size_t cells = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-  std::vector<bool> open(cells, false);
-  std::vector<bool> closed(cells, false);
-  std::vector<Location> cameFrom(cells);
-  std::vector<int32_t> cost(cells, 0);
+  std::array<bool, kMaxCells> open{};
+  std::array<bool, kMaxCells> closed{};
+  std::array<Location, kMaxCells> cameFrom;
+  std::array<int32_t, kMaxCells> cost{};
   PathHeap heap;
 
   open[Index(start)] = true;
@@ -57,8 +69,7 @@ std::vector<Location> MySolver::Search(Location start, Location end) {
       Location next{current.x + kDirX[d], current.y + kDirY[d]};
       if (!InGrid(next)) continue;
       size_t i = Index(next);
-      if (grid_[static_cast<size_t>(next.x)][static_cast<size_t>(next.y)].IsWall || closed[i])
-        continue;
+      if (walls_[i] || closed[i]) continue;
       // An open cell keeps the parent that found it first: its cost cannot improve.
       if (open[i]) continue;
       open[i] = true;

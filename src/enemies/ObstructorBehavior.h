@@ -10,7 +10,7 @@
 
 namespace sh {
 
-class ObstructorBehavior : public AttackBehavior {
+class ObstructorBehavior final : public AttackBehavior {
  public:
   bool CheckIfCanSeePlayer() const;
   // The cell beside the obstructor in `dir` is free floor.

@@ -8,7 +8,7 @@
 
 namespace sh {
 
-class PushBehavior : public AttackBehavior {
+class PushBehavior final : public AttackBehavior {
  public:
   bool CheckIfCanPushPlayer() const;
   Routine CoCheckWithHowMuchPowerUnitCanPush(Unit::MoveDir ramDir);

@@ -8,7 +8,7 @@
 
 namespace sh {
 
-class RamBehavior : public AttackBehavior {
+class RamBehavior final : public AttackBehavior {
  public:
   bool CheckIfCanRamPlayer() const;
   Routine CoCheckWithHowMuchPowerUnitCanRam(Unit::MoveDir ramDir);

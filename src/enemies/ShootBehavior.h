@@ -8,7 +8,7 @@
 
 namespace sh {
 
-class ShootBehavior : public AttackBehavior {
+class ShootBehavior final : public AttackBehavior {
  public:
   // The pooled object the shot flies as.
   static constexpr const char* kProjectilePrefab = "Projectile";

@@ -9,7 +9,7 @@
 
 namespace sh {
 
-class StabBehavior : public AttackBehavior {
+class StabBehavior final : public AttackBehavior {
  public:
   // Units on the floor cells right, left, up and down of the attacker.
   std::vector<Unit*> GetUnitsNextTo() const;

@@ -7,7 +7,7 @@
 
 namespace sh {
 
-class TeleportBehavior : public AttackBehavior {
+class TeleportBehavior final : public AttackBehavior {
  public:
   bool CheckIfCanTeleportPlayer() const;
   Routine CoTeleport(Unit* target);

@@ -11,7 +11,7 @@ namespace sh {
 
 class Tile;
 
-class ThrowBombBehavior : public AttackBehavior {
+class ThrowBombBehavior final : public AttackBehavior {
  public:
   static constexpr int kFuse = 2;
 

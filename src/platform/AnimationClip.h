@@ -35,7 +35,7 @@ struct ClipPart {
   }
 };
 
-class AnimationClip : public Component {
+class AnimationClip final : public Component {
  public:
   std::string clipName;  // the art's clip name ("player", "meleeAnim", ...)
   ClipPart root;

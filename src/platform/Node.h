@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -99,13 +100,13 @@ class Node {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = As<T>(c.get())) out.push_back(t);
     for (const auto& ch : children_) ch->GetComponentsInChildren(out);
   }
   template <class T>
@@ -126,6 +127,15 @@ class Node {
 
  private:
   friend class ObjectPool;
+  // Nothing derives from a final class: its exact type answers without a cast's walk of the
+  // bases (the enemies' turn asks for their behaviours thousands of times).
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>)
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
   std::string_view PoolPrefab() const { return poolPrefab_; }
 
   Node* parent_ = nullptr;

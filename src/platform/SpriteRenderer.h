@@ -11,7 +11,7 @@
 namespace sh {
 
 // A picture named from the art set, drawn at `sortingOrder` (ties by scene order).
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
  public:
   // Stretched: the art at its own size, stretched over `size` (a solid backdrop).
   enum class DrawMode { Simple, Sliced, Tiled, Stretched };
@@ -49,7 +49,7 @@ class TextLabel : public Component {
 };
 
 // A particle effect named from the effect set; the renderer animates it.
-class ParticleEffect : public Component {
+class ParticleEffect final : public Component {
  public:
   std::string effectName;
   Color startColor = Color::White();
@@ -62,7 +62,7 @@ class ParticleEffect : public Component {
 
 // Marks a node as a tap target; input reports taps on enabled colliders. A touch
 // item (a button) sets `onTap`; cells leave it empty and reach the board's input.
-class TapCollider : public Component {
+class TapCollider final : public Component {
  public:
   enum class DragPhase { began, moved, ended };
 

@@ -45,6 +45,7 @@ TweenRef Tweener::Add(Kind kind, const void* target, Node* node, const float* to
     Read(t, t.from);
     t.started = true;
   }
+  ++perTarget_[target];
   tweens_.push_back(std::move(t));
   return TweenRef{tweens_.back().id};
 }
@@ -103,21 +104,33 @@ bool Tweener::IsRunning(TweenRef ref) const {
                      [&](const Tween& t) { return t.id == ref.id; });
 }
 
-void Tweener::Kill(TweenRef ref) {
-  std::erase_if(tweens_, [&](const Tween& t) { return t.id == ref.id; });
+void Tweener::Forget(const Tween& t) {
+  auto it = perTarget_.find(t.target);
+  if (it != perTarget_.end() && --it->second == 0) perTarget_.erase(it);
 }
 
-bool Tweener::IsTweening(const void* target) const {
-  return std::any_of(tweens_.begin(), tweens_.end(),
-                     [target](const Tween& t) { return t.target == target; });
+template <class Pred>
+void Tweener::RemoveIf(Pred remove) {
+  std::erase_if(tweens_, [&](const Tween& t) {
+    if (!remove(t)) return false;
+    Forget(t);
+    return true;
+  });
 }
+
+void Tweener::Kill(TweenRef ref) {
+  RemoveIf([&](const Tween& t) { return t.id == ref.id; });
+}
+
+bool Tweener::IsTweening(const void* target) const { return perTarget_.count(target) != 0; }
 
 void Tweener::KillTarget(const void* target) {
-  std::erase_if(tweens_, [&](const Tween& t) { return t.target == target; });
+  if (!IsTweening(target)) return;
+  RemoveIf([&](const Tween& t) { return t.target == target; });
 }
 
 void Tweener::KillNode(const Node* node) {
-  std::erase_if(tweens_, [&](const Tween& t) {
+  RemoveIf([&](const Tween& t) {
     for (const Node* n = t.node; n; n = n->Parent())
       if (n == node) return true;
     return false;
@@ -208,6 +221,7 @@ void Tweener::Update(double now) {
       Apply(t, v);
     }
     if (done) {
+      Forget(t);
       if (t.onComplete) finished.push_back(std::move(t.onComplete));
     } else {
       if (kept != i) tweens_[kept] = std::move(t);

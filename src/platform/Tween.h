@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Ease.h"
@@ -75,10 +76,17 @@ class Tweener {
 
   TweenRef Add(Kind kind, const void* target, Node* node, const float* to, float duration,
                Ease ease, float delay);
+  // Drops the tweens `remove` picks, keeping the order and the target counts.
+  template <class Pred>
+  void RemoveIf(Pred remove);
+  void Forget(const Tween& t);
   void Read(const Tween& t, float* out) const;
   void Apply(const Tween& t, const float* value) const;
 
   std::vector<Tween> tweens_;
+  // Running tweens per target: a board asks of up to a hundred tiles at once whether their
+  // tint is still fading.
+  std::unordered_map<const void*, uint32_t> perTarget_;
   uint64_t nextId_ = 1;
   double now_ = 0.0;
   Tweener* previous_ = nullptr;

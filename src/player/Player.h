@@ -12,7 +12,7 @@ namespace sh {
 class Tile;
 class GameController;
 
-class Player : public TransientComponent {
+class Player final : public TransientComponent {
  public:
   Unit* unit = nullptr;
   GameController* GC = nullptr;

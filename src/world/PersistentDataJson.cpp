@@ -491,20 +491,22 @@ void AppendQuoted(std::string& out, const std::string& v) {
 }
 
 // Writes through a cursor into room made beforehand: a saved board is some two thousand short
-// fields, and checking the string's capacity for each piece costs more than the piece.
+// fields, and checking the string's capacity for each piece costs more than the piece. The room
+// is a buffer kept from one save to the next, so that it is not cleared for every save.
 class GameStateText {
  public:
+  GameStateText() : buffer_(Buffer()) {}
+
   // Room for `bytes` more; whatever is written must fit in it.
   void Reserve(size_t bytes) {
     Commit();
-    const size_t at = out_.size();
-    out_.resize(at + bytes);
-    p_ = out_.data() + at;
-    end_ = out_.data() + out_.size();
+    if (buffer_.size() < used_ + bytes) buffer_.resize(std::max(used_ + bytes, 2 * buffer_.size()));
+    p_ = buffer_.data() + used_;
+    end_ = p_ + bytes;
   }
   std::string Take() {
     Commit();
-    return std::move(out_);
+    return std::string(buffer_.data(), used_);
   }
 
   template <size_t N>
@@ -532,23 +534,26 @@ class GameStateText {
   template <size_t N>
   void String(const char (&key)[N], const std::string& v) {
     Key(key);
-    Commit();
     // The retry board is one whole saved board, the same at every save of a depth: its quoted
     // text is kept from the save before.
     constexpr size_t kKept = 1024;
+    thread_local std::string quoted;
+    thread_local std::string lastText;
+    thread_local std::string lastQuoted;
+    const std::string* text = &quoted;
     if (v.size() < kKept) {
-      AppendQuoted(out_, v);
+      quoted.clear();
+      AppendQuoted(quoted, v);
     } else {
-      thread_local std::string lastText;
-      thread_local std::string lastQuoted;
       if (v != lastText) {
         lastQuoted.clear();
         AppendQuoted(lastQuoted, v);
         lastText = v;
       }
-      out_ += lastQuoted;
+      text = &lastQuoted;
     }
-    Reserve(kRoom);
+    Reserve(text->size() + kRoom);
+    Put(text->data(), text->size());
   }
   void Null() { Put("null", 4); }
   void Char(char c) { *p_++ = c; }
@@ -573,11 +578,16 @@ class GameStateText {
     if (!p_) return;
     // Written past the room made for it: a bound below is wrong, and the text would be too.
     if (p_ > end_) std::abort();
-    out_.resize(static_cast<size_t>(p_ - out_.data()));
+    used_ = static_cast<size_t>(p_ - buffer_.data());
     p_ = end_ = nullptr;
   }
+  static std::string& Buffer() {
+    thread_local std::string buffer;
+    return buffer;
+  }
 
-  std::string out_;
+  std::string& buffer_;
+  size_t used_ = 0;
   char* p_ = nullptr;
   char* end_ = nullptr;
   bool first_ = true;
