@@ -6,7 +6,7 @@
 #include "platform/Log.h"
 #include "world/PersistentDataJson.h"
 #include "world/SaveStateManager.h"
-#include "world/sim/SimSession.h"
+#include "sim/SimSession.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "player/InteractionController.h"
 #include "player/UIController.h"
 #include "world/PersistentDataManager.h"
-#include "world/sim/Replay.h"
+#include "sim/Replay.h"
 
 namespace sh {
 namespace {
