@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/AssetPaths.h"
 #include "platform/Log.h"
@@ -27,6 +28,9 @@ bool SdlApp::Open(const WindowConfig& config, std::string& error) {
   // Taps come as finger events; mouse clicks must not come back as fingers too.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Software drawing straight into the window: without this the window's surface goes through
+  // GL, and the whole GL stack (Mesa, LLVM) loads for nothing.
+  if (config.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   session_ = std::make_unique<SdlSession>(true);
   if (!session_->Ok()) {
     error = session_->Error();
@@ -192,6 +196,7 @@ int SdlApp::Run() {
     if (drewLast) {
       renderer_->DrawPrepared(engine_.Time());
       SDL_RenderPresent(sdlRenderer_);
+      if (std::exchange(firstFrame_, false)) Log::Info("First frame shown");
       shown = digest;
       shownAny = true;
       ++presented_;

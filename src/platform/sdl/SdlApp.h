@@ -89,6 +89,7 @@ class SdlApp {
   InputCallbacks callbacks_;
   FrameClock clock_;
   bool running_ = false;
+  bool firstFrame_ = true;
   bool vsync_ = false;
   uint64_t presented_ = 0;
   double maxSeconds_ = 0.0;

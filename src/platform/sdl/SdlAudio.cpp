@@ -46,39 +46,78 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(const RecipeBook& book) {
   g_open = true;
   std::unique_ptr<SdlAudio> audio(new SdlAudio());
 
-  auto started = std::chrono::steady_clock::now();
   audio->loopChannels_ = static_cast<int>(book.loops.size());
   const int channels = audio->loopChannels_ + kEffectChannels;
   Mix_AllocateChannels(channels);
   Mix_ReserveChannels(audio->loopChannels_);  // effects never take a loop's channel
   audio->channelNames_.assign(static_cast<size_t>(channels), std::string());
 
+  // Every name is known at once; its sound follows when it is made.
   int loopChannel = 0;
-  for (const auto& [name, recipe] : book.loops) {
-    if (Mix_Chunk* chunk = ToChunk(synth::RenderLoop(recipe)))
-      audio->sounds_.emplace(name, Sound{chunk, loopChannel++});
-    else
-      Log::Error("[Audio] loop \"{0}\" could not be loaded ({1})", name, Mix_GetError());
-  }
-  for (const auto& [name, recipe] : book.effects) {
-    if (Mix_Chunk* chunk = ToChunk(synth::RenderEffect(recipe)))
-      audio->sounds_.emplace(name, Sound{chunk, -1});
-    else
-      Log::Error("[Audio] sound \"{0}\" could not be loaded ({1})", name, Mix_GetError());
-  }
-  if (audio->sounds_.empty()) Log::Error("[Audio] no sounds loaded; the game runs silent");
+  for (const auto& [name, recipe] : book.loops)
+    audio->sounds_.emplace(name, Sound{nullptr, loopChannel++});
+  for (const auto& [name, recipe] : book.effects) audio->sounds_.emplace(name, Sound{nullptr, -1});
+  audio->pending_ = audio->sounds_.size();
   audio->ApplyVolumes();
-
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                  started)
-                .count();
-  Log::Info("[Audio] {0} sounds synthesised in {1} ms", audio->sounds_.size(), ms);
+  SdlAudio* raw = audio.get();
+  audio->synthesiser_ = std::thread([raw, book] { raw->Synthesise(book); });
   return audio;
 }
 
+void SdlAudio::Synthesise(RecipeBook book) {
+  auto started = std::chrono::steady_clock::now();
+  size_t loaded = 0;
+  auto add = [&](const std::string& name, const synth::Pcm& pcm) {
+    // Converted here to the device's format: the game thread only takes the finished chunk.
+    Mix_Chunk* chunk = ToChunk(pcm);
+    if (!chunk) Log::Error("[Audio] sound \"{0}\" could not be loaded ({1})", name, Mix_GetError());
+    loaded += chunk ? 1 : 0;
+    std::lock_guard lock(madeMutex_);
+    made_.push_back(Made{name, chunk});
+    --pending_;
+  };
+  // The short effects first: the first taps want them; the music can come a moment later.
+  for (const auto& [name, recipe] : book.effects) {
+    if (stopping_) return;
+    add(name, synth::RenderEffect(recipe));
+  }
+  for (const auto& [name, recipe] : book.loops) {
+    if (stopping_) return;
+    add(name, synth::RenderLoop(recipe));
+  }
+  if (loaded == 0) Log::Error("[Audio] no sounds loaded; the game runs silent");
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                  started)
+                .count();
+  Log::Info("[Audio] {0} sounds synthesised in {1} ms", loaded, ms);
+}
+
+void SdlAudio::Adopt() {
+  std::vector<Made> made;
+  {
+    std::lock_guard lock(madeMutex_);
+    if (made_.empty()) return;
+    made.swap(made_);
+  }
+  for (Made& m : made) {
+    auto it = sounds_.find(m.name);
+    if (it == sounds_.end() || !m.chunk) continue;
+    it->second.chunk = m.chunk;
+  }
+}
+
+void SdlAudio::WaitUntilReady() {
+  if (synthesiser_.joinable()) synthesiser_.join();
+  Adopt();
+}
+
 SdlAudio::~SdlAudio() {
+  stopping_ = true;
+  if (synthesiser_.joinable()) synthesiser_.join();
+  Adopt();
   Mix_HaltChannel(-1);
-  for (auto& [name, sound] : sounds_) Mix_FreeChunk(sound.chunk);
+  for (auto& [name, sound] : sounds_)
+    if (sound.chunk) Mix_FreeChunk(sound.chunk);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
@@ -91,8 +130,10 @@ void SdlAudio::FadeIn(std::string_view name, float seconds) {
 }
 
 void SdlAudio::Start(std::string_view name, int fadeMs) {
+  Adopt();
   const Sound* sound = Find(name);
-  if (!sound) return;
+  // Not synthesised yet: skipped rather than waited for.
+  if (!sound || !sound->chunk) return;
   int channel = sound->loopChannel;
   if (channel >= 0) {
     if (IsPlaying(name)) return;
@@ -164,6 +205,7 @@ float SdlAudio::CategoryVolume(std::string_view category) const {
 }
 
 void SdlAudio::Update(double /*now*/) {
+  Adopt();
   // The mixer restores a fading channel's old volume when the fade ends, dropping any change
   // made meanwhile; put the category volume back.
   for (int ch = 0; ch < static_cast<int>(channelNames_.size()); ++ch) {

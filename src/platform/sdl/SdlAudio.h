@@ -1,14 +1,19 @@
 #pragma once
 // The SDL_mixer back end of the audio controller. Every recipe is synthesised
-// once when it opens. Music and ambience loop on channels of their own (so they
-// play together, each with the "Music" volume); effects share the others.
+// once, on a thread of its own started when the controller opens, so the first
+// frame does not wait for it: a sound asked for before it is ready is skipped.
+// Music and ambience loop on channels of their own (so they play together, each
+// with the "Music" volume); effects share the others.
 
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -37,14 +42,24 @@ class SdlAudio final : public AudioController {
 
   // The mixer channel playing `name`, or -1.
   int ChannelOf(std::string_view name) const;
+  // Waits until every sound is synthesised (tests, and a caller that must hear the first one).
+  void WaitUntilReady();
+  bool Ready() const { return pending_.load() == 0; }
 
  private:
   struct Sound {
+    Mix_Chunk* chunk = nullptr;  // null until synthesised
+    int loopChannel = -1;        // -1: an effect
+  };
+  struct Made {
+    std::string name;
     Mix_Chunk* chunk = nullptr;
-    int loopChannel = -1;  // -1: an effect
   };
 
   SdlAudio() = default;
+  void Synthesise(RecipeBook book);
+  // Takes over the sounds the synthesiser has finished since the last call.
+  void Adopt();
   void Start(std::string_view name, int fadeMs);
   const Sound* Find(std::string_view name) const;
   void ReportOnce(const std::string& what) const;
@@ -56,6 +71,12 @@ class SdlAudio final : public AudioController {
   float soundVolume_ = 1.0f;
   float musicVolume_ = 1.0f;
   mutable std::set<std::string, std::less<>> reported_;
+
+  std::mutex madeMutex_;
+  std::vector<Made> made_;
+  std::atomic<size_t> pending_{0};
+  std::atomic<bool> stopping_{false};
+  std::thread synthesiser_;
 };
 
 // The shipped recipes (assets/sounds/recipes.json); null when the device cannot open.

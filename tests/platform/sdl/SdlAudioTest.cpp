@@ -52,13 +52,20 @@ RecipeBook SmallBook() {
   return book;
 }
 
+// Opened with every sound already made, as a test that plays at once needs.
+std::unique_ptr<SdlAudio> OpenReady(const RecipeBook& book) {
+  auto audio = SdlAudio::Open(book);
+  if (audio) audio->WaitUntilReady();
+  return audio;
+}
+
 class SdlAudioTest : public ::testing::Test {
  protected:
   ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
 };
 
 TEST_F(SdlAudioTest, EffectsPlayAndStop) {
-  auto audio = SdlAudio::Open(SmallBook());
+  auto audio = OpenReady(SmallBook());
   ASSERT_NE(audio, nullptr);
   EXPECT_FALSE(audio->IsPlaying("blip"));
   audio->Play("blip");
@@ -72,7 +79,7 @@ TEST_F(SdlAudioTest, EffectsPlayAndStop) {
 }
 
 TEST_F(SdlAudioTest, MusicAndAmbienceLoopTogetherOnTheirOwnChannels) {
-  auto audio = SdlAudio::Open(SmallBook());
+  auto audio = OpenReady(SmallBook());
   ASSERT_NE(audio, nullptr);
   audio->Play("testMusic");
   audio->FadeIn("testAmbient", 60.0f);
@@ -95,7 +102,7 @@ TEST_F(SdlAudioTest, MusicAndAmbienceLoopTogetherOnTheirOwnChannels) {
 }
 
 TEST_F(SdlAudioTest, CategoryVolumesSetTheirChannels) {
-  auto audio = SdlAudio::Open(SmallBook());
+  auto audio = OpenReady(SmallBook());
   ASSERT_NE(audio, nullptr);
   struct Case {
     float sound, music;
@@ -119,7 +126,7 @@ TEST_F(SdlAudioTest, CategoryVolumesSetTheirChannels) {
 }
 
 TEST_F(SdlAudioTest, LoopsStopWhenSilentAndRestartAtTheMusicVolume) {
-  auto audio = SdlAudio::Open(SmallBook());
+  auto audio = OpenReady(SmallBook());
   ASSERT_NE(audio, nullptr);
   audio->SetCategoryVolume("Music", 0.5f);
   audio->FadeIn("testMusic", 60.0f);
@@ -141,7 +148,7 @@ TEST_F(SdlAudioTest, LoopsStopWhenSilentAndRestartAtTheMusicVolume) {
 }
 
 TEST_F(SdlAudioTest, UnknownNameLogsOneErrorAndIsIgnored) {
-  auto audio = SdlAudio::Open(SmallBook());
+  auto audio = OpenReady(SmallBook());
   ASSERT_NE(audio, nullptr);
   LogCapture log;
   audio->Play("noSuchSound");
@@ -153,6 +160,38 @@ TEST_F(SdlAudioTest, UnknownNameLogsOneErrorAndIsIgnored) {
   EXPECT_TRUE(audio->IsPlaying("blip"));
 }
 
+TEST_F(SdlAudioTest, SoundsAreMadeInTheBackgroundAndOneNotReadyIsSkipped) {
+  RecipeBook book = SmallBook();
+  // A long loop, made last: it cannot be ready the moment the controller opens.
+  RecipeBook slow = ParseRecipes(R"({"effects": {}, "loops": {"longMusic": {"bpm": 60,
+      "stepsPerBeat": 1, "steps": 100, "drones": [{"wave": "noise"}],
+      "tracks": [{"voice": {"wave": "pluck", "freq": 220}, "pattern": "x ."}]}}})");
+  ASSERT_TRUE(slow.errors.empty());
+  book.loops.insert(slow.loops.begin(), slow.loops.end());
+  LogCapture log;
+  auto audio = SdlAudio::Open(book);
+  ASSERT_NE(audio, nullptr);
+  audio->Play("longMusic");
+  EXPECT_FALSE(audio->IsPlaying("longMusic")) << "not waited for";
+  EXPECT_FALSE(audio->Ready());
+  audio->WaitUntilReady();
+  EXPECT_TRUE(audio->Ready());
+  audio->Play("longMusic");
+  EXPECT_TRUE(audio->IsPlaying("longMusic"));
+  EXPECT_EQ(log.Count("unknown"), 0u) << "a sound on its way is not an unknown one";
+}
+
+TEST_F(SdlAudioTest, ClosingWhileSoundsAreBeingMadeStopsTheSynthesiser) {
+  RecipeBook book = SmallBook();
+  RecipeBook slow = ParseRecipes(R"({"effects": {}, "loops": {"longMusic": {"bpm": 60,
+      "stepsPerBeat": 1, "steps": 100, "drones": [{"wave": "noise"}]}}})");
+  book.loops.insert(slow.loops.begin(), slow.loops.end());
+  auto audio = SdlAudio::Open(book);
+  ASSERT_NE(audio, nullptr);
+  audio.reset();
+  EXPECT_NE(SdlAudio::Open(SmallBook()), nullptr) << "the device is free again";
+}
+
 TEST_F(SdlAudioTest, ReturnsNullWhenTheDeviceCannotOpen) {
   ScopedEnv broken("SDL_AUDIODRIVER", "no-such-driver");
   LogCapture log;
@@ -161,7 +200,7 @@ TEST_F(SdlAudioTest, ReturnsNullWhenTheDeviceCannotOpen) {
 }
 
 TEST_F(SdlAudioTest, OnlyOneControllerOwnsTheDevice) {
-  auto first = SdlAudio::Open(SmallBook());
+  auto first = OpenReady(SmallBook());
   ASSERT_NE(first, nullptr);
   LogCapture log;
   EXPECT_EQ(SdlAudio::Open(SmallBook()), nullptr);
@@ -174,7 +213,7 @@ TEST_F(SdlAudioTest, OnlyOneControllerOwnsTheDevice) {
 
 TEST_F(SdlAudioTest, ShippedSoundsAllLoadAndPlay) {
   LogCapture log;
-  auto audio = CreateSdlAudio();
+  auto audio = OpenReady(LoadRecipes(DefaultRecipesFile()));
   ASSERT_NE(audio, nullptr);
   for (auto name : manifest::SoundNames()) audio->Play(name);
   for (auto name : manifest::MusicNames()) {
