@@ -11,8 +11,12 @@
 
 namespace sh {
 
-std::string BoardToJson(GameController& gc, bool runOver) {
-  using nlohmann::ordered_json;
+namespace {
+
+// The board as a JSON tree of type `ordered_json` (members in the order written, for people)
+// or `json` (members sorted, the line protocol's replies).
+template <class ordered_json>
+ordered_json BoardTree(GameController& gc, bool runOver, bool withGameState) {
   ordered_json cells = ordered_json::array();
   for (int y = 0; y < GameController::gridHeight; ++y)
     for (int x = 0; x < GameController::gridWidth; ++x) {
@@ -117,10 +121,21 @@ std::string BoardToJson(GameController& gc, bool runOver) {
   sim["events"] = events;
 
   ordered_json doc;
-  doc["gameState"] = gc.player ? ordered_json::parse(ToJson(SaveStateManager::BuildGameState(gc)))
-                               : ordered_json(nullptr);
-  doc["sim"] = sim;
-  return doc.dump(2);
+  if (withGameState)
+    doc["gameState"] = gc.player ? ordered_json::parse(ToJson(SaveStateManager::BuildGameState(gc)))
+                                 : ordered_json(nullptr);
+  doc["sim"] = std::move(sim);
+  return doc;
+}
+
+}  // namespace
+
+std::string BoardToJson(GameController& gc, bool runOver) {
+  return BoardTree<nlohmann::ordered_json>(gc, runOver, true).dump(2);
+}
+
+std::string BoardReplyJson(GameController& gc, bool runOver, bool withGameState) {
+  return BoardTree<nlohmann::json>(gc, runOver, withGameState).dump();
 }
 
 }  // namespace sh

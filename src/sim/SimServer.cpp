@@ -42,6 +42,18 @@ bool OptionalString(const json& req, const char* key, std::string& out, std::str
   return true;
 }
 
+// "full": false leaves the saved board out of a reply; true (the default) keeps it.
+bool OptionalBool(const json& req, const char* key, bool& out, std::string& error) {
+  auto it = req.find(key);
+  if (it == req.end()) return true;
+  if (!it->is_boolean()) {
+    error = std::string("\"") + key + "\" must be true or false";
+    return false;
+  }
+  out = it->get<bool>();
+  return true;
+}
+
 }  // namespace
 
 std::string SimServer::Handle(const std::string& line) {
@@ -52,6 +64,8 @@ std::string SimServer::Handle(const std::string& line) {
   if (!req.is_object() || !req.contains("cmd") || !req["cmd"].is_string())
     return Error("a request is an object with a \"cmd\" string");
   const std::string cmd = req["cmd"].get<std::string>();
+  bool full = true;
+  if (!OptionalBool(req, "full", full, error)) return Error(error);
 
   if (cmd == "new" || cmd == "load") {
     NewBoardOptions o;
@@ -84,7 +98,7 @@ std::string SimServer::Handle(const std::string& line) {
         cmd == "new" ? next->New(o, error) : next->Load(state, o.mode, o.engineSeed, error, o.day);
     if (!ok) return Error(error);
     session_ = std::move(next);
-    return json::parse(session_->Json()).dump();
+    return session_->ReplyJson(full);
   }
 
   if (cmd != "state" && cmd != "legal" && cmd != "act" && cmd != "retry")
@@ -93,10 +107,10 @@ std::string SimServer::Handle(const std::string& line) {
 
   if (cmd == "retry") {
     if (!session_->Retry(error)) return Error(error);
-    return json::parse(session_->Json()).dump();
+    return session_->ReplyJson(full);
   }
 
-  if (cmd == "state") return json::parse(session_->Json()).dump();
+  if (cmd == "state") return session_->ReplyJson(full);
   if (cmd == "legal") return session_->LegalJson();
 
   SimAction action;
@@ -115,7 +129,7 @@ std::string SimServer::Handle(const std::string& line) {
   if (!stop.empty() && stop != "hero") return Error("\"stop\" may only be \"hero\"");
   if (!session_->Act(action, static_cast<int>(x), static_cast<int>(y), stop == "hero", error))
     return Error(error);
-  return json::parse(session_->Json()).dump();
+  return session_->ReplyJson(full);
 }
 
 }  // namespace sh

@@ -219,4 +219,6 @@ std::string SimSession::Ascii() { return BoardToAscii(game_.gc()); }
 
 std::string SimSession::Json() { return BoardToJson(game_.gc(), RunOver()); }
 
+std::string SimSession::ReplyJson(bool full) { return BoardReplyJson(game_.gc(), RunOver(), full); }
+
 }  // namespace sh

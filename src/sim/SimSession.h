@@ -42,6 +42,8 @@ class SimSession {
   bool RunOver() const;
   std::string Ascii();
   std::string Json();
+  // The line protocol's reply: one line, members sorted; `full` false leaves out "gameState".
+  std::string ReplyJson(bool full);
 
   HeadlessGame& game() { return game_; }
 

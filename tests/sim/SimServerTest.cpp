@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "sim/SimServer.h"
 
@@ -38,6 +39,8 @@ TEST(SimServer, BadRequestsGetAnErrorReplyAndKeepTheBoard) {
       R"({"cmd":"new","engineSeed":"three"})",
       R"({"cmd":"load","mode":"normal"})",
       R"({"cmd":"load","mode":"normal","state":"{broken"})",
+      R"({"cmd":"state","full":1})",
+      R"({"cmd":"act","action":"leap","x":6,"y":1,"full":"no"})",
   };
   for (const char* line : bad) {
     const json reply = Reply(server, line);
@@ -120,6 +123,36 @@ TEST(SimServer, LegalCellsPlayAndAStateLoadsBack) {
   const json loaded = Reply(other, load.dump());
   ASSERT_TRUE(loaded.contains("gameState")) << loaded.dump();
   EXPECT_EQ(loaded["gameState"], saved);
+}
+
+// A bot that does not read the saved board asks for replies without it: the same reply, minus
+// that one member, from every command that answers with the board; the default keeps it.
+TEST(SimServer, FullFalseLeavesOutTheSavedBoardAndNothingElse) {
+  std::vector<json> requests = {{{"cmd", "new"}, {"engineSeed", 3}}, {{"cmd", "state"}}};
+  std::vector<json> withBoard;
+  {
+    SimServer server;
+    for (const json& r : requests) withBoard.push_back(Reply(server, r.dump()));
+    const json legal = Reply(server, R"({"cmd":"legal"})");
+    ASSERT_FALSE(legal["leap"].empty());
+    requests.push_back({{"cmd", "act"},
+                        {"action", "leap"},
+                        {"x", legal["leap"][0][0]},
+                        {"y", legal["leap"][0][1]}});
+    withBoard.push_back(Reply(server, requests.back().dump()));
+    EXPECT_TRUE(Reply(server, R"({"cmd":"state","full":true})").contains("gameState"));
+  }
+  SimServer lean;
+  for (size_t i = 0; i < requests.size(); ++i) {
+    json request = requests[i];
+    request["full"] = false;
+    const json without = Reply(lean, request.dump());
+    ASSERT_TRUE(withBoard[i].contains("gameState")) << withBoard[i].dump();
+    EXPECT_FALSE(without.contains("gameState")) << request.dump();
+    json expected = withBoard[i];
+    expected.erase("gameState");
+    EXPECT_EQ(without, expected) << request.dump();
+  }
 }
 
 }  // namespace
