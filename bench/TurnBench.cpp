@@ -4,9 +4,9 @@
 
 #include "board/GameController.h"
 #include "platform/Log.h"
+#include "sim/SimSession.h"
 #include "world/PersistentDataJson.h"
 #include "world/SaveStateManager.h"
-#include "sim/SimSession.h"
 
 namespace {
 

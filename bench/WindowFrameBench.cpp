@@ -21,8 +21,8 @@
 #include "platform/sdl/SdlSession.h"
 #include "player/InteractionController.h"
 #include "player/UIController.h"
-#include "world/PersistentDataManager.h"
 #include "sim/Replay.h"
+#include "world/PersistentDataManager.h"
 
 namespace sh {
 namespace {
