@@ -102,6 +102,9 @@ class GameController : public Component {
   bool playerWasStunnedOnLastTurn = false;
   // The hero's tap has started this turn's action (cleared when a hero turn begins).
   bool heroActedThisTurn = false;
+  // The hero is stunned, or lost its last turn to a stun, and the player cannot act:
+  // the window plays such turns faster.
+  bool HeroWaitsOutStun() const;
 
   int32_t GetID() { return ID++; }
 

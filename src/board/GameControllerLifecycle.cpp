@@ -37,6 +37,10 @@ const std::string& GameController::Mode() const {
 
 bool GameController::IsMode(std::string_view mode) const { return Mode() == mode; }
 
+bool GameController::HeroWaitsOutStun() const {
+  return player && !player->isDead && !canTap && (player->isStunned || playerWasStunnedOnLastTurn);
+}
+
 bool GameController::IsSeededMode() const {
   const std::string& mode = Mode();
   return mode == "daily" || mode == "odysee";

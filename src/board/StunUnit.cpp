@@ -1,11 +1,50 @@
 #include "board/StunUnit.h"
 
 #include "board/AnimationController.h"
+#include "board/Floaters.h"
 #include "board/GameController.h"
 #include "platform/Engine.h"
+#include "platform/SpriteRenderer.h"
 #include "player/UIController.h"
 
 namespace sh {
+
+namespace {
+// "Stunned" on a dark plate over the hero while it cannot act. Made once per hero node
+// and shown or hidden, so a long run of stuns adds nothing.
+void ShowStunnedMark(Node* hero, int column, bool shown) {
+  Node* mark = hero->Find("stunnedMark");
+  if (!shown) {
+    if (mark) mark->SetActive(false);
+    return;
+  }
+  if (!mark) {
+    mark = hero->CreateChild("stunnedMark");
+    mark->localPosition = Vec3{0.0f, 150.0f, 0.0f};
+    auto* plate = mark->AddComponent<SpriteRenderer>();
+    plate->spriteName = "panelDark";
+    plate->drawMode = SpriteRenderer::DrawMode::Sliced;
+    plate->size = Vec2{240.0f, 64.0f};
+    plate->color = Color{1.0f, 1.0f, 1.0f, 0.9f};
+    auto* label = mark->AddComponent<TextLabel>();
+    label->fontSize = 38.0f;
+    label->color = Color::Bytes(255, 226, 92);
+  }
+  // On an edge column the plate leans inwards so that it stays on the board; the hero's
+  // node is mirrored when it faces left, and the lean with it.
+  float lean = 0.0f;
+  if (column == 0) lean = 60.0f;
+  if (column == GameController::gridWidth - 1) lean = -60.0f;
+  mark->localPosition.x = hero->localScale.x < 0.0f ? -lean : lean;
+  auto* plate = mark->GetComponent<SpriteRenderer>();
+  auto* label = mark->GetComponent<TextLabel>();
+  // Above every unit, and in the language chosen now.
+  plate->sortingOrder = kFloaterOrder - 1;
+  label->sortingOrder = kFloaterOrder;
+  label->text = UIController::Text("board.stunned");
+  mark->SetActive(true);
+}
+}  // namespace
 
 Routine StunUnit::CoToggleStun(Unit* unitToStun, bool stunned) {
   GameController* gc = GameController::Instance;
@@ -20,6 +59,8 @@ Routine StunUnit::CoToggleStun(Unit* unitToStun, bool stunned) {
       stunTimer = 0;
       if (stunLoopPart) engine.pool.Despawn(stunLoopPart);
       stunLoopPart = nullptr;
+      if (unitToStun->unitType == Unit::UnitType::player)
+        ShowStunnedMark(unitToStun->node(), unitToStun->x, false);
       if (unitToStun->canFly) unitToStun->isFlying = true;
       if (auto* anim = unitToStun->animationController) {
         if (unitToStun->unitType == Unit::UnitType::player)
@@ -53,6 +94,7 @@ Routine StunUnit::CoToggleStun(Unit* unitToStun, bool stunned) {
         gc->activeAction = GameController::ActiveAction::idle;
         if (gc->uiController) gc->uiController->ToggleActiveButton();
         if (unitToStun->animationController) unitToStun->animationController->PlayPlayer(PA::stun);
+        ShowStunnedMark(unitToStun->node(), unitToStun->x, true);
       }
       if (unitToStun->SWF && unitToStun->animationController)
         unitToStun->animationController->PlayEnemy(EA::stun);

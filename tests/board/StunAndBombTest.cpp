@@ -4,6 +4,8 @@
 #include "board/SpikeWall.h"
 #include "board/StunUnit.h"
 #include "platform/Log.h"
+#include "platform/SpriteRenderer.h"
+#include "player/UIController.h"
 #include "support/HazardBoard.h"
 #include "world/LevelController.h"
 
@@ -99,6 +101,50 @@ TEST(StunAndBomb, StunnedHeroLosesTheChainAndItsAction) {
   EXPECT_EQ(gc.chainedKills, 0);
   EXPECT_EQ(gc.maxChainedKill, 2);
   EXPECT_EQ(gc.activeAction, GameController::ActiveAction::idle);
+}
+
+// Stunned during the enemy turn, the hero loses its next turn: from the stun to the next
+// turn it can play, it wears the "Stunned" mark and the window may hurry the turns.
+TEST(StunAndBomb, AStunnedHeroIsMarkedAndItsLostTurnsCanBeHurried) {
+  auto saved = UIController::localize;
+  UIController::localize = [](std::string_view key) { return "<" + std::string(key) + ">"; };
+  HazardBoard board({});
+  Unit* hero = board.PlaceHero(0, 0);
+  board.PlaceEnemy(UT::enemyWaller, 9, 9);
+  GameController& gc = board.gc();
+  ASSERT_TRUE(board.StartTurns());
+  EXPECT_FALSE(gc.HeroWaitsOutStun()) << "the hero's own turn is played at the chosen speed";
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    board.EndHeroTurn();
+    auto enemyTurn = [&] { return !gc.isPlayerTurn; };
+    ASSERT_TRUE(board.engine().RunUntil(enemyTurn, 600));
+    EXPECT_FALSE(gc.HeroWaitsOutStun()) << "not stunned yet";
+    Stun(hero, true);  // an enemy's blow
+    Node* mark = hero->node()->Find("stunnedMark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->active());
+    EXPECT_EQ(mark->GetComponent<TextLabel>()->text, "<board.stunned>");
+    // Every frame until the hero can act again is one the player only watches.
+    int watched = 0;
+    bool hurriedThroughout = true;
+    auto heroCanAct = [&] {
+      if (gc.isPlayerTurn && gc.canTap) return true;
+      ++watched;
+      hurriedThroughout = hurriedThroughout && gc.HeroWaitsOutStun();
+      return false;
+    };
+    ASSERT_TRUE(board.engine().RunUntil(heroCanAct, 3000));
+    EXPECT_TRUE(hurriedThroughout);
+    EXPECT_GT(watched, 30) << "the lost turn and the enemy turn after it";
+    EXPECT_FALSE(gc.HeroWaitsOutStun());
+    EXPECT_FALSE(mark->active()) << "the mark goes with the stun";
+  }
+  int marks = 0;
+  for (const auto& child : hero->node()->Children()) marks += child->name == "stunnedMark";
+  EXPECT_EQ(marks, 1) << "stun after stun reuses one mark";
+  UIController::localize = saved;
 }
 
 TEST(StunAndBomb, FuseBurnsOneTurnThenTheBombBlows) {

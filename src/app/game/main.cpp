@@ -324,6 +324,9 @@ int main(int argc, char** argv) {
     afterStep();
     // Board events are read only by the simulator: the window lets them go each frame.
     if (sh::GameController::Instance) sh::GameController::Instance->events.clear();
+    // Turns a stunned hero can only watch go by faster.
+    app.clock().SetHurry(sh::GameController::Instance &&
+                         sh::GameController::Instance->HeroWaitsOutStun());
   };
   if (menus) {
     sh::StartGameFlow(engine);

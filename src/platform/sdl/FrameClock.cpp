@@ -19,7 +19,7 @@ int FrameClock::Advance(double realSeconds) {
     ++steps;
   }
   if (accumulator_ < 0.0) accumulator_ = 0.0;
-  return steps * speed_;
+  return steps * EffectiveSpeed();
 }
 
 }  // namespace sh

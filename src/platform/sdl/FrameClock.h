@@ -14,6 +14,11 @@ class FrameClock {
   // 1, 2 or 4; anything else is refused (false) and the speed stays.
   bool SetSpeed(int speed);
   int Speed() const { return speed_; }
+  // While set, the game runs at least at kHurrySpeed (turns the player only watches).
+  static constexpr int kHurrySpeed = 2;
+  void SetHurry(bool hurry) { hurry_ = hurry; }
+  bool Hurry() const { return hurry_; }
+  int EffectiveSpeed() const { return hurry_ && speed_ < kHurrySpeed ? kHurrySpeed : speed_; }
 
   // Adds `realSeconds` of display time; returns the logic steps to run now.
   int Advance(double realSeconds);
@@ -23,6 +28,7 @@ class FrameClock {
  private:
   double accumulator_ = 0.0;
   int speed_ = 1;
+  bool hurry_ = false;
 };
 
 }  // namespace sh

@@ -254,7 +254,10 @@ void SdlRenderer::DrawText(const TextLabel& label, const WorldTransform& world) 
   float left = label.align == TextLabel::Align::Left    ? 0.0f
                : label.align == TextLabel::Align::Right ? -w
                                                         : -w / 2;
-  DrawPiece(block->texture, left, h / 2, left + w, -h / 2, world, false, false, label.color);
+  // Text reads left to right even on a unit that faces left (a mirrored parent).
+  WorldTransform upright = world;
+  upright.scale = Vec2{std::fabs(world.scale.x), std::fabs(world.scale.y)};
+  DrawPiece(block->texture, left, h / 2, left + w, -h / 2, upright, false, false, label.color);
 }
 
 void SdlRenderer::DrawClipSprite(const ClipSprite& part) {

@@ -54,15 +54,23 @@ TEST(FrameClock, StepsFollowGameTimeNotTheDisplayRate) {
   struct Case {
     double displayHz;
     int speed;
+    bool hurry = false;  // a stunned hero's turns: at least twice as fast
+    int played = 0;      // game speed in effect
   };
-  for (Case c : {Case{60, 1}, Case{144, 1}, Case{30, 1}, Case{60, 2}, Case{75, 4}}) {
-    SCOPED_TRACE(testing::Message() << c.displayHz << " Hz x" << c.speed);
+  for (Case c :
+       {Case{60, 1, false, 1}, Case{144, 1, false, 1}, Case{30, 1, false, 1}, Case{60, 2, false, 2},
+        Case{75, 4, false, 4}, Case{60, 1, true, 2}, Case{144, 2, true, 2}, Case{60, 4, true, 4}}) {
+    SCOPED_TRACE(testing::Message()
+                 << c.displayHz << " Hz x" << c.speed << (c.hurry ? " hurried" : ""));
     FrameClock clock;
     ASSERT_TRUE(clock.SetSpeed(c.speed));
+    clock.SetHurry(c.hurry);
     int steps = 0;
     int frames = static_cast<int>(c.displayHz * 10);  // ten seconds of display
     for (int i = 0; i < frames; ++i) steps += clock.Advance(1.0 / c.displayHz);
-    EXPECT_NEAR(steps, 600 * c.speed, c.speed);
+    EXPECT_NEAR(steps, 600 * c.played, c.played);
+    clock.SetHurry(false);
+    EXPECT_EQ(clock.Speed(), c.speed) << "hurrying leaves the chosen speed alone";
   }
 }
 

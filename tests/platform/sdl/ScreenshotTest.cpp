@@ -6,6 +6,7 @@
 #include <set>
 
 #include "board/GameController.h"
+#include "board/StunUnit.h"
 #include "platform/AssetPaths.h"
 #include "platform/Localization.h"
 #include "platform/sdl/ClipSet.h"
@@ -241,6 +242,20 @@ TEST_F(Screenshot, ActionBarWithTheDashButtonShown) {
   Average dashFace = Region(slot.x - 120, slot.y + 80, slot.x + 120, slot.y - 80);
   EXPECT_GT(dashFace.Distance(Average{46, 33, 27}), 30) << "a button stands in the slot";
   EXPECT_NE(dashFace.Distance(shieldFace), 0) << "its label changed from shield to dash";
+}
+
+TEST_F(Screenshot, AStunnedHeroWearsItsMarkReadableWhicheverWayItFaces) {
+  Start({.mode = "normal", .engineSeed = 7});
+  Unit* hero = gc().player;
+  Vec3 at = hero->node()->WorldPosition();
+  Average before = Region(at.x - 100, at.y + 175, at.x + 100, at.y + 125);
+  hero->node()->localScale.x = -1.0f;  // facing left: the mark must not read backwards
+  hero->stunUnit->StartCoroutine(hero->stunUnit->CoToggleStun(hero, true));
+  Settle();
+  Draw();
+  Save("stunned-hero");
+  Average marked = Region(at.x - 100, at.y + 175, at.x + 100, at.y + 125);
+  EXPECT_GT(marked.Distance(before), 60) << "a dark plate with the word over the hero";
 }
 
 }  // namespace
