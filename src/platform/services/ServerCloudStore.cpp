@@ -74,9 +74,11 @@ void ServerCloudStore::Step(const std::shared_ptr<Pass>& pass) {
   }
   const size_t i = pass->next++;
   if (i < puts) {
-    const auto& [key, value] = pass->puts[i];
-    WebRequest put = WebRequest::Put(
-        account_->Url("services/cloud", {{"userID", pass->userId}, {"key", key}}), value);
+    // Named, not a structured binding: clang cannot capture one in the lambda below.
+    const std::string key = pass->puts[i].first;
+    WebRequest put =
+        WebRequest::Put(account_->Url("services/cloud", {{"userID", pass->userId}, {"key", key}}),
+                        pass->puts[i].second);
     ++inFlight_;
     account_->Send(std::move(put), [this, pass, key](const WebResponse& r) {
       --inFlight_;
