@@ -1,4 +1,5 @@
 // The daily protocol: the clock, user ids, uploads and the day's table.
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
@@ -51,8 +52,14 @@ void Upload(ServerContext& context, const httplib::Request& req, httplib::Respon
         return Reject(req, res, "replay does not match the result: " + why);
     }
   }
-  const bool stored = context.storage->AddDailyEntry(*entry, replay, Seconds(context.Now()));
-  Answer(res, 200, stored ? "stored" : "already stored");
+  const auto stored = context.storage->AddDailyEntry(*entry, replay, Seconds(context.Now()));
+  if (!stored) return Answer(res, 200, "already stored");
+  // The game reads only the first line; the second names the run for its viewer and Share.
+  static constexpr std::array<const char*, 3> kStates{"unverified", "verified", "suspect"};
+  res.status = 200;
+  res.set_content("stored\nrun " + std::to_string(*stored) + " " +
+                      kStates[static_cast<size_t>(entry->verification)] + "\n",
+                  "text/plain; charset=utf-8");
 }
 
 void Display(ServerContext& context, const httplib::Request& req, httplib::Response& res) {

@@ -74,17 +74,17 @@ std::optional<std::string> SqlStorage::Alias(const std::string& id) {
   return rows.front().Text(0);
 }
 
-bool SqlStorage::AddDailyEntry(const DailyEntry& e, const std::string& replay, int64_t uploadedAt) {
-  int64_t changes = 0;
-  Write(
+std::optional<int64_t> SqlStorage::AddDailyEntry(const DailyEntry& e, const std::string& replay,
+                                                 int64_t uploadedAt) {
+  const auto rows = Write(
       "INSERT INTO daily_scores (user_id, day, result, depth, score, combined_score, deathtype,"
       " username, verification, uploaded_at, replay)"
       " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"
-      " ON CONFLICT (user_id, day) DO NOTHING",
+      " ON CONFLICT (user_id, day) DO NOTHING RETURNING seq",
       {e.userId, e.date, int64_t{e.result}, int64_t{e.depth}, int64_t{e.score}, e.combinedScore,
-       e.deathtype, e.username, static_cast<int64_t>(e.verification), uploadedAt, replay},
-      &changes);
-  return changes > 0;
+       e.deathtype, e.username, static_cast<int64_t>(e.verification), uploadedAt, replay});
+  if (rows.empty()) return std::nullopt;
+  return rows.front().Int(0);
 }
 
 std::vector<DailyEntry> SqlStorage::DailyEntries(const std::string& date, bool verifiedOnly) {

@@ -22,8 +22,8 @@ class SqlStorage : public Storage {
   bool UserExists(const std::string& id) override;
   void SetAlias(const std::string& id, const std::string& alias) override;
   std::optional<std::string> Alias(const std::string& id) override;
-  bool AddDailyEntry(const DailyEntry& entry, const std::string& replay,
-                     int64_t uploadedAt) override;
+  std::optional<int64_t> AddDailyEntry(const DailyEntry& entry, const std::string& replay,
+                                       int64_t uploadedAt) override;
   std::optional<DailyRun> FindRun(int64_t id) override;
   void StoreRunSteps(int64_t id, const std::string& steps) override;
   std::vector<DailyEntry> DailyEntries(const std::string& date, bool verifiedOnly) override;

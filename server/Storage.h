@@ -61,10 +61,11 @@ class Storage {
   virtual void SetAlias(const std::string& id, const std::string& alias) = 0;
   virtual std::optional<std::string> Alias(const std::string& id) = 0;
 
-  // False when the user already has an entry for that date: the first one stands.
+  // The new entry's number, or nullopt when the user already has an entry for that date: the
+  // first one stands.
   // The replay is kept with the entry for the web viewer.
-  virtual bool AddDailyEntry(const DailyEntry& entry, const std::string& replay,
-                             int64_t uploadedAt) = 0;
+  virtual std::optional<int64_t> AddDailyEntry(const DailyEntry& entry, const std::string& replay,
+                                               int64_t uploadedAt) = 0;
   virtual std::optional<DailyRun> FindRun(int64_t id) = 0;
   virtual void StoreRunSteps(int64_t id, const std::string& steps) = 0;
   // The date's entries in rank order: combined score descending, earlier upload first.

@@ -29,6 +29,15 @@ void PlatformServices::SetGameSpeed(int speed) {
   if (setGameSpeed) setGameSpeed(speed);
 }
 
+bool PlatformServices::SetClipboard(const std::string& text) {
+  lastClipboard = text;
+  // Headless, the text stays here for whoever asks; it counts as copied.
+  if (!setClipboard) return true;
+  if (setClipboard(text)) return true;
+  Log::Warning("The clipboard did not take the text");
+  return false;
+}
+
 void PlatformServices::LanguageChanged(const std::string& language) {
   if (languageChanged) languageChanged(language);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the game asks of the device that the engine layer cannot answer itself: opening a web
-// page, closing the application, the device's preferred languages, the game speed and the
-// language the text renderer draws. The window front end fills these in; headless, each call
-// is remembered so tests can see what was asked.
+// page, closing the application, the device's preferred languages, the game speed, the
+// language the text renderer draws and the clipboard. The window front end fills these in;
+// headless, each call is remembered so tests can see what was asked.
 
 #include <functional>
 #include <string>
@@ -18,6 +18,7 @@ class PlatformServices {
   std::function<std::vector<std::string>()> preferredLocales;
   std::function<void(int)> setGameSpeed;
   std::function<void(const std::string&)> languageChanged;
+  std::function<bool(const std::string&)> setClipboard;
 
   // False (logged) when the page could not be opened.
   bool OpenUrl(const std::string& url);
@@ -25,8 +26,11 @@ class PlatformServices {
   std::vector<std::string> PreferredLocales() const;
   void SetGameSpeed(int speed);
   void LanguageChanged(const std::string& language);
+  // False (logged) when the text could not be put on the clipboard.
+  bool SetClipboard(const std::string& text);
 
   std::string lastUrl;
+  std::string lastClipboard;
   bool quitRequested = false;
   int gameSpeed = 1;
 };

@@ -1,6 +1,7 @@
 #include "world/ResultMenuController.h"
 
 #include "board/EnumNames.h"
+#include "board/Floaters.h"
 #include "board/GameController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -17,6 +18,7 @@
 #include "world/ResultItemController.h"
 #include "world/SaveStateManager.h"
 #include "world/Score.h"
+#include "world/ShareLine.h"
 
 namespace sh {
 
@@ -117,6 +119,9 @@ void ResultMenuController::Setup(bool win, int shownDepth, int chain, Unit::Deat
   twitterDepth = shownDepth;
   twitterChain = chain;
   twitterDeathType = deathName;
+  shareMode_ = mode;
+  shareDate_.clear();
+  shareRunUrl_.clear();
 
   Score score = MakeScore(win, shownDepth, chain, death);
   ClearRows();
@@ -211,6 +216,8 @@ Routine ResultMenuController::CoUploadDailyScore(Score score) {
   WebRequest request = UploadRequest(server, score, userID, *day, username, replay);
   WebResponse upload;
   co_await CoSendWebRequest(std::move(request), upload);
+  shareDate_ = DateDashText(*day);
+  if (!upload.Failed()) shareRunUrl_ = RunUrlFromUpload(server.serverBase, upload.body);
   co_await CoDisplayDailyScores();
 }
 
@@ -283,8 +290,26 @@ void ResultMenuController::Quit() {
 
 void ResultMenuController::Share() { StartCoroutine(CoShare()); }
 
-// Nothing is shared in this build.
-Routine ResultMenuController::CoShare() { co_return; }
+// Copies the run's line to the clipboard; a floater over the button says it is there.
+Routine ResultMenuController::CoShare() {
+  ShareInfo info;
+  info.mode = shareMode_;
+  info.win = twitterWon;
+  info.depth = twitterDepth;
+  info.chain = twitterChain;
+  info.date = shareDate_;
+  info.runUrl = shareRunUrl_;
+  const bool copied = Engine::Instance().platform.SetClipboard(ShareLine(info));
+  Engine::Instance().audio().Play("buttonSound");
+  Node* shown = Engine::Instance().pool.Spawn("Floater", node()->Parent());
+  if (auto* floater = shown ? shown->GetComponent<FloaterController>() : nullptr) {
+    shown->SetWorldPosition(shareButton.node->WorldPosition() + Vec3{0, 60, -1});
+    floater->StartCoroutine(floater->CoFloat(MenuText(copied ? "share.copied" : "share.failed")));
+    // Above the panel, which is drawn over the board's own floaters (set once the float began).
+    if (floater->text) floater->text->sortingOrder = bg->sortingOrder + 40;
+  }
+  co_return;
+}
 
 void ResultMenuController::OnDespawned() {
   ClearRows();

@@ -74,6 +74,11 @@ class ResultMenuController : public Component {
   void ClearRows();
   Routine CoShare();
 
+  // What Share copies: the run's mode, its daily day and, once the server verified the
+  // uploaded run, the address of its viewer.
+  std::string shareMode_;
+  std::string shareDate_;
+  std::string shareRunUrl_;
   MenuLayers layers_;
   std::unique_ptr<MenuLayers> rowLayers_;
   ScrollArea* dailyScroll_ = nullptr;

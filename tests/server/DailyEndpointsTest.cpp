@@ -153,7 +153,9 @@ TEST_P(DailyEndpointsTest, FirstUploadOfTheDayStands) {
   EXPECT_EQ(again.body, "already stored\n");
   EXPECT_EQ(Table(2024, 3, 7), (std::vector<std::pair<std::string, int64_t>>{{"First", 14002}}));
   // Another day is another entry.
-  EXPECT_EQ(Upload(RunForm(id, 2, 10, 99, "2024-3-8", "Second")).body, "stored\n");
+  const std::string next = Upload(RunForm(id, 2, 10, 99, "2024-3-8", "Second")).body;
+  EXPECT_TRUE(next.starts_with("stored\nrun ")) << next;
+  EXPECT_TRUE(next.ends_with(" unverified\n")) << next;
 }
 
 TEST_P(DailyEndpointsTest, ConcurrentUploadsOfOneUserLeaveOneEntry) {
@@ -168,7 +170,7 @@ TEST_P(DailyEndpointsTest, ConcurrentUploadsOfOneUserLeaveOneEntry) {
       const HttpReply reply =
           Upload(RunForm(id, 1, 1 + i % 10, i, "2024-3-7", "P" + std::to_string(i)));
       if (reply.status == 200) ++ok;
-      if (reply.body == "stored\n") ++stored;
+      if (reply.body.starts_with("stored\n")) ++stored;
     });
   }
   for (auto& t : threads) t.join();

@@ -40,8 +40,9 @@ TEST_P(ReplayVerificationTest, FlaggedEntriesAreHiddenFromTheVerifiedTable) {
   ASSERT_GT(run.depth, 0);
   std::string otherDay = run.replay;
   otherDay.replace(otherDay.find("2024-03-07"), 10, "2024-03-06");
-  EXPECT_EQ(Upload(Claim("Honest", 0, run.replay)).status, 200);
-  EXPECT_EQ(Upload(Claim("Boaster", 1, run.replay)).status, 200);
+  // The answer's second line says how the replay was judged.
+  EXPECT_TRUE(Upload(Claim("Honest", 0, run.replay)).body.ends_with(" verified\n"));
+  EXPECT_TRUE(Upload(Claim("Boaster", 1, run.replay)).body.ends_with(" suspect\n"));
   EXPECT_EQ(Upload(Claim("OtherDay", 0, otherDay)).status, 200);
   EXPECT_EQ(Upload(Claim("Garbage", 0, "{\"version\":1,")).status, 200);
   Fields noReplay = Claim("NoReplay", 0, "");

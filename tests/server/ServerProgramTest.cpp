@@ -153,7 +153,7 @@ TEST(ServerProgramTest, TwoServersOnOnePostgresDatabaseNeverDoubleAnEntry) {
     threads.emplace_back([&, i] {
       const HttpClient& client = i % 2 ? a : b;
       if (client.Post("/Daily/uploadDailyScore.php?", Form(id, i, date, "N" + std::to_string(i)))
-              .body == "stored\n")
+              .body.starts_with("stored\n"))
         ++stored;
     });
   }
@@ -163,7 +163,8 @@ TEST(ServerProgramTest, TwoServersOnOnePostgresDatabaseNeverDoubleAnEntry) {
   EXPECT_EQ(Names(b, date), Names(a, date));
   // A table one process answered before is not answered again once the other one adds to it.
   const std::string later = a.Get("/id/getID.php").body;
-  ASSERT_EQ(a.Post("/Daily/uploadDailyScore.php?", Form(later, 1, date, "Later")).body, "stored\n");
+  ASSERT_TRUE(a.Post("/Daily/uploadDailyScore.php?", Form(later, 1, date, "Later"))
+                  .body.starts_with("stored\n"));
   EXPECT_EQ(Names(b, date).size(), 2u);
   EXPECT_EQ(first.Terminate(), 0);
   EXPECT_EQ(second.Terminate(), 0);

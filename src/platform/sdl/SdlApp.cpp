@@ -133,6 +133,9 @@ void SdlApp::ConnectPlatform(PlatformServices& platform) {
   platform.languageChanged = [this](const std::string& language) {
     if (renderer_) renderer_->SetLanguage(language);
   };
+  platform.setClipboard = [](const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+  };
 }
 
 void SdlApp::SyncPixelRatio() {
