@@ -95,6 +95,9 @@ class GameController : public Component {
   std::vector<Tile*> extraWalls;
   bool canLeapStun = true;
   std::string retryJson = "empty";
+  // False on a look-ahead board: its hero turns are thrown away, so they need not be saved
+  // (the depth's retry text is still taken from the first one).
+  bool savesHeroTurns = true;
   bool hasRetried = false;
   bool gameWasRestartedFromPause = false;
   std::optional<OdyseeData> odyseeData;

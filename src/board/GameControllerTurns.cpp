@@ -70,7 +70,7 @@ Routine GameController::CoPlayerTurn() {
   playerWasStunnedOnLastTurn = false;
   stunCounter = 0;
 
-  if (!IsMode("daily") && !IsMode("tutorial")) {
+  if (!IsMode("daily") && !IsMode("tutorial") && (savesHeroTurns || retryJson == "empty")) {
     SaveStateManager& saver = SaveStateManager::Instance();
     saver.SaveGameState();
     if (retryJson == "empty") retryJson = saver.saveJson;
