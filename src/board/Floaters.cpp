@@ -45,8 +45,10 @@ Routine FloaterController::CoFloat(std::string shown) {
   Engine& engine = Engine::Instance();
   Tweener& tweens = engine.tweens;
   Node* floater = node();
+  // Dark ink: the sand-coloured floor would swallow white words.
+  const Color ink = Color::Bytes(62, 24, 16);
   text->sortingOrder = kFloaterOrder;
-  text->color = Color::White();
+  text->color = ink;
   text->text = std::move(shown);
   floater->localPosition.y += 100.0f;
   const float y = floater->localPosition.y;
@@ -56,7 +58,7 @@ Routine FloaterController::CoFloat(std::string shown) {
   co_await Wait(0.3 + 0.6);
   tweens.MoveLocalY(floater, y + 120.0f, 0.5f, Ease::InSine);
   tweens.Scale(floater, Vec2{1.0f, 1.0f}, 0.3f, Ease::Linear);
-  tweens.Fade(text, kClear, 0.3f, Ease::Linear);
+  tweens.Fade(text, Color{ink.r, ink.g, ink.b, 0.0f}, 0.3f, Ease::Linear);
   co_await Wait(0.6);
   engine.pool.Despawn(floater);
 }

@@ -109,6 +109,11 @@ Routine GameController::CoKillUnit(Unit* unitToKill, Unit::DeathType deathType) 
   } else if (unitToKill->unitType == UT::barell && !inLava) {
     engine.audio().Play("jumpImpact");
     SpawnEffect("runeParticle", unitAnchor, at, effectOrder);
+  } else if (unitToKill->unitType == UT::shield) {
+    // The shield is gone for good: the player must see where and hear it.
+    engine.audio().Play("debris");
+    SpawnEffect("runeParticle", unitAnchor, at, effectOrder);
+    CreateFloater(UIController::Text("board.shieldBroken"), at);
   } else {
     SpawnEffect("bloodParticle", unitAnchor, at, effectOrder);
     if (inLava && unitToKill->unitType != UT::shield)
@@ -144,6 +149,10 @@ Routine GameController::CoKillUnit(Unit* unitToKill, Unit::DeathType deathType) 
     if (Tile* t = TileAt(unitToKill->x, unitToKill->y); t && t->unit == unitToKill)
       t->unit = nullptr;
     engine.pool.Despawn(unitToKill->node());
+    if (unitToKill->unitType == UT::shield && uiController) {
+      uiController->shieldLost = true;
+      uiController->UpdateButtonUI();
+    }
     if (IsMode("tutorial") && tutorialController) TutorialDeathHooks(*tutorialController);
   }
   co_await NextFrame();

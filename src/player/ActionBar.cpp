@@ -119,6 +119,13 @@ void BuildActionBar(GameScene& scene) {
   ui->dashButton = dash.item;
   ui->dashButtonSprite = dash.sprite;
   ui->dashButtonText = dash.label;
+  Node* note = dash.label->node()->CreateChild("note");
+  note->localPosition = Vec3{0.0f, -46.0f, 0.0f};
+  ui->dashButtonNote = note->AddComponent<TextLabel>();
+  ui->dashButtonNote->fontSize = 30.0f;
+  ui->dashButtonNote->sortingOrder = kBarOrder + 1;
+  ui->dashButtonNote->color = Color::Bytes(255, 178, 150);
+  ui->dashButtonNote->enabled = false;
   ui->hookButton = hook.item;
   ui->hookButtonSprite = hook.sprite;
   ui->hookButtonText = hook.label;

@@ -78,6 +78,11 @@ void UIController::UpdateButtonUI() {
     const bool armed = !GC->player || GC->player->hasShield;
     throwButtonText->color.a = armed ? 1.0f : 0.2f;
   }
+  if (GC->player && GC->player->hasShield) shieldLost = false;
+  if (dashButtonNote) {
+    dashButtonNote->enabled = shieldLost;
+    SetLabel(dashButtonNote, "button.dash.noShield");
+  }
 }
 
 void UIController::ToggleActiveButton() {

@@ -34,6 +34,7 @@ class UIController : public Component {
   TextLabel* hookButtonText = nullptr;
   TextLabel* throwButtonText = nullptr;
   TextLabel* dashButtonText = nullptr;
+  TextLabel* dashButtonNote = nullptr;  // under the dash label: says when the shield is gone
   TextLabel* leapButtonText = nullptr;
   SpriteRenderer* shieldButtonSprite = nullptr;
   SpriteRenderer* hookButtonSprite = nullptr;
@@ -54,6 +55,8 @@ class UIController : public Component {
 
   void UpdateUI();
   void UpdateButtonUI();
+  // The thrown shield was destroyed: the dash button says so until the hero holds one again.
+  bool shieldLost = false;
   void ToggleActiveButton();
   void DisplayButtonParticles(SpriteRenderer* buttonSprite);
   void ToggleDashButton(bool isActive);

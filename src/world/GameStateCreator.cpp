@@ -1,5 +1,6 @@
 #include "world/GameStateCreator.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,11 @@ void CopyCounters(GameController& gc, const GameData& d) {
   gc.stunCounter = 0;
   gc.playerWasStunnedOnLastTurn = false;
   if (gc.uiController) {
+    // A hero without a shield and no shield on the board lost it before the save.
+    const bool shieldOnBoard = std::any_of(gc.units.begin(), gc.units.end(), [](const Unit* u) {
+      return u->unitType == Unit::UnitType::shield && !u->isDead;
+    });
+    gc.uiController->shieldLost = gc.player && !gc.player->hasShield && !shieldOnBoard;
     gc.uiController->UpdateUI();
     gc.uiController->UpdateButtonUI();
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/Bomb.h"
+#include "board/Floaters.h"
 #include "board/SpikeWall.h"
 #include "board/StunUnit.h"
 #include "platform/Log.h"
@@ -266,6 +267,41 @@ TEST(StunAndBomb, BlastTakesTheShieldAndBarrelsAndCountsThem) {
   EXPECT_TRUE(barrel->isDead);
   EXPECT_EQ(board.CountAchievements("doubleBomb"), 1);
   EXPECT_EQ(board.gc().killChain, 0) << "neither is an enemy";
+}
+
+TEST(StunAndBomb, ADestroyedShieldIsShownWhereItBrokeAndOnTheDashButton) {
+  auto saved = UIController::localize;
+  UIController::localize = [](std::string_view key) { return "<" + std::string(key) + ">"; };
+  HazardBoard board({});
+  Unit* hero = board.PlaceHero(9, 9);
+  hero->hasShield = false;
+  UIController& ui = *board.gc().uiController;
+  ui.ToggleDashButton(true);
+  ui.UpdateButtonUI();
+  ASSERT_NE(ui.dashButtonNote, nullptr);
+  EXPECT_FALSE(ui.dashButtonNote->enabled) << "a thrown shield is only away, not gone";
+
+  Unit* shield = board.PlacePiece(UT::shield, 3, 2);
+  const Vec3 where = shield->node()->localPosition;
+  Detonate(board.PlaceBomb(3, 3));
+  ASSERT_TRUE(board.Settle());
+  ASSERT_TRUE(shield->isDead);
+  std::vector<FloaterController*> floaters;
+  board.engine().sceneRoot->GetComponentsInChildren(floaters);
+  std::vector<FloaterController*> said;
+  for (FloaterController* f : floaters)
+    if (f->node()->ActiveInHierarchy() && f->text->text == "<board.shieldBroken>")
+      said.push_back(f);
+  ASSERT_EQ(said.size(), 1u) << "one floater tells the player";
+  EXPECT_NEAR(said[0]->node()->localPosition.x, where.x, 1.0f) << "where the shield broke";
+  EXPECT_TRUE(ui.dashButtonNote->enabled);
+  EXPECT_EQ(ui.dashButtonNote->text, "<button.dash.noShield>");
+
+  hero->hasShield = true;  // handed back (the lone waller's rule, a new depth)
+  ui.UpdateButtonUI();
+  EXPECT_FALSE(ui.dashButtonNote->enabled);
+  EXPECT_FALSE(ui.shieldLost);
+  UIController::localize = saved;
 }
 
 TEST(StunAndBomb, BombTickHoldsTheEnemyTurnUntilTheBlastIsDone) {

@@ -258,5 +258,24 @@ TEST_F(Screenshot, AStunnedHeroWearsItsMarkReadableWhicheverWayItFaces) {
   EXPECT_GT(marked.Distance(before), 60) << "a dark plate with the word over the hero";
 }
 
+TEST_F(Screenshot, ADestroyedShieldIsSaidOverTheBoardAndOnTheDashButton) {
+  Start({.mode = "normal", .engineSeed = 7});
+  UIController& ui = *game.scene().ui;
+  gc().player->hasShield = false;
+  ui.ToggleDashButton(true);
+  ui.UpdateButtonUI();
+  Draw();
+  Vec3 button = ui.dashButton->WorldPosition();
+  Average plain = Region(button.x - 120, button.y - 10, button.x + 120, button.y - 50);
+  ui.shieldLost = true;
+  ui.UpdateButtonUI();
+  gc().CreateFloater(UIController::Text("board.shieldBroken"), GameController::UnitPosition(4, 4));
+  game.engine().RunFrames(30);
+  Draw();
+  Save("shield-destroyed");
+  Average noted = Region(button.x - 120, button.y - 10, button.x + 120, button.y - 50);
+  EXPECT_GT(noted.Distance(plain), 15) << "the note under the dash label shows";
+}
+
 }  // namespace
 }  // namespace sh
