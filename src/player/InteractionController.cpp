@@ -6,6 +6,7 @@
 
 #include "board/AnimationController.h"
 #include "board/GameController.h"
+#include "player/TutorialSteps.h"
 
 namespace sh {
 
@@ -65,6 +66,10 @@ void InteractionController::ToggleThrowPositions(bool /*isActive*/) {
   if (!from) return;
   // The shield flies over lava.
   std::vector<Tile*> line = GC->GetTilesInLineOfSight(from, {TT::wall}, {}, true, false);
+  // The lesson's throwing step must hit its wardog: a shield thrown into the void would leave a
+  // hero who may neither hook nor bash it back, and a lesson with no way on.
+  if (tutorial::Step(GC) == 29)
+    std::erase_if(line, [](const Tile* t) { return !t->unit || !t->unit->isEnemy; });
   for (Tile* t : line) Mark(t);
   AddPushLandingTiles(line);
 }

@@ -5,6 +5,7 @@
 #include "board/SpikeWall.h"
 #include "platform/Log.h"
 #include "player/HeroTurn.h"
+#include "player/LessonPlay.h"
 #include "player/Player.h"
 #include "player/TextBubble.h"
 #include "player/TutorialController.h"
@@ -173,6 +174,20 @@ TEST(LessonRules, BetweenTurnsTheHeroMayActAgainOnceItsActionHasPlayed) {
 
 namespace sh {
 namespace {
+
+// A throw that missed the wardog would strand the lesson: the hero could not get the shield back.
+TEST(LessonRules, TheThrowingStepOffersOnlyTheWardogAndWhereItLands) {
+  test::LessonPlay p;
+  ASSERT_TRUE(p.PlayUntil(29)) << "stopped at step " << p.Step();
+  auto open = [&p] { return p.gc().canTap && p.Highlighted(2, 5); };
+  ASSERT_TRUE(p.RunUntil(open));
+  std::set<std::pair<int, int>> marked;
+  for (int x = 0; x < GameController::gridWidth; ++x)
+    for (int y = 0; y < GameController::gridHeight; ++y)
+      if (p.Highlighted(x, y)) marked.insert({x, y});
+  const std::set<std::pair<int, int>> wanted = {{2, 5}, {2, 4}};
+  EXPECT_EQ(marked, wanted);
+}
 
 // Step 29 slams a wardog into the spikes under (2, 3): whatever the spike draw, they are there.
 TEST(LessonRules, TheWallAboveTheThrowAlwaysHasItsBottomSpikes) {
