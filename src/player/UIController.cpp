@@ -49,6 +49,12 @@ std::string UIController::Text(std::string_view key) {
   return localize ? localize(key) : std::string(key);
 }
 
+std::string UIController::DepthShown(const GameController& gc) {
+  // Expert runs depths 7 to 16; both modes count 1 to 10.
+  const int shown = gc.IsMode("expert") ? gc.depth - 6 : gc.depth;
+  return std::to_string(shown) + "/10";
+}
+
 void UIController::Setup() {
   Wire(restartButton, [this] { Pause(); });
   Wire(shieldButton, [this] { ToggleShield(); });
@@ -149,9 +155,7 @@ void UIController::UpdateUI() {
     if (odysee) {
       depthText->text = Text("odysee.day") + " " + std::to_string(GC->odyseeData->day);
     } else {
-      // Expert runs depths 7 to 16; both modes count 1 to 10.
-      const int shown = GC->IsMode("expert") ? GC->depth - 6 : GC->depth;
-      depthText->text = std::to_string(shown) + "/10";
+      depthText->text = DepthShown(*GC);
     }
   }
 

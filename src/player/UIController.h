@@ -21,6 +21,9 @@ class UIController : public Component {
   // Height over width of the screen; the window front end sets it (none: no tall-screen shift).
   static std::function<float()> screenRatio;
   static std::string Text(std::string_view key);
+  // The depth counter as the bar shows it outside the odyssee: "1/10" on expert's first
+  // depth (raw depth 7), since both modes count their ten depths from 1.
+  static std::string DepthShown(const GameController& gc);
 
   GameController* GC = nullptr;
 

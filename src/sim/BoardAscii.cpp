@@ -1,8 +1,10 @@
 #include <sstream>
+#include <string>
 
 #include "board/EnumNames.h"
 #include "board/GameController.h"
 #include "board/SpikeWall.h"
+#include "player/UIController.h"
 #include "sim/BoardPrinter.h"
 
 namespace sh {
@@ -87,8 +89,12 @@ const char* Flag(bool on, const char* name) { return on ? name : nullptr; }
 
 std::string BoardToAscii(const GameController& gc) {
   std::ostringstream out;
-  out << "mode " << gc.Mode() << "  depth " << gc.depth << "/" << gc.maxDepth << "  health "
-      << gc.playerHealth;
+  // The depth as the window's bar shows it; an odyssee board is its day instead.
+  const bool odysee = gc.odyseeData && gc.IsMode("odysee");
+  out << "mode " << gc.Mode() << "  depth "
+      << (odysee ? std::to_string(gc.depth) + "/" + std::to_string(gc.maxDepth)
+                 : UIController::DepthShown(gc))
+      << "  health " << gc.playerHealth;
   if (gc.odyseeData && gc.IsMode("odysee"))
     out << "  day " << gc.odyseeData->day << "  hearts " << gc.odyseeData->health << "  goal "
         << gc.odyseeData->goal;

@@ -5,6 +5,7 @@
 #include "board/SpikeWall.h"
 #include "board/StunUnit.h"
 #include "enemies/AI.h"
+#include "player/UIController.h"
 #include "sim/BoardPrinter.h"
 #include "world/PersistentDataJson.h"
 #include "world/SaveStateManager.h"
@@ -77,6 +78,10 @@ ordered_json BoardTree(GameController& gc, bool runOver, bool withGameState) {
   run["mode"] = gc.Mode();
   run["health"] = gc.playerHealth;
   run["depth"] = gc.depth;
+  // What the window's bar shows beside the raw depth ("1/10" for expert's depth 7).
+  run["depthShown"] = gc.odyseeData && gc.IsMode("odysee")
+                          ? ordered_json(nullptr)
+                          : ordered_json(UIController::DepthShown(gc));
   run["maxDepth"] = gc.maxDepth;
   if (gc.odyseeData && gc.IsMode("odysee")) {
     run["odyseeDay"] = gc.odyseeData->day;

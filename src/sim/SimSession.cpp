@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "board/GameController.h"
 #include "player/InteractionController.h"
 #include "player/UIController.h"
 #include "sim/BoardPrinter.h"
+#include "sim/BoundedJson.h"
 #include "world/GameStateCheck.h"
 #include "world/GameStateCreator.h"
 #include "world/PersistentDataJson.h"
@@ -17,7 +19,24 @@ namespace sh {
 
 namespace {
 constexpr int kMaxFrames = 60 * 600;  // ten minutes of game time: far beyond any one action
+
+// The saved board itself, from either the bare board or the simulator's own print of one
+// ({"gameState": ..., "sim": ...}), so that what `new --json` prints can be loaded again.
+bool BareSavedBoard(const std::string& text, std::string& board, std::string& error) {
+  board = text;
+  std::string why;
+  std::optional<nlohmann::json> doc = ParseBoundedJson(text, why);
+  if (!doc || !doc->is_object()) return true;  // the board check says what is wrong
+  auto inner = doc->find("gameState");
+  if (inner == doc->end()) return true;
+  if (inner->is_null()) {
+    error = "not a saved board: its \"gameState\" is null (the run was over when it was printed)";
+    return false;
+  }
+  board = inner->is_string() ? inner->get<std::string>() : inner->dump();
+  return true;
 }
+}  // namespace
 
 bool SimSession::ParseAction(std::string_view name, SimAction& out) {
   for (size_t i = 0; i < kActionNames.size(); ++i)
@@ -40,9 +59,11 @@ bool SimSession::CheckSavedBoard(const std::string& stateJson, const std::string
     error = "saved boards exist only in the normal, expert and odysee modes";
     return false;
   }
+  std::string board;
+  if (!BareSavedBoard(stateJson, board, error)) return false;
   // Checked as the restore checks it, so the caller can say what is wrong.
   GameState state;
-  if (!FromJson(stateJson, state, error) || !CheckGameState(state, error)) {
+  if (!FromJson(board, state, error) || !CheckGameState(state, error)) {
     error = "not a saved board: " + error;
     return false;
   }
@@ -52,6 +73,8 @@ bool SimSession::CheckSavedBoard(const std::string& stateJson, const std::string
 bool SimSession::Load(const std::string& stateJson, const std::string& mode, uint64_t engineSeed,
                       std::string& error, int day) {
   if (!CheckSavedBoard(stateJson, mode, error)) return false;
+  std::string board;
+  BareSavedBoard(stateJson, board, error);
   Engine& engine = game_.engine();
   engine.random.Seed(engineSeed);
   engine.prefs.SetString("gameMode", mode);
@@ -61,7 +84,7 @@ bool SimSession::Load(const std::string& stateJson, const std::string& mode, uin
   engine.scheduler.Sweep();
   scene = BuildGameScene(engine);
   // Resumed as the game resumes a stored run, not as a retry (which would mark the retry used).
-  PersistentDataManager::Instance().SaveGameState(stateJson, mode);
+  PersistentDataManager::Instance().SaveGameState(board, mode);
   if (!scene.stateCreator->CreateGameState("empty")) {
     error = "not a saved board (see the log for the reason)";
     return false;
@@ -142,6 +165,13 @@ bool SimSession::Retry(std::string& error) {
   }
   if (gc.hasRetried) {
     error = "this run's retry is used up";
+    return false;
+  }
+  // The window would fall back to a new run; the simulator says so and keeps the board.
+  GameState snapshot;
+  std::string why;
+  if (!FromJson(gc.retryJson, snapshot, why) || !CheckGameState(snapshot, why)) {
+    error = "the retry record is corrupt (" + why + "); the board is kept as it is";
     return false;
   }
   // The offer appears once the end of the run has played out.

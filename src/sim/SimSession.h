@@ -19,8 +19,9 @@ class SimSession {
   static bool ParseAction(std::string_view name, SimAction& out);
 
   bool New(const NewBoardOptions& options, std::string& error);
-  // A saved board (the game's saved-board text) in `mode`, at the start of a hero turn; an
-  // odyssee board is played on `day` (its hearts and goal are the day's).
+  // A saved board in `mode`, at the start of a hero turn: the game's saved-board text, bare or
+  // as the simulator prints it ({"gameState": ..., "sim": ...}); an odyssee board is played on
+  // `day` (its hearts and goal are the day's).
   bool Load(const std::string& stateJson, const std::string& mode, uint64_t engineSeed,
             std::string& error, int day = 1);
   // What Load refuses before it touches anything, with the reason.

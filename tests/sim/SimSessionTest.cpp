@@ -90,6 +90,65 @@ TEST(SimSession, LoadingASavedBoardPrintsTheSameRecord) {
   EXPECT_FALSE(bad.Load(saved, "daily", 1, error)) << "the daily keeps no saved boards";
 }
 
+TEST(SimSession, ItsOwnPrintLoadsAsWellAsTheBareSavedBoard) {
+  std::string printed;
+  std::string bare;
+  {
+    SimSession s;
+    std::string error;
+    ASSERT_TRUE(s.New({.mode = "expert", .engineSeed = 5}, error)) << error;
+    printed = s.Json();  // {"gameState": ..., "sim": ...}
+    bare = StateText(s);
+  }
+  nlohmann::json asObject = nlohmann::json::parse(printed);
+  asObject["gameState"] = bare;  // the board as a JSON string also names it
+  for (const std::string& text : {printed, bare, asObject.dump()}) {
+    SimSession loaded;
+    std::string error;
+    ASSERT_TRUE(loaded.Load(text, "expert", 5, error)) << error << "\n" << text.substr(0, 80);
+    EXPECT_EQ(StateText(loaded), bare);
+  }
+  nlohmann::json over = nlohmann::json::parse(printed);
+  over["gameState"] = nullptr;  // printed after the run ended
+  std::string error;
+  EXPECT_FALSE(SimSession::CheckSavedBoard(over.dump(), "expert", error));
+  EXPECT_NE(error.find("\"gameState\" is null"), std::string::npos) << error;
+}
+
+TEST(SimSession, ExpertDepthIsPrintedAsTheWindowCountsItWithTheRawDepthInTheJson) {
+  SimSession s;
+  std::string error;
+  ASSERT_TRUE(s.New({.mode = "expert", .engineSeed = 5}, error)) << error;
+  EXPECT_NE(s.Ascii().find("depth 1/10"), std::string::npos) << s.Ascii().substr(0, 60);
+  nlohmann::json run = nlohmann::json::parse(s.Json())["sim"]["run"];
+  EXPECT_EQ(run["depth"], 7);
+  EXPECT_EQ(run["depthShown"], "1/10");
+  ASSERT_TRUE(s.New(Normal(5), error)) << error;
+  EXPECT_EQ(nlohmann::json::parse(s.Json())["sim"]["run"]["depthShown"], "1/10");
+}
+
+TEST(SimSession, ACorruptRetryRecordRefusesTheRetryAndKeepsTheBoard) {
+  std::string error;
+  nlohmann::json printed;
+  {
+    SimSession s;
+    ASSERT_TRUE(s.New(Normal(5), error)) << error;
+    printed = nlohmann::json::parse(s.Json());
+  }
+  printed["gameState"]["gameData"]["retryJson"] = "{\"gameData\": {\"depth\": ";
+  SimSession s;
+  ASSERT_TRUE(s.Load(printed.dump(), "normal", 5, error)) << error;
+  GameController& gc = s.game().gc();
+  gc.StartCoroutine(gc.CoKillUnit(gc.player, Unit::DeathType::melee));
+  s.game().engine().RunFrames(5);
+  ASSERT_TRUE(gc.player->isDead);
+  const std::string before = s.Json();
+  EXPECT_FALSE(s.Retry(error));
+  EXPECT_NE(error.find("retry record is corrupt"), std::string::npos) << error;
+  EXPECT_EQ(s.Json(), before) << "no new run started behind the error";
+  EXPECT_FALSE(gc.hasRetried);
+}
+
 TEST(SimSession, OpeningAnotherBoardReplacesTheOneBefore) {
   std::string saved;
   std::string expected;
