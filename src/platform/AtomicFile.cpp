@@ -45,11 +45,14 @@ std::filesystem::path TempPath(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool WriteTempFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+bool WriteTempFile(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+                   unsigned mode) {
   const std::filesystem::path tmp = TempPath(path);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
   if (fd < 0) return Fail(error, errno);
-  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  // A temporary file left over from a crash keeps its old bits unless they are set again.
+  bool written =
+      ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
   int err = errno;
   if (::close(fd) != 0 && written) {
     written = false;
@@ -77,8 +80,8 @@ void DiscardTempFile(const std::filesystem::path& path) { ::unlink(TempPath(path
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
-bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes,
-                     std::string* error) {
+bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+                     unsigned mode) {
   // A device or a pipe (/dev/stdout) cannot be replaced by a rename, and must not be.
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
@@ -92,7 +95,7 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes,
     }
     return written || Fail(error, err);
   }
-  return WriteTempFile(path, bytes, error) && CommitTempFile(path, error);
+  return WriteTempFile(path, bytes, error, mode) && CommitTempFile(path, error);
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int& err) {

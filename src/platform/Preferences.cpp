@@ -194,7 +194,8 @@ bool Preferences::Save() {
   }
 
   std::string error;
-  if (!AtomicWriteFile(file_, text, &error)) return fail(error);
+  // The preferences hold the player's server id, which signs them in: readable by them alone.
+  if (!AtomicWriteFile(file_, text, &error, 0600)) return fail(error);
   return true;
 }
 

@@ -398,6 +398,20 @@ TEST_F(PreferencesTest, SaveCreatesFoldersAndLeavesNoTemporaryFile) {
   EXPECT_EQ(left, std::vector<fs::path>{nested});
 }
 
+TEST_F(PreferencesTest, TheFileIsReadableByThePlayerAlone) {
+  // It holds the id that signs the player in to the score server.
+  const fs::path file = dir / "preferences.json";
+  // Also over a world-readable file, and a temporary file a crash left world-readable.
+  WriteText(file, "{}");
+  WriteText(WithSuffix(file, ".tmp"), "{}");
+  fs::permissions(file, fs::perms(0644));
+  fs::permissions(WithSuffix(file, ".tmp"), fs::perms(0644));
+  Preferences prefs(file);
+  prefs.SetString("ID", "0123456789abcdef");
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0600));
+}
+
 TEST_F(PreferencesTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
   Preferences prefs(file);
