@@ -52,7 +52,7 @@ std::vector<SqlRow> SqlStorage::Run(const std::string& sql, const std::vector<Sq
 std::vector<SqlRow> SqlStorage::Write(const std::string& sql, const std::vector<SqlValue>& params,
                                       int64_t* changes) {
   if (!singleWriter_) return Run(sql, params, changes);
-  std::lock_guard lock(writeMutex_);
+  std::lock_guard lock(writers_);
   return Run(sql, params, changes);
 }
 

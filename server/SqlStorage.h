@@ -7,6 +7,7 @@
 
 #include "server/SqlConnection.h"
 #include "server/Storage.h"
+#include "server/WriterQueue.h"
 
 namespace sh::server {
 
@@ -51,7 +52,7 @@ class SqlStorage : public Storage {
   Connect connect_;
   std::mutex mutex_;
   bool singleWriter_ = false;
-  std::mutex writeMutex_;
+  WriterQueue writers_;
   std::vector<std::unique_ptr<SqlConnection>> idle_;
 };
 
