@@ -39,6 +39,10 @@ class TextLabel : public Component {
   float fontSize = 48.0f;
   float wrapWidth = 0.0f;  // 0: no wrapping
   Align align = Align::Center;
+  // A button's label keeps inside this box (board units; 0: no box): it shrinks down to
+  // `minFontSize`, then wraps at the box's width.
+  Vec2 fitBox{0.0f, 0.0f};
+  float minFontSize = 0.0f;
 
   // The size the text takes when drawn, in board units, wrapped at `wrapWidth`.
   Vec2 PreferredSize() const;

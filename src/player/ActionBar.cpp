@@ -45,6 +45,9 @@ Button MakeButton(Node* parent, const char* name, float x) {
   labelNode->localPosition = Vec3{0.0f, 30.0f, 0.0f};
   auto* label = labelNode->AddComponent<TextLabel>();
   label->fontSize = 44.0f;
+  // Above the button's coloured stripe, with a margin on each side.
+  label->fitBox = Vec2{kButtonSize.x - 36.0f, 100.0f};
+  label->minFontSize = 26.0f;
   label->sortingOrder = kBarOrder + 1;
   return Button{item, sprite, label};
 }
@@ -123,6 +126,8 @@ void BuildActionBar(GameScene& scene) {
   note->localPosition = Vec3{0.0f, -46.0f, 0.0f};
   ui->dashButtonNote = note->AddComponent<TextLabel>();
   ui->dashButtonNote->fontSize = 30.0f;
+  ui->dashButtonNote->fitBox = Vec2{kButtonSize.x - 36.0f, 40.0f};
+  ui->dashButtonNote->minFontSize = 20.0f;
   ui->dashButtonNote->sortingOrder = kBarOrder + 1;
   ui->dashButtonNote->color = Color::Bytes(255, 178, 150);
   ui->dashButtonNote->enabled = false;

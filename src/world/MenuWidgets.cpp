@@ -50,6 +50,8 @@ MenuButton MenuLayers::Button(Node* parent, const std::string& name, const std::
   b.node = b.bg->node();
   b.node->AddTag("button");
   b.text = Text(b.node, name + "Text", Vec3{0, 0, 0}, 44.0f, offset + 1);
+  b.text->fitBox = Vec2{size.x - 40.0f, size.y - 20.0f};
+  b.text->minFontSize = 24.0f;
   b.collider = b.node->AddComponent<TapCollider>();
   b.collider->size = size;
   b.collider->onTap = std::move(onTap);

@@ -43,6 +43,9 @@ void AddItem(const DrawItem& item, const DrawList& list, FrameDigest& digest) {
       digest.Add(t.fontSize);
       digest.Add(t.wrapWidth);
       digest.Add(t.align);
+      digest.Add(t.fitBox.x);
+      digest.Add(t.fitBox.y);
+      digest.Add(t.minFontSize);
       break;
     }
     case DrawItem::Kind::ClipSprite: {

@@ -247,6 +247,13 @@ void SdlRenderer::DrawText(const TextLabel& label, const WorldTransform& world) 
   float scale = camera_.Scale();
   int pixelSize = Pixels(label.fontSize, scale);
   int wrap = label.wrapWidth > 0.0f ? Pixels(label.wrapWidth, scale) : 0;
+  if (label.fitBox.x > 0.0f && label.fitBox.y > 0.0f) {
+    TextRenderer::Fitted fit =
+        text_->Fit(label.text, pixelSize, Pixels(label.minFontSize, scale),
+                   Pixels(label.fitBox.x, scale), Pixels(label.fitBox.y, scale));
+    pixelSize = fit.pixelSize;
+    wrap = fit.wrapPixels;
+  }
   const TextRenderer::Block* block = text_->Render(label.text, pixelSize, wrap, label.align);
   if (!block) return;
   float w = static_cast<float>(block->width) / scale;

@@ -181,6 +181,34 @@ Vec2 TextRenderer::Measure(const std::string& text, int pixelSize, int wrapPixel
               static_cast<float>(LineHeight(pixelSize) * static_cast<int>(lines.size()))};
 }
 
+TextRenderer::Fitted TextRenderer::Fit(const std::string& text, int pixelSize, int minPixelSize,
+                                       int boxWidth, int boxHeight) {
+  const std::string key = std::to_string(pixelSize) + ' ' + std::to_string(minPixelSize) + ' ' +
+                          std::to_string(boxWidth) + ' ' + std::to_string(boxHeight) + ' ' + text;
+  if (auto known = fits_.find(key); known != fits_.end()) return known->second;
+  if (fits_.size() > 1024) fits_.clear();  // labels change with the language; keep it small
+  const Fitted fit = FitUncached(text, pixelSize, minPixelSize, boxWidth);
+  fits_.emplace(key, fit);
+  return fit;
+}
+
+TextRenderer::Fitted TextRenderer::FitUncached(const std::string& text, int pixelSize,
+                                               int minPixelSize, int boxWidth) {
+  const int smallest = std::clamp(minPixelSize, 1, std::max(1, pixelSize));
+  Fitted fit{std::max(1, pixelSize), 0, Measure(text, std::max(1, pixelSize), 0)};
+  while (fit.size.x > static_cast<float>(boxWidth) && fit.pixelSize > smallest) {
+    // Jump close to the size that fits, then step, since glyph widths do not scale exactly.
+    int guess = static_cast<int>(static_cast<float>(fit.pixelSize) * static_cast<float>(boxWidth) /
+                                 fit.size.x);
+    fit.pixelSize = std::clamp(guess, smallest, fit.pixelSize - 1);
+    fit.size = Measure(text, fit.pixelSize, 0);
+  }
+  if (fit.size.x <= static_cast<float>(boxWidth)) return fit;
+  fit.wrapPixels = std::max(1, boxWidth);
+  fit.size = Measure(text, fit.pixelSize, fit.wrapPixels);
+  return fit;
+}
+
 Vec2 TextRenderer::PreferredSize(const TextLabel& label) {
   int size = std::max(1, static_cast<int>(label.fontSize + 0.5f));
   return Measure(label.text, size, static_cast<int>(label.wrapWidth + 0.5f));
@@ -272,6 +300,7 @@ void TextRenderer::EndFrame() {
 }
 
 void TextRenderer::Clear() {
+  fits_.clear();
   for (auto& [key, cached] : blocks_)
     if (cached.block.texture) SDL_DestroyTexture(cached.block.texture);
   blocks_.clear();

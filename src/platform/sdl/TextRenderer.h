@@ -38,6 +38,16 @@ class TextRenderer {
   std::vector<std::string> WrapLines(const std::string& text, int pixelSize, int wrapPixels);
   // The block's size in pixels at `pixelSize`.
   Vec2 Measure(const std::string& text, int pixelSize, int wrapPixels);
+  // Font size and wrap that keep `text` inside boxWidth x boxHeight pixels: the largest size
+  // from `pixelSize` down to `minPixelSize` that fits on one line, else the smallest size
+  // wrapped at the box's width. `size` is the block's size then; a wrapped block taller than
+  // the box is the text's fault, which the label tests catch.
+  struct Fitted {
+    int pixelSize = 0;
+    int wrapPixels = 0;
+    Vec2 size;
+  };
+  Fitted Fit(const std::string& text, int pixelSize, int minPixelSize, int boxWidth, int boxHeight);
   // A label's preferred size in board units (what a bubble sizes itself to).
   Vec2 PreferredSize(const TextLabel& label);
   // The block drawn in white, or null when there is no font or no text.
@@ -56,6 +66,7 @@ class TextRenderer {
   std::vector<Run> Runs(const std::string& text, int pixelSize);
   int Width(const std::string& text, int pixelSize);
   int LineHeight(int pixelSize);
+  Fitted FitUncached(const std::string& text, int pixelSize, int minPixelSize, int boxWidth);
   SDL_Surface* RenderLine(const std::string& line, int pixelSize);
 
   struct Cached {
@@ -66,6 +77,7 @@ class TextRenderer {
   std::vector<std::filesystem::path> chain_;
   std::map<std::pair<size_t, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Cached> blocks_;
+  std::unordered_map<std::string, Fitted> fits_;
   uint64_t frame_ = 0;
 };
 
