@@ -37,7 +37,9 @@ bool DailyServerSetup::Start(const std::string& commandLineUrl, std::string& err
   options.host = "127.0.0.1";
   options.port = 0;
   options.database = "sqlite:" + (UserDataDir() / "daily").replace_extension(".db").string();
-  options.threads = 2;
+  // Each kept-alive connection holds a thread for a while: room for the daily, the cloud, the
+  // services and the promotion list at once.
+  options.threads = 4;
   // The server program beside the game plays each uploaded replay, so even a table of one's own
   // says which runs are verified.
   const std::filesystem::path checker =
