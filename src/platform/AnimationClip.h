@@ -41,6 +41,9 @@ class AnimationClip final : public Component {
   ClipPart root;
   Color color = Color::White();
   int sortingOrder = 0;
+  // Time since the last whole frame, so that steps shorter than a frame add up. Kept on the
+  // clip, not in a table keyed by clips: such a table grew with every clip ever made.
+  double frameCarry = 0.0;
 
   ~AnimationClip() override;
 };

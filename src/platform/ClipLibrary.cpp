@@ -463,7 +463,7 @@ const ClipLibrary::Definition* ClipLibrary::Find(std::string_view clipName) cons
 void ClipLibrary::Advance(AnimationClip& clip, double dt) const {
   const Definition* def = Find(clip.clipName);
   if (!def || !(dt > 0.0) || !std::isfinite(dt)) return;
-  double& carry = carry_[&clip];
+  double& carry = clip.frameCarry;
   // The tolerance keeps two half-frame steps from summing to just under one frame.
   const double frames = std::floor((carry + dt) * def->frameRate + 1e-9);
   carry = std::max(0.0, carry + dt - frames / def->frameRate);

@@ -67,8 +67,6 @@ class ClipLibrary {
   const Definition* Find(std::string_view clipName) const;
 
   std::map<std::string, std::unique_ptr<Definition>, std::less<>> clips_;
-  // Time since a clip's last whole frame, so that steps shorter than a frame add up.
-  mutable std::unordered_map<const AnimationClip*, double> carry_;
 };
 
 }  // namespace sh

@@ -119,6 +119,12 @@ void ObjectPool::DespawnAfter(Node* node, double seconds) {
 
 bool ObjectPool::IsSpawned(const Node* node) const { return node && node->spawned_; }
 
+size_t ObjectPool::FreeTotal() const {
+  size_t n = 0;
+  for (const auto& [prefab, nodes] : free_) n += nodes.size();
+  return n;
+}
+
 size_t ObjectPool::FreeCount(std::string_view prefab) const {
   auto it = free_.find(prefab);
   return it == free_.end() ? 0 : it->second.size();

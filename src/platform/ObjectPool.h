@@ -39,6 +39,8 @@ class ObjectPool {
 
   size_t SpawnedCount() const { return spawnedCount_; }
   size_t FreeCount(std::string_view prefab) const;
+  // Objects resting in the pool, of every prefab.
+  size_t FreeTotal() const;
 
   // Returns timed objects whose time has come.
   void Update(double now);

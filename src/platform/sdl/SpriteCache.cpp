@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/RuntimeImages.h"
@@ -242,6 +243,22 @@ SDL_Texture* SpriteCache::Placeholder() {
 void SpriteCache::EndFrame() {
   ++frame_;
   if (frame_ % 60 != 0) return;
+  if (rasters_.size() > kMaxRasters) {
+    std::vector<uint64_t> ages;
+    ages.reserve(rasters_.size());
+    for (const auto& [key, raster] : rasters_) ages.push_back(raster.lastUsed);
+    std::nth_element(ages.begin(), ages.end() - kMaxRasters, ages.end());
+    const uint64_t oldestKept = *(ages.end() - kMaxRasters);
+    for (auto it = rasters_.begin(); it != rasters_.end();) {
+      if (it->second.lastUsed < oldestKept) {
+        SDL_DestroyTexture(it->second.texture);
+        if (it->second.surface) SDL_FreeSurface(it->second.surface);
+        it = rasters_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   for (auto it = rasters_.begin(); it != rasters_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
       SDL_DestroyTexture(it->second.texture);

@@ -49,6 +49,9 @@ class SpriteCache {
   // Drops every raster (the window's scale changed).
   void Clear();
   size_t RasterCount() const { return rasters_.size(); }
+  // Past this many rasters the least recently drawn go first, whatever their age: a long
+  // session of tints and sizes must not pile up textures.
+  static constexpr size_t kMaxRasters = 1024;
 
  private:
   struct Source {

@@ -56,6 +56,7 @@ class TextRenderer {
 
   void EndFrame();
   void Clear();
+  size_t BlockCount() const { return blocks_.size(); }
 
  private:
   struct Run {
