@@ -66,13 +66,13 @@ void TrophyController::Setup(float screenRatio, float screenOffset) {
   root->name = "TrophyController";
   layout = LayoutFor(screenRatio, screenOffset);
   const Vec3 c = kPanelCentre + Vec3{0, PanelShownY(), 0};
-  layers_.Sprite(root, "bg", "panelDark", c, Vec2{1408, 2140}, kBg);
+  layers_.Panel(root, "bg", "panelDark", c, Vec2{1408, 2140}, kBg);
   const float visible = layout.visibleLength * kRowScale;
   innerBg = layers_.Panel(root, "innerBg", "panel", Vec3{c.x, kListTop - visible / 2, 0},
                           Vec2{1220, visible + 60 + layout.extra}, kInner);
   bottomMask =
-      layers_.Sprite(root, "bottomMask", "panelDark",
-                     Vec3{c.x, kListTop - visible - 150 - layout.extra, 0}, Vec2{1408, 240}, kMask);
+      layers_.Panel(root, "bottomMask", "panelDark",
+                    Vec3{c.x, kListTop - visible - 150 - layout.extra, 0}, Vec2{1408, 240}, kMask);
 
   TextLabel* title = layers_.Text(root, "titleText", Vec3{c.x, 250, 0}, 80, kText);
   title->text = MenuText("button.trophy");

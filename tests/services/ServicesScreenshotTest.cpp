@@ -1,4 +1,5 @@
 // The services' screens drawn without a display, written under build/screenshots/.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "services/GameServiceManager.h"
 #include "services/ServicesFlow.h"
 #include "services/TrophyController.h"
+#include "support/SlicedArt.h"
 #include "world/PersistentDataManager.h"
 
 namespace sh {
@@ -67,6 +69,7 @@ TEST_F(ServicesScreenshot, TrophyScreenAchievementsAndAlert) {
                           {13004, 4, "Player 4"}});
   flow.engine->RunFrames(5);
   Save(flow, "trophy-screen");
+  EXPECT_THAT(test::PanelsAtArtSize(*flow.engine->sceneRoot), testing::IsEmpty());
 
   GameServiceManager::Instance().ShowAchievements();
   flow.engine->RunFrames(5);

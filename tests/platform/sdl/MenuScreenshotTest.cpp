@@ -1,5 +1,6 @@
 // The menus drawn without a display, written under build/screenshots/, and the colour-blind
 // danger marks checked in the picture.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "services/PauseMenuController.h"
 #include "services/SettingsMenuController.h"
 #include "support/MenuTaps.h"
+#include "support/SlicedArt.h"
 #include "world/GameFlow.h"
 #include "world/HeadlessGame.h"
 #include "world/LoadManager.h"
@@ -89,6 +91,7 @@ class MenuShots : public testing::Test {
     return LoadManager::Instance().CurrentSceneRoot()->GetComponent<MainController>();
   }
   void Shot(const std::string& name) {
+    EXPECT_THAT(test::PanelsAtArtSize(*Engine::Instance().sceneRoot), testing::IsEmpty()) << name;
     renderer->Render(*Engine::Instance().sceneRoot, Engine::Instance().Time());
     std::filesystem::path file = ShotPath(name);
     ASSERT_TRUE(renderer->RenderToPng(file));
