@@ -11,9 +11,6 @@
 
 namespace sh {
 
-// Text on the menus' light panels.
-inline const Color kMenuInk = Color::Bytes(59, 42, 32, 255);
-
 class MenuController : public Component {
  public:
   ~MenuController() override;

@@ -22,6 +22,7 @@ void ContinueMenuController::Build() {
   bg->drawMode = SpriteRenderer::DrawMode::Sliced;
   descText = layers_.Text(root, "descText", c + Vec3{0, 120, 0}, 48, kText);
   descText->wrapWidth = 860;
+  descText->color = kMenuInk;
   Node* buttons = root->CreateChild("buttons");
   buttons->localPosition = c + Vec3{0, -160, 0};
   yesButton = layers_.Button(buttons, "yesButton", "buttonGameUp", Vec3{-220, 0, 0}, Vec2{400, 140},

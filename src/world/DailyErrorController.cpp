@@ -9,8 +9,6 @@
 namespace sh {
 
 namespace {
-// Dark text on the light panels.
-const Color kInk = Color::Bytes(58, 40, 30, 255);
 constexpr int kBase = 100;
 enum Offset : int { kBg = 0, kText = 2, kButtons = 3 };
 }  // namespace
@@ -24,7 +22,7 @@ void DailyErrorController::Build() {
   const Vec3 c = kPanelCentre;
   layers_.Panel(root, "bg", "panel", c, Vec2{1000, 560}, kBg);
   errorText = layers_.Text(root, "errorText", c + Vec3{0, 60, 0}, 48, kText);
-  errorText->color = kInk;
+  errorText->color = kMenuInk;
   errorText->wrapWidth = 860;
   closeButton = layers_.Button(root, "closeButton", "button", c + Vec3{0, -170, 0}, Vec2{400, 130},
                                kButtons, [this] { Close(); });

@@ -13,8 +13,6 @@
 namespace sh {
 
 namespace {
-// Dark text on the light panels.
-const Color kInk = Color::Bytes(58, 40, 30, 255);
 constexpr int kBase = 100;
 enum Offset : int { kBg = 0, kInner = 1, kText = 2, kRows = 3, kButtons = 8 };
 constexpr float kRowSpacing = 180.0f;
@@ -28,7 +26,7 @@ void DailyResultMenuController::Build() {
   const Vec3 c = kPanelCentre;
   layers_.Panel(root, "bg", "panel", c, Vec2{1160, 1500}, kBg);
   descText = layers_.Text(root, "descText", c + Vec3{0, 560, 0}, 46, kText);
-  descText->color = kInk;
+  descText->color = kMenuInk;
   descText->wrapWidth = 1000;
   playerResult =
       ResultItemController::Create(layers_, root, "playerResult", c + Vec3{0, 380, 0}, kRows);

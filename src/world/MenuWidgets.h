@@ -12,6 +12,9 @@
 
 namespace sh {
 
+// Text on the menus' light panels.
+inline const Color kMenuInk = Color::Bytes(59, 42, 32, 255);
+
 struct MenuButton {
   Node* node = nullptr;
   SpriteRenderer* bg = nullptr;

@@ -31,12 +31,14 @@ void OdyseeMenuController::Build() {
   headerText = layers_.Text(root, "headerText", c + Vec3{0, 380, 0}, 60, kText);
   descText = layers_.Text(root, "descText", c + Vec3{0, 110, 0}, 40, kText);
   descText->wrapWidth = 860;
+  descText->color = kMenuInk;
   for (int i = 0; i < 3; ++i)
     heartIcons.push_back(layers_.Sprite(root, "heart" + std::to_string(i), "heartEmpty",
                                         c + Vec3{-130.0f + 130.0f * i, -60, 0}, Vec2{96, 96},
                                         kInner));
   layers_.Sprite(root, "goalIcon", "iconChain", c + Vec3{-60, -190, 0}, Vec2{90, 90}, kInner);
   goalText = layers_.Text(root, "goalText", c + Vec3{40, -190, 0}, 64, kText);
+  goalText->color = kMenuInk;
   okButton = layers_.Button(root, "okButton", "buttonGameUp", c + Vec3{0, -340, 0}, Vec2{440, 140},
                             kButtons, [this] { Ok(); });
   okButtonText = okButton.text;

@@ -47,6 +47,7 @@ void ResultMenuController::Build() {
   resultHeaderText = layers_.Text(root, "resultHeaderText", c + Vec3{0, 640, 0}, 72, kText);
   resultText = layers_.Text(root, "resultText", c + Vec3{0, 500, 0}, 44, kText);
   resultText->wrapWidth = 1000;
+  resultText->color = kMenuInk;
   resultItem =
       ResultItemController::Create(layers_, root, "resultItem", c + Vec3{0, 390, 0}, kRows);
   resultItem->node()->localScale = Vec2{kRowScale, kRowScale};

@@ -24,7 +24,9 @@ void RetryMenuController::Build() {
   headerText = layers_.Text(root, "headerText", c + Vec3{0, 300, 0}, 64, kText);
   descText = layers_.Text(root, "descText", c + Vec3{0, 110, 0}, 44, kText);
   descText->wrapWidth = 860;
+  descText->color = kMenuInk;
   countdownText = layers_.Text(root, "countdownText", c + Vec3{0, -20, 0}, 56, kText);
+  countdownText->color = kMenuInk;
   Node* buttons = root->CreateChild("buttons");
   buttons->localPosition = c + Vec3{0, -230, 0};
   retryButton = layers_.Button(buttons, "retryButton", "buttonGameUp", Vec3{-220, 0, 0},

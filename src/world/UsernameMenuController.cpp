@@ -9,8 +9,6 @@
 namespace sh {
 
 namespace {
-// Dark text on the light panels.
-const Color kInk = Color::Bytes(58, 40, 30, 255);
 constexpr int kBase = 100;
 enum Offset : int { kBg = 0, kField = 1, kText = 2, kButtons = 3 };
 }  // namespace
@@ -20,7 +18,7 @@ void UsernameMenuController::Build() {
   const Vec3 c = kPanelCentre;
   layers_.Panel(root, "bg", "panel", c, Vec2{1000, 760}, kBg);
   descText = layers_.Text(root, "descText", c + Vec3{0, 210, 0}, 46, kText);
-  descText->color = kInk;
+  descText->color = kMenuInk;
   descText->wrapWidth = 860;
   SpriteRenderer* fieldBg =
       layers_.Panel(root, "textInput", "panelDark", c + Vec3{0, 0, 0}, Vec2{760, 130}, kField);

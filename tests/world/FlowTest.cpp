@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,6 +7,7 @@
 #include "board/GameController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "support/PanelInk.h"
 #include "world/ContinueMenuController.h"
 #include "world/GameFlow.h"
 #include "world/HighscoreTable.h"
@@ -101,6 +103,7 @@ TEST(GameFlow, ContinueQuestionOnlyWithASavedRunOfThatMode) {
   ASSERT_NE(question, nullptr) << "a saved expert run asks first";
   auto* ask = question->GetComponent<ContinueMenuController>();
   EXPECT_EQ(ask->descText->text, "continue.desc");
+  EXPECT_THAT(test::LightTextOnLightPanels(*question), testing::IsEmpty());
   flow.engine->RunFrames(120);
   EXPECT_EQ(flow.loader().GetCurrentScene(), "MainScene") << "nothing loads before the answer";
 

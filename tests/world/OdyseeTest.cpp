@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +7,7 @@
 #include "services/GameServiceManager.h"
 #include "support/BoardFixture.h"
 #include "support/ManualBoard.h"
+#include "support/PanelInk.h"
 #include "world/GameFlow.h"
 #include "world/HeadlessGame.h"
 #include "world/LevelTransitionController.h"
@@ -46,6 +48,7 @@ TEST(OdyseeDayPanel, ShowsTheDayItsHeartsAndGoal) {
     EXPECT_EQ(data.day, day);
     EXPECT_EQ(panel->headerText->text, "Odyssee odysee.day " + std::to_string(day));
     EXPECT_EQ(panel->goalText->text, std::to_string(data.goal));
+    EXPECT_THAT(test::LightTextOnLightPanels(*panel->node()), testing::IsEmpty());
     EXPECT_EQ(panel->okButtonText->text, "button.embark");
     ASSERT_EQ(panel->heartIcons.size(), 3u);
     for (int i = 0; i < 3; ++i)

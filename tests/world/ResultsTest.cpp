@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "services/AppReview.h"
 #include "services/GameServiceManager.h"
 #include "support/ManualBoard.h"
+#include "support/PanelInk.h"
 #include "world/HighscoreTable.h"
 #include "world/PersistentDataJson.h"
 #include "world/PersistentDataManager.h"
@@ -122,6 +124,7 @@ TEST(ResultsMenu, ShowsTheRunAndItsModesTable) {
   ResultMenuController* menu = first.menu;
   EXPECT_EQ(menu->resultHeaderText->text, "result.lose");
   EXPECT_EQ(menu->resultText->text, "result.desc.lose.spike");
+  EXPECT_THAT(test::LightTextOnLightPanels(*menu->node()), testing::IsEmpty());
   EXPECT_EQ(menu->resultItem->scoreText->text, "12");
   EXPECT_EQ(menu->resultItem->depthText->text, "3");
   EXPECT_FALSE(menu->resultItem->rankText->enabled);
@@ -261,6 +264,7 @@ TEST(ResultsRetryOffer, DecliningShowsTheLossResult) {
   offer->GC = &gc;
   offer->Display();
   EXPECT_EQ(offer->headerText->text, "retry.header");
+  EXPECT_THAT(test::LightTextOnLightPanels(*panel), testing::IsEmpty());
   EXPECT_EQ(offer->descText->text, "retry.desc.unlock");
   EXPECT_EQ(offer->retryButton.text->text, "button.retry");
   EXPECT_EQ(offer->countdownText->node()->localScale.x, 0.0f);
