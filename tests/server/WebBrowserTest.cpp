@@ -1,8 +1,10 @@
 // The web pages in a real browser: headless Chromium loads the day's table and the run viewer
 // from a real server, and the board it draws is checked against the replay's states.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -27,11 +29,23 @@ std::string Chromium() {
 
 // Runs the browser headless on `url` and returns what it printed (the DOM with --dump-dom).
 std::string Browse(const std::string& url, const std::string& extra) {
-  // Root needs --no-sandbox; the budget lets the page's fetches and drawing finish.
-  const std::string command = Chromium() +
-                              " --headless --no-sandbox --disable-gpu --hide-scrollbars"
-                              " --no-first-run --virtual-time-budget=8000 " +
-                              extra + " '" + url + "' 2>/dev/null";
+  // A profile of its own, and none of the browser's own traffic: the machine has no network.
+  // The sandbox cannot start as root, so only then is it turned off.
+  // One profile per browser: pages are browsed side by side, and a profile in use is locked.
+  static std::atomic<int> browsers{0};
+  const std::filesystem::path profile =
+      std::filesystem::temp_directory_path() /
+      ("shieldhook-chromium-" + std::to_string(::getpid()) + "-" + std::to_string(browsers++));
+  const std::string command =
+      Chromium() + " --headless --disable-gpu --hide-scrollbars --no-first-run" +
+      (::geteuid() == 0 ? " --no-sandbox" : "") +
+      " --disable-quic --disable-background-networking --disable-component-update"
+      " --disable-sync --user-data-dir='" +
+      profile.string() +
+      "'"
+      // The budget lets the page's fetches and drawing finish.
+      " --virtual-time-budget=8000 " +
+      extra + " '" + url + "' 2>/dev/null";
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     std::array<char, 65536> buffer{};
@@ -39,6 +53,8 @@ std::string Browse(const std::string& url, const std::string& extra) {
     while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), got);
     pclose(pipe);
   }
+  std::error_code ec;
+  std::filesystem::remove_all(profile, ec);
   return out;
 }
 
