@@ -51,6 +51,8 @@ MenuButton MenuLayers::Button(Node* parent, const std::string& name, const std::
   b.node->AddTag("button");
   b.text = Text(b.node, name + "Text", Vec3{0, 0, 0}, 44.0f, offset + 1);
   b.text->fitBox = Vec2{size.x - 40.0f, size.y - 20.0f};
+  // The light button art takes dark ink; white on it reads at only 2:1.
+  if (sprite == "button") b.text->color = Color::Bytes(58, 40, 30);
   b.text->minFontSize = 24.0f;
   b.collider = b.node->AddComponent<TapCollider>();
   b.collider->size = size;
