@@ -19,7 +19,8 @@ void UsernameMenuController::Build() {
   layers_.Panel(root, "bg", "panel", c, Vec2{1000, 760}, kBg);
   descText = layers_.Text(root, "descText", c + Vec3{0, 210, 0}, 46, kText);
   descText->color = kMenuInk;
-  descText->wrapWidth = 860;
+  // Clear of the close button in the corner.
+  descText->wrapWidth = 740;
   SpriteRenderer* fieldBg =
       layers_.Panel(root, "textInput", "panelDark", c + Vec3{0, 0, 0}, Vec2{760, 130}, kField);
   TextLabel* fieldText = layers_.Text(fieldBg->node(), "textInputText", Vec3{0, 0, 0}, 56, kText);
