@@ -69,9 +69,12 @@ Routine DailyController::CoGetServerTime() {
   }
 
   const std::string fixed = engine.prefs.GetString("fixedDailyTime", "");
-  if (fixed.empty()) {
+  // Without an id no run was played: a game closed in the name menu has its day fixed but
+  // must ask for the name again rather than show the table or start a run with no name.
+  const bool named = !engine.prefs.GetString("ID", "").empty();
+  if (fixed.empty() || !named) {
     StorePreference("fixedDailyTime", FormatDailyTime(*now));
-    if (engine.prefs.GetString("ID", "").empty())
+    if (!named)
       StartCoroutine(CoLoadUsernameMenu());
     else
       StartDaily();

@@ -164,6 +164,22 @@ TEST_F(DailyFlow, ClosingTheNameMenuUnfixesTheDayAndTheNextEntryAsksAgain) {
   ASSERT_NE(RunUntilOpen<UsernameMenuController>("UsernameMenu"), nullptr);
 }
 
+// The game closed while the name menu was open: the day stays fixed, but no run was played
+// and no id taken, so the next entry asks for the name again, on that day or a later one.
+TEST_F(DailyFlow, AGameLeftInTheNameMenuAsksForTheNameAgain) {
+  for (const char* fixed : {"2026-12-24 09:00:00", "2026-12-23 22:00:00"}) {
+    SCOPED_TRACE(fixed);
+    engine->prefs.SetString("fixedDailyTime", fixed);
+    TapDaily();
+    auto* names = RunUntilOpen<UsernameMenuController>("UsernameMenu");
+    ASSERT_NE(names, nullptr) << "neither the day's table nor a run without a name";
+    EXPECT_EQ(Pref("fixedDailyTime"), "2026-12-24 10:30:00");
+    EXPECT_EQ(LoadManager::Instance().GetCurrentScene(), "MainScene");
+    Tap(names->closeButton);
+    engine->RunFrames(40);
+  }
+}
+
 TEST_F(DailyFlow, ANameOfOnlySymbolsIsStoredEmptyAndTheDailyGoesOn) {
   TapDaily();
   auto* names = RunUntilOpen<UsernameMenuController>("UsernameMenu");
