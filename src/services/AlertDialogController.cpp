@@ -28,7 +28,7 @@ bool AlertDialogController::IsShowing() const {
   return root_ != nullptr;
 }
 
-void AlertDialogController::Show(AlertSpec alert) {
+void AlertDialogController::Show(AlertContent alert) {
   Validate();
   if (root_) {
     waiting_.push_back(std::move(alert));
@@ -37,7 +37,7 @@ void AlertDialogController::Show(AlertSpec alert) {
   Open(std::move(alert));
 }
 
-void AlertDialogController::Open(AlertSpec alert) {
+void AlertDialogController::Open(AlertContent alert) {
   shown_ = std::move(alert);
   layers_ = MenuLayers{};
   engine_ = &Engine::Instance();
@@ -86,7 +86,7 @@ void AlertDialogController::Close() {
   title_ = nullptr;
   message_ = nullptr;
   if (!waiting_.empty()) {
-    AlertSpec next = std::move(waiting_.front());
+    AlertContent next = std::move(waiting_.front());
     waiting_.pop_front();
     Open(std::move(next));
   }

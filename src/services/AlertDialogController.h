@@ -21,7 +21,7 @@ class AlertDialogController : public AlertDialog {
   ~AlertDialogController() override;
 
   // A second alert while one shows waits for it.
-  void Show(AlertSpec alert) override;
+  void Show(AlertContent alert) override;
   bool IsShowing() const override;
 
   // The shown alert's parts (null when none shows), for input and tests.
@@ -38,15 +38,15 @@ class AlertDialogController : public AlertDialog {
   void Cancel();
 
  private:
-  void Open(AlertSpec alert);
+  void Open(AlertContent alert);
   void Close();
   // Forgets an alert whose engine (and with it its nodes) is gone.
   void Validate() const;
 
   mutable Engine* engine_ = nullptr;
   mutable Node* root_ = nullptr;
-  AlertSpec shown_;
-  mutable std::deque<AlertSpec> waiting_;
+  AlertContent shown_;
+  mutable std::deque<AlertContent> waiting_;
   MenuLayers layers_;
   MenuButton confirm_;
   MenuButton cancel_;

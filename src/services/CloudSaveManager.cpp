@@ -161,17 +161,17 @@ Routine CloudSaveManager::CoWaitForCloudLoad(std::string recordJson) {
     Log::Warning("A newer cloud record is there, but no dialog can ask whether to load it");
     co_return;
   }
-  AlertSpec spec;
-  spec.title = MenuText("cloud.cloud");
-  spec.message = MenuText("cloud.load.android");
-  spec.confirmText = MenuText("button.yes");
-  spec.onConfirm = [this, recordJson] {
+  AlertContent content;
+  content.title = MenuText("cloud.cloud");
+  content.message = MenuText("cloud.load.android");
+  content.confirmText = MenuText("button.yes");
+  content.onConfirm = [this, recordJson] {
     Log::Info("Yes button clicked");
     LoadCloudSave(recordJson);
   };
-  spec.cancelText = MenuText("button.not");
-  spec.onCancel = [] { Log::Info("Cancel button clicked"); };
-  alert->Show(std::move(spec));
+  content.cancelText = MenuText("button.not");
+  content.onCancel = [] { Log::Info("Cancel button clicked"); };
+  alert->Show(std::move(content));
 }
 
 void CloudSaveManager::LoadCloudSave(const std::string& recordJson) {

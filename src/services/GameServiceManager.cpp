@@ -129,12 +129,12 @@ void GameServiceManager::OnAuthStatusChange(const AuthStatusChange& change) {
     Log::Info("Failed login with error: {0}  {1}", change.error->description, change.error->code);
     if (!isManualLogin) return;
     if (AlertDialog* alert = OnlineServices::Instance().alert.get()) {
-      AlertSpec spec;
-      spec.title = MenuText("error.authFailed");
-      spec.message = change.error->description + " - " + std::to_string(change.error->code);
-      spec.confirmText = MenuText("button.ok");
-      spec.onConfirm = [] {};
-      alert->Show(std::move(spec));
+      AlertContent content;
+      content.title = MenuText("error.authFailed");
+      content.message = change.error->description + " - " + std::to_string(change.error->code);
+      content.confirmText = MenuText("button.ok");
+      content.onConfirm = [] {};
+      alert->Show(std::move(content));
     }
     return;
   }

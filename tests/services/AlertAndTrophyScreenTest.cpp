@@ -26,8 +26,8 @@ TEST(AlertDialog, IsModalAboveTheMenuAndAnswersOnce) {
   ASSERT_NE(alert, nullptr) << "the game installs its own alert";
   int confirmed = 0, cancelled = 0, second = 0;
   alert->Show(
-      AlertSpec{"Title", "Message", "Yes", [&] { ++confirmed; }, "No", [&] { ++cancelled; }});
-  alert->Show(AlertSpec{"Next", "Waits", "OK", [&] { ++second; }, "", nullptr});
+      AlertContent{"Title", "Message", "Yes", [&] { ++confirmed; }, "No", [&] { ++cancelled; }});
+  alert->Show(AlertContent{"Next", "Waits", "OK", [&] { ++second; }, "", nullptr});
   ASSERT_TRUE(alert->IsShowing());
   EXPECT_EQ(alert->TitleText()->text, "Title");
   flow.engine->RunFrames(2);

@@ -79,8 +79,8 @@ TEST_F(ServicesScreenshot, TrophyScreenAchievementsAndAlert) {
   flow.loader().LoadScene("MainScene", 350);
   ASSERT_TRUE(flow.RunToScene("MainScene"));
   OnlineServices::Instance().alert->Show(
-      AlertSpec{MenuText("cloud.cloud"), MenuText("cloud.load.android"), MenuText("button.yes"),
-                [] {}, MenuText("button.not"), [] {}});
+      AlertContent{MenuText("cloud.cloud"), MenuText("cloud.load.android"), MenuText("button.yes"),
+                   [] {}, MenuText("button.not"), [] {}});
   flow.engine->RunFrames(5);
   Save(flow, "alert-dialog");
 }

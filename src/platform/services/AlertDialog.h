@@ -6,7 +6,7 @@
 
 namespace sh {
 
-struct AlertSpec {
+struct AlertContent {
   std::string title;
   std::string message;
   std::string confirmText;
@@ -18,7 +18,7 @@ struct AlertSpec {
 class AlertDialog {
  public:
   virtual ~AlertDialog() = default;
-  virtual void Show(AlertSpec alert) = 0;
+  virtual void Show(AlertContent alert) = 0;
   virtual bool IsShowing() const = 0;
 };
 
