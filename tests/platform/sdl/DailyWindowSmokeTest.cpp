@@ -12,21 +12,14 @@
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/sdl/Camera.h"
+#include "support/WindowSmoke.h"
 #include "world/MainController.h"
 
 namespace sh {
 namespace {
 
-bool OnPath(const char* tool) {
-  std::string probe = std::string("command -v ") + tool + " >/dev/null 2>&1";
-  return std::system(probe.c_str()) == 0;
-}
-
-std::filesystem::path GameBinary() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : exe.parent_path() / "shieldhook";
-}
+using test::GameBinary;
+using test::OnPath;
 
 TEST(DailyWindowSmoke, TheDailyWithTheServerInsideTheGameReachesTheBoard) {
   if (!OnPath("xvfb-run") || !OnPath("xdotool"))

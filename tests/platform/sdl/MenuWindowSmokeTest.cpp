@@ -17,6 +17,7 @@
 #include "services/PauseMenuController.h"
 #include "services/SettingsMenuController.h"
 #include "support/MenuTaps.h"
+#include "support/WindowSmoke.h"
 #include "world/GameFlow.h"
 #include "world/HeadlessGame.h"
 #include "world/LoadManager.h"
@@ -25,16 +26,8 @@
 namespace sh {
 namespace {
 
-bool OnPath(const char* tool) {
-  std::string probe = std::string("command -v ") + tool + " >/dev/null 2>&1";
-  return std::system(probe.c_str()) == 0;
-}
-
-std::filesystem::path GameBinary() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : exe.parent_path() / "shieldhook";
-}
+using test::GameBinary;
+using test::OnPath;
 
 struct Points {
   Vec2 settings, language, englishHandle, german, confirm, normal, pause, resume, leap, cell;
