@@ -10,7 +10,6 @@
 #include "services/PauseMenuController.h"
 #include "services/QuitMenuController.h"
 #include "services/TrophyController.h"
-#include "world/BackPanelScene.h"
 #include "world/LoadManager.h"
 #include "world/MainController.h"
 #include "world/OdyseeMenuController.h"

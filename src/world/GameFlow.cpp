@@ -7,7 +7,6 @@
 #include "services/HelpController.h"
 #include "services/ServicesStartup.h"
 #include "services/TrophyController.h"
-#include "world/BackPanelScene.h"
 #include "world/GameScene.h"
 #include "world/LevelTransitionController.h"
 #include "world/LoadManager.h"
