@@ -22,6 +22,9 @@ void OdyseeMenuController::Build() {
   Node* root = node();
   const Vec3 c = kPanelCentre;
   overlay = layers_.Overlay(root, c, kOverlay);
+  backdrop = overlay->node()->AddComponent<TapCollider>();
+  backdrop->size = Vec2{3000, 4400};
+  backdrop->onTap = [] {};
   bg = layers_.Panel(root, "bg", "panel", c, Vec2{1000, 900}, kBg);
   bgTop = layers_.Sprite(root, "bgTop", "panelHeader", c + Vec3{0, 380, 0}, Vec2{820, 140}, kInner);
   bgTop->drawMode = SpriteRenderer::DrawMode::Sliced;
@@ -66,7 +69,7 @@ void OdyseeMenuController::Display() {
   layers_.Stack(base);
 
   if (GC) GC->SetButtonsEnabled(false);
-  layers_.EnableButtons(true);
+  EnableTaps(true);
   StartCoroutine(CoShowPanel(PanelSlide{node(), overlay, bg->sortingOrder + 10, -3.0f}));
 }
 
@@ -75,7 +78,7 @@ void OdyseeMenuController::Ok() {
   leaving_ = true;
   StopAllCoroutines();
   if (GC) GC->SetButtonsEnabled(true);
-  layers_.EnableButtons(false);
+  EnableTaps(false);
   HidePanel(PanelSlide{node(), overlay, 0, -3.0f});
 }
 
@@ -83,7 +86,7 @@ void OdyseeMenuController::Quit() {
   if (leaving_) return;
   leaving_ = true;
   StopAllCoroutines();
-  layers_.EnableButtons(false);
+  EnableTaps(false);
   StartCoroutine(CoQuit());
 }
 
@@ -106,10 +109,15 @@ Routine OdyseeMenuController::CoQuit() {
   LoadManager::Instance().LoadScene("MainScene", 350);
 }
 
+void OdyseeMenuController::EnableTaps(bool enabled) {
+  layers_.EnableButtons(enabled);
+  if (backdrop) backdrop->enabled = enabled;
+}
+
 void OdyseeMenuController::OnDespawned() {
   leaving_ = false;
   if (!built_) return;
-  layers_.EnableButtons(false);
+  EnableTaps(false);
   for (SpriteRenderer* heart : heartIcons) heart->spriteName = "heartEmpty";
 }
 

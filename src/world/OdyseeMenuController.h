@@ -31,6 +31,8 @@ class OdyseeMenuController : public Component {
   std::vector<SpriteRenderer*> heartIcons;
   SpriteRenderer* overlay = nullptr;
   SpriteRenderer* holderChains = nullptr;
+  // Over the dimmed board: a finger there reaches no enemy or cell under the panel.
+  TapCollider* backdrop = nullptr;
 
   void Display();
   // Buttons: play the day, or leave for the main menu keeping the board to come back to.
@@ -42,6 +44,7 @@ class OdyseeMenuController : public Component {
  private:
   void Build();
   Routine CoQuit();
+  void EnableTaps(bool enabled);
 
   MenuLayers layers_;
   bool built_ = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/sdl/HitTest.h"
 #include "services/GameServiceManager.h"
 #include "support/BoardFixture.h"
 #include "support/ManualBoard.h"
@@ -58,12 +59,30 @@ TEST(OdyseeDayPanel, ShowsTheDayItsHeartsAndGoal) {
     EXPECT_FLOAT_EQ(panel->node()->localPosition.y, -710.0f);
     EXPECT_FALSE(AnyBoardButtonEnabled(gc, panel)) << "the board waits under the panel";
     EXPECT_TRUE(panel->okButton.collider->enabled);
+    // A finger on an enemy under the panel or its dimmed board reaches the panel, not the enemy.
+    auto tapped = [&gc](const Unit* u) {
+      const Vec3 at = u->node()->WorldPosition();
+      Node* hit = FindTapTarget(*gc.gameAnchor->Root(), Vec2{at.x, at.y}).node;
+      return hit == u->node() || hit == gc.GetTile(u)->node();
+    };
+    int enemies = 0;
+    for (const Unit* u : gc.units) {
+      if (!u->isEnemy) continue;
+      ++enemies;
+      EXPECT_FALSE(tapped(u)) << "enemy at " << u->x << "," << u->y;
+    }
+    ASSERT_GT(enemies, 0);
 
     panel->okButton.collider->onTap();
     EXPECT_TRUE(AnyBoardButtonEnabled(gc, panel));
     Node* node = panel->node();
     board.RunSeconds(0.8);
     EXPECT_FALSE(board.engine.pool.IsSpawned(node)) << "the panel is gone after it slid away";
+    for (const Unit* u : gc.units) {
+      if (u->isEnemy) {
+        EXPECT_TRUE(tapped(u)) << "enemy at " << u->x << "," << u->y;
+      }
+    }
   }
 }
 
