@@ -18,14 +18,17 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     Plain("PRAGMA journal_mode=WAL");
     Plain("PRAGMA synchronous=NORMAL");
   } catch (...) {
-    sqlite3_close(db_);
+    sqlite3_close_v2(db_);
     throw;
   }
 }
 
 SqliteConnection::~SqliteConnection() {
   for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
-  sqlite3_close(db_);
+  statements_.clear();
+  // A plain close that finds a statement still open returns BUSY and leaves the file open, with
+  // its write-ahead log beside it; close_v2 closes as soon as the last statement is gone.
+  sqlite3_close_v2(db_);
 }
 
 void SqliteConnection::Plain(const char* sql) {

@@ -217,6 +217,19 @@ TEST_P(DailyEndpointsTest, TableQueryMustNameARealDay) {
   }
 }
 
+TEST_P(DailyEndpointsTest, StoppedServerClosesItsDatabaseAndKeepsTheRuns) {
+  StartServer();
+  const std::string id = NewUserId();
+  ASSERT_EQ(Upload(RunForm(id, 2, 10, 12, "2024-3-7", "Jo")).status, 200);
+  StopServer();
+  // A database left open keeps its write-ahead log beside it after the game has quit.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+    EXPECT_FALSE(entry.path().string().ends_with("-wal") || entry.path().string().ends_with("-shm"))
+        << entry.path();
+  StartServer();
+  EXPECT_EQ(Table(2024, 3, 7), (std::vector<std::pair<std::string, int64_t>>{{"Jo", 210012}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DailyEndpointsTest, ::testing::ValuesIn(kBackends));
 
 }  // namespace

@@ -16,7 +16,9 @@ struct DailyServerSetup::Local {
 DailyServerSetup::DailyServerSetup() : local_(std::make_unique<Local>()) {}
 
 DailyServerSetup::~DailyServerSetup() {
+  // Stopped and destroyed here, so the database is closed and its log folded in before exit.
   if (local_->server) local_->server->Stop();
+  local_->server.reset();
   DailyServerSettings::Current() = {};
 }
 
