@@ -58,7 +58,8 @@ void AchievementsPanelController::Build(const std::set<std::string>& earned) {
     line->localPosition = Vec3{c.x, top - kRowSpacing * static_cast<float>(i), 0};
     SpriteRenderer* bg =
         layers_.Panel(line, "bg", "panelDark", Vec3{0, 0, 0}, Vec2{1140, 195}, kRowBg);
-    if (!row.earned) bg->color.a = 0.6f;
+    // A locked row is the same dark art, dimmed a little: its text still reads on it.
+    if (!row.earned) bg->color = Color{0.8f, 0.8f, 0.8f, 1.0f};
     row.icon =
         layers_.Sprite(line, "icon", row.earned ? "achievement_" + name : "achievementLocked",
                        Vec3{-470, 0, 0}, Vec2{150, 150}, kRow);
@@ -71,9 +72,11 @@ void AchievementsPanelController::Build(const std::set<std::string>& earned) {
     row.desc->text = MenuText("achievement." + name + ".desc");
     row.state = layers_.Text(line, "stateText", Vec3{450, 40, 0}, 36, kRow);
     row.state->text = MenuText(row.earned ? "achievements.earned" : "achievements.locked");
-    if (!row.earned)
-      row.name->color = Color::Bytes(180, 165, 150, 255);
-    else
+    if (!row.earned) {
+      row.icon->color = Color{1.0f, 1.0f, 1.0f, 0.55f};
+      row.name->color = Color::Bytes(225, 215, 205, 255);
+      row.state->color = Color::Bytes(225, 215, 205, 255);
+    } else
       row.state->color = Color::Bytes(255, 208, 65, 255);
   }
   closeButton = layers_.Button(root, "closeButton", "buttonGameUp", c + Vec3{0, -870, 0},

@@ -19,10 +19,12 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlSession.h"
 #include "player/UIController.h"
+#include "services/AchievementsPanelController.h"
 #include "services/HelpController.h"
 #include "services/LanguageMenuController.h"
 #include "services/PauseMenuController.h"
 #include "services/SettingsMenuController.h"
+#include "services/TrophyController.h"
 #include "support/MenuTaps.h"
 #include "support/SlicedArt.h"
 #include "world/GameFlow.h"
@@ -159,6 +161,19 @@ TEST_F(MenuShots, SettingsLanguageAndHelp) {
   help->Scroll(200);
   Run(2);
   Shot("help-screen");
+}
+
+TEST_F(MenuShots, AchievementsFromTheTrophyScreen) {
+  StartMenus();
+  ASSERT_TRUE(test::Tap(Main()->trophyButton));
+  ASSERT_TRUE(RunToScene("TrophyScene"));
+  Run(60);
+  auto* trophies = LoadManager::Instance().CurrentSceneRoot()->GetComponent<TrophyController>();
+  ASSERT_NE(trophies, nullptr);
+  ASSERT_TRUE(test::Tap(trophies->achievementButton));
+  Run(60);
+  ASSERT_NE(AchievementsPanelController::Current(), nullptr);
+  Shot("achievements-panel");
 }
 
 TEST_F(MenuShots, PauseMenuOverTheBoard) {

@@ -11,6 +11,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/sdl/SdlSession.h"
 #include "player/UIController.h"
+#include "services/AchievementsPanelController.h"
 #include "services/MenuController.h"
 #include "services/PauseMenuController.h"
 #include "services/SettingsMenuController.h"
@@ -131,6 +132,12 @@ TEST(TextContrast, LabelsOnPanelsAndButtonsReadAtFourAndAHalfToOne) {
     ASSERT_NE(FindOpenMenu<SettingsMenuController>(), nullptr);
     EXPECT_EQ(PoorLabels(*engine.sceneRoot, panels, checked), std::vector<std::string>{})
         << "settings";
+    // Locked rows and earned ones side by side.
+    AchievementsPanelController::Open(engine, {"killChain"});
+    engine.RunFrames(60);
+    ASSERT_NE(AchievementsPanelController::Current(), nullptr);
+    EXPECT_EQ(PoorLabels(*engine.sceneRoot, panels, checked), std::vector<std::string>{})
+        << "achievements";
   }
   HeadlessGame game;
   std::string error;
