@@ -1,6 +1,7 @@
 #include "platform/sdl/TextRenderer.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/Log.h"
 
@@ -45,6 +46,12 @@ bool BreaksAnywhere(uint32_t cp) {
          (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xFF00 && cp <= 0xFFEF);
 }
 
+// Closing punctuation that must not start a line: it stays with the character before it.
+bool ClosesLine(uint32_t cp) {
+  constexpr std::u32string_view kClosers = U"、。〉》」』】〕！），．：；？!),.:;?";
+  return kClosers.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+
 // The units a line may break after: a word with its trailing spaces, or one
 // character of a script without spaces.
 std::vector<std::string> Pieces(const std::string& paragraph) {
@@ -60,7 +67,10 @@ std::vector<std::string> Pieces(const std::string& paragraph) {
       }
     }
     while (at < paragraph.size() && paragraph[at] == ' ') ++at;
-    pieces.push_back(paragraph.substr(begin, at - begin));
+    if (ClosesLine(cp) && !pieces.empty() && pieces.back().back() != ' ')
+      pieces.back() += paragraph.substr(begin, at - begin);
+    else
+      pieces.push_back(paragraph.substr(begin, at - begin));
   }
   return pieces;
 }
@@ -125,6 +135,18 @@ int TextRenderer::Width(const std::string& text, int pixelSize) {
       total += w;
   }
   return total;
+}
+
+int TextRenderer::WidestPiece(const std::string& text, int pixelSize) {
+  int widest = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t newline = std::min(text.find('\n', start), text.size());
+    for (const std::string& piece : Pieces(text.substr(start, newline - start)))
+      widest = std::max(widest, Width(TrimEnd(piece), pixelSize));
+    start = newline + 1;
+  }
+  return widest;
 }
 
 int TextRenderer::LineHeight(int pixelSize) {
@@ -204,6 +226,10 @@ TextRenderer::Fitted TextRenderer::FitUncached(const std::string& text, int pixe
     fit.size = Measure(text, fit.pixelSize, 0);
   }
   if (fit.size.x <= static_cast<float>(boxWidth)) return fit;
+  // Lines break between words only: a word too wide for the box shrinks the text a little
+  // further rather than being cut.
+  const int floor = std::max(1, smallest * 3 / 4);
+  while (fit.pixelSize > floor && WidestPiece(text, fit.pixelSize) > boxWidth) --fit.pixelSize;
   fit.wrapPixels = std::max(1, boxWidth);
   fit.size = Measure(text, fit.pixelSize, fit.wrapPixels);
   return fit;

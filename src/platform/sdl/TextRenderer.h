@@ -40,8 +40,9 @@ class TextRenderer {
   Vec2 Measure(const std::string& text, int pixelSize, int wrapPixels);
   // Font size and wrap that keep `text` inside boxWidth x boxHeight pixels: the largest size
   // from `pixelSize` down to `minPixelSize` that fits on one line, else the smallest size
-  // wrapped at the box's width. `size` is the block's size then; a wrapped block taller than
-  // the box is the text's fault, which the label tests catch.
+  // wrapped at the box's width (smaller still, to a floor, where a word would not fit a line).
+  // `size` is the block's size then; a wrapped block taller than the box is the text's fault, which
+  // the label tests catch.
   struct Fitted {
     int pixelSize = 0;
     int wrapPixels = 0;
@@ -67,6 +68,8 @@ class TextRenderer {
   std::vector<Run> Runs(const std::string& text, int pixelSize);
   int Width(const std::string& text, int pixelSize);
   int LineHeight(int pixelSize);
+  // The width of the widest unit a line cannot break inside.
+  int WidestPiece(const std::string& text, int pixelSize);
   Fitted FitUncached(const std::string& text, int pixelSize, int minPixelSize, int boxWidth);
   SDL_Surface* RenderLine(const std::string& line, int pixelSize);
 

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "board/GameController.h"
 #include "platform/AssetPaths.h"
 #include "platform/Localization.h"
 #include "platform/SpriteRenderer.h"
@@ -19,6 +21,20 @@
 
 namespace sh {
 namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Closing punctuation of the scripts without spaces, which never starts a line.
+bool StartsWithCloser(const std::string& line) {
+  for (const char* closer : {"。", "、", "！", "？", "）", "」"})
+    if (line.rfind(closer, 0) == 0) return true;
+  return false;
+}
 
 // Every "button." key of the English table: the labels of the menus' buttons.
 std::vector<std::string> ButtonKeys() {
@@ -43,11 +59,18 @@ class ButtonLabelFit : public ::testing::Test {
     Localization::Instance().SetLanguage("English");
   }
 
-  // The label as the renderer fits it, checked against its box; returns the failure or "".
-  std::string Check(TextRenderer& text, const TextLabel& label) {
+  // The label as the renderer fits it, checked against its box and, where the language puts
+  // spaces between words, for lines broken inside a word; returns the failure or "".
+  std::string Check(TextRenderer& text, const TextLabel& label, bool spaced) {
     auto px = [this](float units) { return static_cast<int>(units * camera.Scale() + 0.99f); };
     TextRenderer::Fitted fit = text.Fit(label.text, px(label.fontSize), px(label.minFontSize),
                                         px(label.fitBox.x), px(label.fitBox.y));
+    std::vector<std::string> words;
+    for (const std::string& line : text.WrapLines(label.text, fit.pixelSize, fit.wrapPixels)) {
+      if (StartsWithCloser(line)) return "'" + label.text + "' starts a line with '" + line + "'";
+      for (std::string& word : Words(line)) words.push_back(std::move(word));
+    }
+    if (spaced && words != Words(label.text)) return "'" + label.text + "' is broken inside a word";
     if (fit.size.x > static_cast<float>(px(label.fitBox.x)) ||
         fit.size.y > static_cast<float>(px(label.fitBox.y)))
       return "'" + label.text + "' needs " + std::to_string(static_cast<int>(fit.size.x)) + "x" +
@@ -71,12 +94,13 @@ TEST_F(ButtonLabelFit, ActionBarAndMenuButtonLabelsFitInEveryLanguage) {
   menu.minFontSize = 24.0f;
   for (std::string_view language : Localization::Languages()) {
     SCOPED_TRACE(std::string(language));
+    const bool spaced = language != "ChineseSimplified" && language != "Japanese";
     Localization::Instance().SetLanguage(language);
     TextRenderer text(target.Renderer(), DefaultFontChain(std::string(language)));
     ASSERT_TRUE(text.HasFont());
     for (const std::string& key : keys) {
       menu.text = Localization::Instance().Get(key);
-      EXPECT_EQ(Check(text, menu), "") << key;
+      EXPECT_EQ(Check(text, menu, spaced), "") << key;
     }
     // The action bar as the board builds it: every label of every button, with its own box.
     HeadlessGame game;
@@ -84,6 +108,7 @@ TEST_F(ButtonLabelFit, ActionBarAndMenuButtonLabelsFitInEveryLanguage) {
     ASSERT_TRUE(game.StartNew({.mode = "normal", .engineSeed = 7}, error)) << error;
     UIController& ui = *game.scene().ui;
     ui.shieldLost = true;
+    game.gc().canLeapStun = true;  // the leap's longest label
     ui.UpdateButtonUI();
     int checked = 0;
     for (Node* button :
@@ -92,12 +117,27 @@ TEST_F(ButtonLabelFit, ActionBarAndMenuButtonLabelsFitInEveryLanguage) {
       button->GetComponentsInChildren(labels);
       for (TextLabel* label : labels) {
         ASSERT_GT(label->fitBox.x, 0.0f) << button->name << " has a label without a box";
-        EXPECT_EQ(Check(text, *label), "") << button->name;
+        EXPECT_EQ(Check(text, *label, spaced), "") << button->name;
         ++checked;
       }
     }
     EXPECT_EQ(checked, 6) << "five labels and the dash button's note";
   }
+}
+
+TEST_F(ButtonLabelFit, JapaneseClosingPunctuationStaysWithTheCharacterBeforeIt) {
+  TextRenderer text(target.Renderer(), DefaultFontChain("Japanese"));
+  ASSERT_TRUE(text.HasFont());
+  const std::string desc =
+      "デイリーランキングに表示する名前を決めてください。半角英数字のみ使えます。";
+  // Every width from a few characters to the whole text: each break falls somewhere else.
+  int wrapped = 0;
+  for (int width = 120; width <= 900; width += 6) {
+    const std::vector<std::string> lines = text.WrapLines(desc, 30, width);
+    wrapped += lines.size() > 1;
+    for (const std::string& line : lines) EXPECT_FALSE(StartsWithCloser(line)) << width;
+  }
+  EXPECT_GT(wrapped, 50);
 }
 
 }  // namespace
