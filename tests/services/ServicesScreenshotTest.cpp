@@ -14,19 +14,12 @@
 #include "services/GameServiceManager.h"
 #include "services/ServicesFlow.h"
 #include "services/TrophyController.h"
+#include "support/ShotPath.h"
 #include "support/SlicedArt.h"
 #include "world/PersistentDataManager.h"
 
 namespace sh {
 namespace {
-
-std::filesystem::path ShotPath(const std::string& name) {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::filesystem::path dir =
-      ec ? std::filesystem::temp_directory_path() : exe.parent_path().parent_path();
-  return dir / "screenshots" / (name + ".png");
-}
 
 class ServicesScreenshot : public testing::Test {
  protected:

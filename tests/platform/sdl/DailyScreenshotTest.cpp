@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlSession.h"
 #include "player/UIController.h"
 #include "support/DailyStubServer.h"
+#include "support/ShotPath.h"
 #include "world/DailyErrorController.h"
 #include "world/DailyResultMenuController.h"
 #include "world/GameFlow.h"
@@ -28,14 +29,6 @@
 
 namespace sh {
 namespace {
-
-std::filesystem::path ShotPath(const std::string& name) {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::filesystem::path dir =
-      ec ? std::filesystem::temp_directory_path() : exe.parent_path().parent_path();
-  return dir / "screenshots" / (name + ".png");
-}
 
 class DailyScreenshot : public testing::Test {
  protected:

@@ -12,17 +12,10 @@
 #include "platform/sdl/SdlSession.h"
 #include "player/LessonPlay.h"
 #include "player/TooltipController.h"
+#include "support/ShotPath.h"
 
 namespace sh {
 namespace {
-
-std::filesystem::path ShotPath(const std::string& name) {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::filesystem::path dir =
-      ec ? std::filesystem::temp_directory_path() : exe.parent_path().parent_path();
-  return dir / "screenshots" / (name + ".png");
-}
 
 class LessonShot : public testing::Test {
  protected:

@@ -26,6 +26,7 @@
 #include "services/SettingsMenuController.h"
 #include "services/TrophyController.h"
 #include "support/MenuTaps.h"
+#include "support/ShotPath.h"
 #include "support/SlicedArt.h"
 #include "world/GameFlow.h"
 #include "world/HeadlessGame.h"
@@ -37,14 +38,6 @@ namespace {
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
-
-std::filesystem::path ShotPath(const std::string& name) {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::filesystem::path dir =
-      ec ? std::filesystem::temp_directory_path() : exe.parent_path().parent_path();
-  return dir / "screenshots" / (name + ".png");
-}
 
 // Relative luminance of an sRGB colour, as the contrast-ratio formula takes it.
 double Luminance(Uint8 r, Uint8 g, Uint8 b) {

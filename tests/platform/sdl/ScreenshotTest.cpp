@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlSession.h"
 #include "player/InteractionController.h"
 #include "player/UIController.h"
+#include "support/ShotPath.h"
 #include "world/HeadlessGame.h"
 #include "world/LevelController.h"
 
@@ -23,14 +24,6 @@ namespace {
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
-
-std::filesystem::path ShotPath(const std::string& name) {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::filesystem::path dir =
-      ec ? std::filesystem::temp_directory_path() : exe.parent_path().parent_path();
-  return dir / "screenshots" / (name + ".png");
-}
 
 struct Average {
   int r = 0, g = 0, b = 0;
