@@ -24,6 +24,7 @@ SpriteRenderer* AddSpriteChild(Node* parent, const char* name, Vec3 at, bool vis
 
 std::unique_ptr<Node> Tile::CreatePrefab() {
   auto root = std::make_unique<Node>("Tile");
+  root->ReserveChildren(10);
   Tile* t = root->AddComponent<Tile>();
   t->sprite = AddSpriteChild(root.get(), "sprite", {}, true);
   t->runeSprite = AddSpriteChild(root.get(), "rune", {}, false);

@@ -18,6 +18,8 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
   // Routine frames go first: their locals may point into the scene.
   scheduler.Clear();
+  // Nothing is drawn again: each dying node need not look for its tweens.
+  tweens.Clear();
   sceneRoot.reset();
   scheduler.Sweep();
   if (g_instance == this) g_instance = previous_;

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "platform/SceneMemory.h"
 #include "platform/Scheduler.h"
 
 namespace sh {
 
 class Node;
 
-class Component : public RoutineOwner {
+class Component : public RoutineOwner, public scene_memory::Object {
  public:
   ~Component() override = default;
   Node* node() const { return node_; }
@@ -43,7 +44,7 @@ class TransientComponent : public Component {
   virtual void OnRemoved() {}
 };
 
-class Node {
+class Node : public scene_memory::Object {
  public:
   explicit Node(std::string name = "Node");
   ~Node();
@@ -74,7 +75,11 @@ class Node {
   // Detaches this node from its parent and hands over ownership.
   std::unique_ptr<Node> Detach();
   // Children in no particular order once any has left (detaching swaps in the last one).
-  const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+  using ChildList =
+      std::vector<std::unique_ptr<Node>, scene_memory::Allocator<std::unique_ptr<Node>>>;
+  const ChildList& Children() const { return children_; }
+  // For a prefab that knows how many children it is about to add.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   Node* Find(std::string_view childName) const;      // direct child
   Node* FindDeep(std::string_view childName) const;  // any descendant, depth first
   void FindAllDeep(std::string_view childName, std::vector<Node*>& out) const;
@@ -123,7 +128,9 @@ class Node {
   }
   // Stops the component's routines and frees it at the next safe point.
   bool RemoveComponent(Component* component);
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  using ComponentList =
+      std::vector<std::unique_ptr<Component>, scene_memory::Allocator<std::unique_ptr<Component>>>;
+  const ComponentList& Components() const { return components_; }
 
  private:
   friend class ObjectPool;
@@ -143,8 +150,8 @@ class Node {
   std::vector<std::string> tags_;  // position in the parent's child list, for O(1) detaching
   bool active_ = true;
   uint64_t sceneOrder_;
-  std::vector<std::unique_ptr<Node>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ChildList children_;
+  ComponentList components_;
   // Pool bookkeeping.
   std::string poolName_;
   std::string poolPrefab_;

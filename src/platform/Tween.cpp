@@ -125,16 +125,22 @@ void Tweener::Kill(TweenRef ref) {
 bool Tweener::IsTweening(const void* target) const { return perTarget_.count(target) != 0; }
 
 void Tweener::KillTarget(const void* target) {
-  if (!IsTweening(target)) return;
+  if (perTarget_.empty() || !IsTweening(target)) return;
   RemoveIf([&](const Tween& t) { return t.target == target; });
 }
 
 void Tweener::KillNode(const Node* node) {
+  if (tweens_.empty()) return;
   RemoveIf([&](const Tween& t) {
     for (const Node* n = t.node; n; n = n->Parent())
       if (n == node) return true;
     return false;
   });
+}
+
+void Tweener::Clear() {
+  tweens_.clear();
+  perTarget_.clear();
 }
 
 void Tweener::Read(const Tween& t, float* out) const {

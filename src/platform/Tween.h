@@ -51,6 +51,8 @@ class Tweener {
   // Kills every tween on the node, its components and its descendants.
   void KillNode(const Node* node);
   void KillTarget(const void* target);
+  // Drops every tween where it stands, without completion callbacks (the scene is going).
+  void Clear();
   bool IsTweening(const void* target) const;
   size_t Count() const { return tweens_.size(); }
 

@@ -9,10 +9,9 @@ namespace sh {
 
 HeadlessGame::HeadlessGame() : engine_(std::make_unique<Engine>()) {}
 
-HeadlessGame::~HeadlessGame() {
-  DestroyGameScene(*engine_, scene_);
-  engine_.reset();
-}
+// The scene goes with its engine: returning every tile and unit to the pool first would be
+// work thrown away.
+HeadlessGame::~HeadlessGame() { engine_.reset(); }
 
 bool HeadlessGame::IsHeroTurn() const {
   const GameController* gc = scene_.gc;
