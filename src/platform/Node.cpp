@@ -14,7 +14,7 @@ uint64_t g_nextSceneOrder = 1;
 std::vector<Node*> g_tagged;
 }  // namespace
 
-Node::Node(std::string n) : name(std::move(n)), sceneOrder_(g_nextSceneOrder++) {}
+Node::Node(std::string_view n) : name(n), sceneOrder_(g_nextSceneOrder++) {}
 
 Node::~Node() {
   if (spawned_) {
@@ -43,8 +43,8 @@ void Node::AddTag(std::string tag) {
   tags_.push_back(std::move(tag));
 }
 
-Node* Node::CreateChild(std::string childName) {
-  return AddChild(std::make_unique<Node>(std::move(childName)));
+Node* Node::CreateChild(std::string_view childName) {
+  return AddChild(std::make_unique<Node>(childName));
 }
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {

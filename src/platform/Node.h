@@ -46,7 +46,7 @@ class TransientComponent : public Component {
 
 class Node : public scene_memory::Object {
  public:
-  explicit Node(std::string name = "Node");
+  explicit Node(std::string_view name = "Node");
   ~Node();
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
@@ -68,7 +68,7 @@ class Node : public scene_memory::Object {
 
   // Hierarchy.
   Node* Parent() const { return parent_; }
-  Node* CreateChild(std::string childName);
+  Node* CreateChild(std::string_view childName);
   Node* AddChild(std::unique_ptr<Node> child);
   // Moves this node (and ownership) under `parent`, keeping its local transform.
   void SetParent(Node* parent);

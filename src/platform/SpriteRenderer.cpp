@@ -13,8 +13,12 @@ SpriteRenderer::~SpriteRenderer() {
 }
 
 namespace {
-std::unordered_set<const TapCollider*>& LiveColliders() {
-  static std::unordered_set<const TapCollider*> live;
+// Every board builds a hundred cell colliders: their entries come from scene memory.
+using ColliderSet =
+    std::unordered_set<const TapCollider*, std::hash<const TapCollider*>, std::equal_to<>,
+                       scene_memory::Allocator<const TapCollider*>>;
+ColliderSet& LiveColliders() {
+  static ColliderSet live;
   return live;
 }
 }  // namespace

@@ -53,7 +53,7 @@ Button MakeButton(Node* parent, const char* name, float x) {
 }
 
 SpriteRenderer* MakeIcon(Node* parent, std::string name, Vec3 at, const char* sprite) {
-  Node* n = parent->CreateChild(std::move(name));
+  Node* n = parent->CreateChild(name);
   n->localPosition = at;
   auto* s = n->AddComponent<SpriteRenderer>();
   s->spriteName = sprite;
