@@ -102,7 +102,7 @@ bool BoardCopy::Open(std::string& error) {
   engine.prefs.SetString("gameMode", mode_);
   if (mode_ == "odysee" && engine.prefs.GetInt("odyseeLevel", 0) < 1)
     engine.prefs.SetInt("odyseeLevel", 1);
-  if (!scene.stateCreator->CreateGameState(state_, false)) {
+  if (!scene.stateCreator->CreateGameState(state_, false, true)) {
     error = "not a saved board (see the log for the reason)";
     return false;
   }

@@ -1,6 +1,7 @@
 #include "world/GameStateCreator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,15 @@ constexpr int kBaseLayer = 5;
 constexpr Vec3 kSpikeBottom{0.0f, -9.0f, 0.0f};
 constexpr Vec3 kSpikeBottomOnHookWall{0.0f, -33.0f, 0.0f};
 
-void Rename(Tile* tile, const char* prefix) {
-  tile->node()->name = prefix + std::to_string(tile->x) + "/" + std::to_string(tile->y);
+// Written into the name the pooled tile already has: a restore renames a hundred cells.
+void Rename(Tile* tile, std::string_view prefix) {
+  char cell[32];  // two ints of at most 11 characters each and the slash
+  char* end = std::to_chars(cell, cell + 12, tile->x).ptr;
+  *end++ = '/';
+  end = std::to_chars(end, end + 12, tile->y).ptr;
+  std::string& name = tile->node()->name;
+  name.assign(prefix);
+  name.append(cell, end);
 }
 
 // One of the five variants, from the engine's random as the level builder draws it.
@@ -284,14 +292,14 @@ bool GameStateCreator::CreateGameState(const std::string& json) {
   return CreateGameState(state, isRetry);
 }
 
-bool GameStateCreator::CreateGameState(const GameState& state, bool isRetry) {
+bool GameStateCreator::CreateGameState(const GameState& state, bool isRetry, bool checked) {
   GameController* gc = GC ? GC : GameController::Instance;
   if (!gc) {
     Log::Error("Saved board cannot be restored without a board scene");
     return false;
   }
   std::string error;
-  if (!CheckGameState(state, error)) {
+  if (!checked && !CheckGameState(state, error)) {
     Log::Error("Saved board cannot be restored: {0}", error);
     return false;
   }

@@ -19,7 +19,8 @@ class GameStateCreator : public Component {
   bool CreateGameState(const std::string& json);
   // The same from a record already read, for a board restored many times over; `isRetry` as
   // for a text other than "empty". A record that is not a whole board changes nothing: false.
-  bool CreateGameState(const GameState& state, bool isRetry);
+  // `checked`: the caller has already passed this very record through CheckGameState.
+  bool CreateGameState(const GameState& state, bool isRetry, bool checked = false);
 };
 
 }  // namespace sh
