@@ -42,6 +42,7 @@ BoardCopy::~BoardCopy() {
   // Its scene and engine go with the copy current: their objects leave the copy's own pool.
   own->MakeCurrent();
   GameController::Instance = ownBoard;
+  kept_.ReturnRest(nullptr);
   session_.reset();
   if (before && before != own) before->MakeCurrent();
   GameController::Instance = beforeBoard == ownBoard ? nullptr : beforeBoard;
@@ -90,8 +91,12 @@ bool BoardCopy::Open(std::string& error) {
   GameScene& scene = game.scene();
   // A new scene, as a fresh session has: the last board's routines and controllers end with
   // their scene. Only the pooled tiles and units are kept, and building those is most of a
-  // session's cost.
+  // session's cost. The tiles do not even go back to the pool: reset as it would reset them,
+  // each stands on its cell again.
   engine.scheduler.Clear();
+  // Every tween of the scene ends with it; one pass now, not one search per returned object.
+  if (scene.root) engine.tweens.KillNode(scene.root);
+  if (scene.gc) kept_.Take(*scene.gc);
   DestroyGameScene(engine, scene);
   engine.scheduler.Sweep();
   scene = BuildGameScene(engine);
@@ -102,7 +107,7 @@ bool BoardCopy::Open(std::string& error) {
   engine.prefs.SetString("gameMode", mode_);
   if (mode_ == "odysee" && engine.prefs.GetInt("odyseeLevel", 0) < 1)
     engine.prefs.SetInt("odyseeLevel", 1);
-  if (!scene.stateCreator->CreateGameState(state_, false, true)) {
+  if (!scene.stateCreator->CreateGameState(state_, false, true, &kept_)) {
     error = "not a saved board (see the log for the reason)";
     return false;
   }

@@ -10,6 +10,7 @@
 
 #include "platform/EngineRandom.h"
 #include "sim/SimSession.h"
+#include "world/KeptTiles.h"
 #include "world/PersistentData.h"
 
 namespace sh {
@@ -58,6 +59,7 @@ class BoardCopy {
 
  private:
   std::unique_ptr<SimSession> session_;
+  KeptTiles kept_;  // the last board's tiles, for the next Open
   GameState state_;
   std::string mode_;
   uint64_t engineSeed_ = 1;

@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "player/UIController.h"
 #include "world/GameStateCheck.h"
+#include "world/KeptTiles.h"
 #include "world/LevelController.h"
 #include "world/SaveStateManager.h"
 #include "world/SpawnController.h"
@@ -74,10 +75,11 @@ void MakeSpikeWall(Tile* tile, const TileData& d) {
 }
 
 // One cell as the level builder makes it, with the saved id and kind.
-Tile* PlaceCell(GameController& gc, const TileData& d) {
+Tile* PlaceCell(GameController& gc, const TileData& d, KeptTiles* kept) {
   Engine& engine = Engine::Instance();
   const bool last = gc.IsLastDepth();
-  Node* n = engine.pool.Spawn("Tile", gc.tileAnchor);
+  Node* n = kept ? kept->Place(d.x, d.y, gc.tileAnchor) : nullptr;
+  if (!n) n = engine.pool.Spawn("Tile", gc.tileAnchor);
   n->localPosition = GameController::TilePosition(d.x, d.y);
   Tile* tile = n->GetComponent<Tile>();
   gc.grid[d.x][d.y] = tile;
@@ -292,7 +294,8 @@ bool GameStateCreator::CreateGameState(const std::string& json) {
   return CreateGameState(state, isRetry);
 }
 
-bool GameStateCreator::CreateGameState(const GameState& state, bool isRetry, bool checked) {
+bool GameStateCreator::CreateGameState(const GameState& state, bool isRetry, bool checked,
+                                       KeptTiles* kept) {
   GameController* gc = GC ? GC : GameController::Instance;
   if (!gc) {
     Log::Error("Saved board cannot be restored without a board scene");
@@ -311,7 +314,8 @@ bool GameStateCreator::CreateGameState(const GameState& state, bool isRetry, boo
 
   CopyCounters(*gc, *state.gameData);
   const std::vector<TileData>& cells = *state.tiles;
-  for (const TileData& d : cells) PlaceCell(*gc, d);
+  for (const TileData& d : cells) PlaceCell(*gc, d, kept);
+  if (kept) kept->ReturnRest(gc->tileAnchor);
   if (gc->levelController) gc->levelController->UpdateVisuals();
 
   Tile* exit = nullptr;

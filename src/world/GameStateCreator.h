@@ -8,6 +8,7 @@
 namespace sh {
 
 class GameController;
+class KeptTiles;
 struct GameState;
 
 class GameStateCreator : public Component {
@@ -20,7 +21,9 @@ class GameStateCreator : public Component {
   // The same from a record already read, for a board restored many times over; `isRetry` as
   // for a text other than "empty". A record that is not a whole board changes nothing: false.
   // `checked`: the caller has already passed this very record through CheckGameState.
-  bool CreateGameState(const GameState& state, bool isRetry, bool checked = false);
+  // `kept`: tiles to stand on their cells in place of pooled ones.
+  bool CreateGameState(const GameState& state, bool isRetry, bool checked = false,
+                       KeptTiles* kept = nullptr);
 };
 
 }  // namespace sh
