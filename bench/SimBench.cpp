@@ -115,6 +115,33 @@ void BM_LookAheadBoardCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_LookAheadBoardCopy)->Unit(benchmark::kMicrosecond);
 
+// Reopening the copy alone, after an action has changed it as every look-ahead does: the part
+// of a look-ahead that is not the turn itself.
+void BM_LookAheadReopen(benchmark::State& state) {
+  sh::Log::SetLevel(sh::LogLevel::Error);
+  std::string error;
+  const Depth7 b = Depth7Board(error);
+  if (!b.ok) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  sh::BoardCopy copy;
+  sh::GameInUse use(copy.game());
+  if (!copy.Read(b.saved, "normal", 3, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    bool played =
+        copy.Open(error) && copy.session().Act(b.leap.action, b.leap.x, b.leap.y, false, error);
+    state.ResumeTiming();
+    bool ok = played && copy.Open(error);
+    benchmark::DoNotOptimize(ok);
+  }
+}
+BENCHMARK(BM_LookAheadReopen)->Unit(benchmark::kMicrosecond);
+
 // A whole normal run of the bot, from the first board to its end (seed 2 wins on the last depth).
 void BM_BotFullNormalRun(benchmark::State& state) {
   sh::Log::SetLevel(sh::LogLevel::Error);

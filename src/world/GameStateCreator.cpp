@@ -34,15 +34,21 @@ constexpr int kBaseLayer = 5;
 constexpr Vec3 kSpikeBottom{0.0f, -9.0f, 0.0f};
 constexpr Vec3 kSpikeBottomOnHookWall{0.0f, -33.0f, 0.0f};
 
-// Written into the name the pooled tile already has: a restore renames a hundred cells.
+// Composed on the stack and written only when it differs: a look-ahead restores a hundred
+// cells at a time, most of them under the very name they had.
 void Rename(Tile* tile, std::string_view prefix) {
-  char cell[32];  // two ints of at most 11 characters each and the slash
-  char* end = std::to_chars(cell, cell + 12, tile->x).ptr;
+  char name[64];  // the longest prefix, two ints of at most 11 characters and the slash
+  if (prefix.size() > 40) {
+    tile->node()->name =
+        std::string(prefix) + std::to_string(tile->x) + "/" + std::to_string(tile->y);
+    return;
+  }
+  char* end = std::copy(prefix.begin(), prefix.end(), name);
+  end = std::to_chars(end, end + 11, tile->x).ptr;
   *end++ = '/';
-  end = std::to_chars(end, end + 12, tile->y).ptr;
-  std::string& name = tile->node()->name;
-  name.assign(prefix);
-  name.append(cell, end);
+  end = std::to_chars(end, end + 11, tile->y).ptr;
+  const std::string_view composed(name, static_cast<size_t>(end - name));
+  if (tile->node()->name != composed) tile->node()->name.assign(composed);
 }
 
 // One of the five variants, from the engine's random as the level builder draws it.

@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "board/GameController.h"
+#include "platform/AnimationClip.h"
 #include "platform/Engine.h"
+#include "platform/SpriteRenderer.h"
 #include "sim/BoardCopy.h"
 #include "sim/Replay.h"
 #include "world/PersistentDataJson.h"
@@ -15,6 +17,42 @@ namespace {
 
 std::string StateText(SimSession& s) {
   return ToJson(SaveStateManager::BuildGameState(s.game().gc()));
+}
+
+// What the board's cells show: every object under the tile anchor with its place and its
+// visible pictures, effects and clips, in child order. What is hidden counts only as hidden (a
+// pooled tile keeps the name and order of the picture it last hid).
+void Describe(const Node& n, int depth, std::string& out) {
+  const Vec3 p = n.localPosition;
+  out += std::string(static_cast<size_t>(depth) * 2, ' ') + n.name;
+  if (!n.active()) {
+    out += " off\n";
+    return;
+  }
+  out += " @" + std::to_string(p.x) + "," + std::to_string(p.y) + " r" +
+         std::to_string(n.localRotation) + " s" + std::to_string(n.localScale.x) + "\n";
+  for (const auto& c : n.Components()) {
+    out += std::string(static_cast<size_t>(depth) * 2 + 1, ' ');
+    if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+      out += s->enabled ? "sprite " + s->spriteName + " " + std::to_string(s->sortingOrder) + " " +
+                              std::to_string(s->color.r) + "," + std::to_string(s->color.a)
+                        : std::string("sprite hidden");
+    } else if (const auto* fx = dynamic_cast<const ParticleEffect*>(c.get())) {
+      out += "effect " + fx->effectName + " " + std::to_string(fx->sortingOrder);
+    } else if (const auto* clip = dynamic_cast<const AnimationClip*>(c.get())) {
+      out += "clip " + clip->clipName + " " + std::to_string(clip->sortingOrder);
+    } else {
+      out += typeid(*c).name();
+    }
+    out += "\n";
+  }
+  for (const auto& child : n.Children()) Describe(*child, depth + 1, out);
+}
+
+std::string CellsShown(SimSession& s) {
+  std::string out;
+  Describe(*s.game().gc().tileAnchor, 0, out);
+  return out;
 }
 
 Replay RecordedWin() {
@@ -91,13 +129,17 @@ TEST(BoardCopy, EveryActionFromACopyEndsAsInAFreshlyLoadedSession) {
                    std::to_string(step.x) + "," + std::to_string(step.y));
       std::string freshOpen;
       std::string freshEnd;
+      std::string freshCellsOpen;
+      std::string freshCellsEnd;
       {
         SimSession fresh;
         ASSERT_TRUE(fresh.Load(saved, b.mode, b.seed, error)) << error;
         freshOpen = fresh.Json();
+        freshCellsOpen = CellsShown(fresh);
         const int depth = fresh.game().gc().depth;
         ASSERT_TRUE(fresh.Act(step.action, step.x, step.y, false, error)) << error;
         freshEnd = fresh.Json();
+        freshCellsEnd = CellsShown(fresh);
         const GameController& gc = fresh.game().gc();
         falls += !gc.player || gc.player->isDead;
         depthsDone += gc.depth != depth || (gc.gameEnd && gc.player && !gc.player->isDead);
@@ -107,8 +149,11 @@ TEST(BoardCopy, EveryActionFromACopyEndsAsInAFreshlyLoadedSession) {
       ASSERT_TRUE(copy.Open(error)) << error;
       // Whole printed states: a mismatch is easier to read as two texts than as one assertion.
       EXPECT_EQ(copy.session().Json(), freshOpen);
+      // The copy's cells stand again from the last board's tiles: they must look as new ones.
+      EXPECT_EQ(CellsShown(copy.session()), freshCellsOpen);
       ASSERT_TRUE(copy.session().Act(step.action, step.x, step.y, false, error)) << error;
       EXPECT_EQ(copy.session().Json(), freshEnd);
+      EXPECT_EQ(CellsShown(copy.session()), freshCellsEnd);
       ++compared;
     }
   }
