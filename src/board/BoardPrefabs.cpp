@@ -36,15 +36,15 @@ constexpr const char* kClips[] = {"player",         "meleeAnim",  "rangedAnim", 
                                   "lava",           "drown"};
 }  // namespace
 
-void RegisterBoardPrefabs(ObjectPool& pool) {
-  pool.RegisterPrefab("Tile", [] { return Tile::CreatePrefab(); });
-  RegisterFloaterPrefabs(pool);
-  RegisterPlayerPrefabs(pool);
-  RegisterEnemyPrefabs(pool);
-  pool.RegisterPrefab("Unit", [] { return Unit::CreatePrefab(); });
+void AddBoardPrefabs(ObjectPool::PrefabTable& table) {
+  table.insert_or_assign("Tile", [] { return Tile::CreatePrefab(); });
+  AddFloaterPrefabs(table);
+  AddPlayerPrefabs(table);
+  AddEnemyPrefabs(table);
+  table.insert_or_assign("Unit", [] { return Unit::CreatePrefab(); });
   for (const EffectLook& e : kEffects) {
     EffectLook look = e;
-    pool.RegisterPrefab(look.name, [look] {
+    table.insert_or_assign(look.name, [look] {
       auto n = std::make_unique<Node>(look.name);
       auto* fx = n->AddComponent<ParticleEffect>();
       fx->effectName = look.name;
@@ -55,13 +55,13 @@ void RegisterBoardPrefabs(ObjectPool& pool) {
   }
   for (const char* clipName : kClips) {
     std::string name = clipName;
-    pool.RegisterPrefab(name, [name] {
+    table.insert_or_assign(name, [name] {
       auto n = std::make_unique<Node>(name);
       n->AddComponent<AnimationClip>()->clipName = name;
       return n;
     });
   }
-  pool.RegisterPrefab("chest", [] {
+  table.insert_or_assign("chest", [] {
     auto n = std::make_unique<Node>("chest");
     n->AddComponent<SpriteRenderer>();
     Node* glow = n->CreateChild("chestParticle");
@@ -73,13 +73,23 @@ void RegisterBoardPrefabs(ObjectPool& pool) {
   // Panels drawn by the menus; the board only places them.
   for (const char* panel : {"OdyseeMenu", "PauseMenu", "ResultMenu", "RetryMenu"}) {
     std::string name = panel;
-    pool.RegisterPrefab(name, [name] { return std::make_unique<Node>(name); });
+    table.insert_or_assign(name, [name] { return std::make_unique<Node>(name); });
   }
-  pool.RegisterPrefab("playerDead", [] {
+  table.insert_or_assign("playerDead", [] {
     auto n = std::make_unique<Node>("playerDead");
     n->AddComponent<SpriteRenderer>()->spriteName = "playerDead";
     return n;
   });
+}
+
+void RegisterBoardPrefabs(ObjectPool& pool) {
+  // Built once: the factories keep no state of their own, so every engine shares them.
+  static const ObjectPool::PrefabTable table = [] {
+    ObjectPool::PrefabTable built;
+    AddBoardPrefabs(built);
+    return built;
+  }();
+  pool.UseSharedPrefabs(table);
 }
 
 }  // namespace sh

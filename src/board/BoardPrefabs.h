@@ -1,16 +1,18 @@
 #pragma once
 
+#include "platform/ObjectPool.h"
+
 namespace sh {
 
-class ObjectPool;
-
-// Registers the pooled objects of the board scene: cells, units, clips and effects.
+// Gives the pool the pooled objects of the board scene: cells, units, clips and effects.
 void RegisterBoardPrefabs(ObjectPool& pool);
+// The board's prefabs, all of them (RegisterBoardPrefabs shares one such table).
+void AddBoardPrefabs(ObjectPool::PrefabTable& table);
 // The floaters of the chain meter and the text floater.
-void RegisterFloaterPrefabs(ObjectPool& pool);
+void AddFloaterPrefabs(ObjectPool::PrefabTable& table);
 // The hero's objects: rope and hook, the lesson's bubbles and arrows.
-void RegisterPlayerPrefabs(ObjectPool& pool);
+void AddPlayerPrefabs(ObjectPool::PrefabTable& table);
 // The enemies' objects: projectiles, thrown bombs, barrels, teleport effects.
-void RegisterEnemyPrefabs(ObjectPool& pool);
+void AddEnemyPrefabs(ObjectPool::PrefabTable& table);
 
 }  // namespace sh

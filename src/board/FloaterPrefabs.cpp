@@ -22,21 +22,21 @@ TextLabel* AddText(Node* root) {
 }
 }  // namespace
 
-void RegisterFloaterPrefabs(ObjectPool& pool) {
-  pool.RegisterPrefab("bloodFloater", [] {
+void AddFloaterPrefabs(ObjectPool::PrefabTable& table) {
+  table.insert_or_assign("bloodFloater", [] {
     auto root = std::make_unique<Node>("bloodFloater");
     auto* floater = root->AddComponent<BloodFloaterController>();
     floater->sprite = AddSprite(root.get(), "bloodDrop");
     return root;
   });
-  pool.RegisterPrefab("ChainScoreFloater", [] {
+  table.insert_or_assign("ChainScoreFloater", [] {
     auto root = std::make_unique<Node>("ChainScoreFloater");
     auto* floater = root->AddComponent<ChainScoreFloaterController>();
     floater->sprite = AddSprite(root.get(), "chainBadge");
     floater->text = AddText(root.get());
     return root;
   });
-  pool.RegisterPrefab("Floater", [] {
+  table.insert_or_assign("Floater", [] {
     auto root = std::make_unique<Node>("Floater");
     root->AddComponent<FloaterController>()->text = AddText(root.get());
     return root;

@@ -36,8 +36,13 @@ void ObjectPool::RegisterPrefab(std::string prefab, Factory factory) {
   prefabs_[std::move(prefab)] = std::move(factory);
 }
 
-bool ObjectPool::HasPrefab(std::string_view prefab) const {
-  return prefabs_.find(prefab) != prefabs_.end();
+bool ObjectPool::HasPrefab(std::string_view prefab) const { return FindPrefab(prefab); }
+
+const ObjectPool::Factory* ObjectPool::FindPrefab(std::string_view prefab) const {
+  if (auto it = prefabs_.find(prefab); it != prefabs_.end()) return &it->second;
+  if (!shared_) return nullptr;
+  auto it = shared_->find(prefab);
+  return it == shared_->end() ? nullptr : &it->second;
 }
 
 void ObjectPool::Notify(Node* node, bool spawned) {
@@ -74,9 +79,8 @@ Node* ObjectPool::Spawn(std::string_view prefab, Node* parent, std::string_view 
     node->SetParent(parent ? parent : storage_.get());
   } else {
     std::unique_ptr<Node> built;
-    auto it = prefabs_.find(prefab);
-    if (it != prefabs_.end()) {
-      built = it->second();
+    if (const Factory* factory = FindPrefab(prefab)) {
+      built = (*factory)();
     } else {
       // Missing art must not stop the game: an empty object stands in.
       if (warnedMissing_.emplace(prefab).second) Log::Warning("Pool: no prefab named {0}", prefab);

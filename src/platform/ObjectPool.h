@@ -19,6 +19,7 @@ namespace sh {
 class ObjectPool {
  public:
   using Factory = std::function<std::unique_ptr<Node>()>;
+  using PrefabTable = std::map<std::string, Factory, std::less<>>;
 
   ObjectPool();
   ~ObjectPool();
@@ -27,6 +28,9 @@ class ObjectPool {
 
   void RegisterPrefab(std::string prefab, Factory factory);
   bool HasPrefab(std::string_view prefab) const;
+  // Prefabs built once and shared by many pools (the table outlives them); one registered on
+  // this pool wins over the table's.
+  void UseSharedPrefabs(const PrefabTable& table) { shared_ = &table; }
 
   // Takes an object of that name from the pool (building one when none is free)
   // and puts it under `parent`, active, at local position zero.
@@ -57,7 +61,10 @@ class ObjectPool {
   };
   void Notify(Node* node, bool spawned);
 
-  std::map<std::string, Factory, std::less<>> prefabs_;
+  const Factory* FindPrefab(std::string_view prefab) const;
+
+  PrefabTable prefabs_;
+  const PrefabTable* shared_ = nullptr;
   std::map<std::string, std::vector<Node*>, std::less<>> free_;
   std::set<std::string, std::less<>> warnedMissing_;
   std::unique_ptr<Node> storage_;  // parent of every object resting in the pool

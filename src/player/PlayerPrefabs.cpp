@@ -7,10 +7,10 @@
 namespace sh {
 
 // The thrown shield is a plain "Unit"; the button effects are board effects.
-void RegisterPlayerPrefabs(ObjectPool& pool) {
-  pool.RegisterPrefab("Hook", [] { return DrawRope::CreatePrefab(); });
-  pool.RegisterPrefab("TextBubble", [] { return TextBubble::CreatePrefab(); });
-  pool.RegisterPrefab("TutorialArrow", [] { return TutorialArrow::CreatePrefab(); });
+void AddPlayerPrefabs(ObjectPool::PrefabTable& table) {
+  table.insert_or_assign("Hook", [] { return DrawRope::CreatePrefab(); });
+  table.insert_or_assign("TextBubble", [] { return TextBubble::CreatePrefab(); });
+  table.insert_or_assign("TutorialArrow", [] { return TutorialArrow::CreatePrefab(); });
 }
 
 }  // namespace sh

@@ -104,6 +104,38 @@ TEST_F(ObjectPoolTest, DespawnedObjectIsReusedNotRebuilt) {
   EXPECT_EQ(built, 2);
 }
 
+TEST_F(ObjectPoolTest, SharedPrefabsServeEveryPoolAndThePoolsOwnWin) {
+  int gems = 0;
+  ObjectPool::PrefabTable table;
+  table.insert_or_assign("Gem", [&gems] {
+    ++gems;
+    return std::make_unique<Node>("Gem");
+  });
+  table.insert_or_assign("Coin", [] { return std::make_unique<Node>("TableCoin"); });
+  engine.pool.UseSharedPrefabs(table);
+  {
+    ObjectPool other;
+    other.UseSharedPrefabs(table);
+    EXPECT_TRUE(engine.pool.HasPrefab("Gem"));
+    EXPECT_TRUE(other.HasPrefab("Gem"));
+    EXPECT_FALSE(other.HasPrefab("Clock")) << "registered on the first pool only";
+
+    Node* mine = engine.pool.Spawn("Gem", Root());
+    Node* theirs = other.Spawn("Gem", nullptr);
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(gems, 2);
+    // Each pool keeps what comes back to it.
+    other.Despawn(theirs);
+    EXPECT_EQ(other.FreeCount("Gem"), 1u);
+    EXPECT_EQ(engine.pool.FreeCount("Gem"), 0u);
+    EXPECT_EQ(other.Spawn("Gem", nullptr), theirs);
+    EXPECT_EQ(gems, 2);
+  }
+  Node* coin = engine.pool.Spawn("Coin", Root());
+  EXPECT_EQ(coin->name, "Coin");
+  EXPECT_EQ(built, 1);
+}
+
 TEST_F(ObjectPoolTest, ComponentsHearSpawnAndDespawnInOrderDownTheTree) {
   Node* coin = engine.pool.Spawn("Coin", Root());
   EXPECT_EQ(trace, (std::vector<std::string>{"a:spawned", "b:spawned", "child:spawned"}));
