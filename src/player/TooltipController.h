@@ -13,7 +13,7 @@ namespace sh {
 
 class GameController;
 
-class TooltipController : public TransientComponent {
+class TooltipController final : public TransientComponent {
  public:
   Unit* unit = nullptr;
 
