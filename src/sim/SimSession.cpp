@@ -36,6 +36,21 @@ bool BareSavedBoard(const std::string& text, std::string& board, std::string& er
   board = inner->is_string() ? inner->get<std::string>() : inner->dump();
   return true;
 }
+// The saved board's text and its record, read once and checked as the restore checks it, so
+// that the caller can say what is wrong.
+bool ReadSavedBoard(const std::string& stateJson, const std::string& mode, std::string& board,
+                    GameState& state, std::string& error) {
+  if (mode != "normal" && mode != "expert" && mode != "odysee") {
+    error = "saved boards exist only in the normal, expert and odysee modes";
+    return false;
+  }
+  if (!BareSavedBoard(stateJson, board, error)) return false;
+  if (!FromJson(board, state, error) || !CheckGameState(state, error)) {
+    error = "not a saved board: " + error;
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool SimSession::ParseAction(std::string_view name, SimAction& out) {
@@ -55,26 +70,16 @@ bool SimSession::New(const NewBoardOptions& options, std::string& error) {
 
 bool SimSession::CheckSavedBoard(const std::string& stateJson, const std::string& mode,
                                  std::string& error) {
-  if (mode != "normal" && mode != "expert" && mode != "odysee") {
-    error = "saved boards exist only in the normal, expert and odysee modes";
-    return false;
-  }
   std::string board;
-  if (!BareSavedBoard(stateJson, board, error)) return false;
-  // Checked as the restore checks it, so the caller can say what is wrong.
   GameState state;
-  if (!FromJson(board, state, error) || !CheckGameState(state, error)) {
-    error = "not a saved board: " + error;
-    return false;
-  }
-  return true;
+  return ReadSavedBoard(stateJson, mode, board, state, error);
 }
 
 bool SimSession::Load(const std::string& stateJson, const std::string& mode, uint64_t engineSeed,
                       std::string& error, int day) {
-  if (!CheckSavedBoard(stateJson, mode, error)) return false;
   std::string board;
-  BareSavedBoard(stateJson, board, error);
+  GameState state;
+  if (!ReadSavedBoard(stateJson, mode, board, state, error)) return false;
   Engine& engine = game_.engine();
   engine.random.Seed(engineSeed);
   engine.prefs.SetString("gameMode", mode);
@@ -83,9 +88,10 @@ bool SimSession::Load(const std::string& stateJson, const std::string& mode, uin
   DestroyGameScene(engine, scene);  // the board before, if any
   engine.scheduler.Sweep();
   scene = BuildGameScene(engine);
-  // Resumed as the game resumes a stored run, not as a retry (which would mark the retry used).
+  // Resumed as the game resumes a stored run, not as a retry (which would mark the retry used),
+  // from the record read above rather than the stored text read again.
   PersistentDataManager::Instance().SaveGameState(board, mode);
-  if (!scene.stateCreator->CreateGameState("empty")) {
+  if (!scene.stateCreator->CreateGameState(state, false, true)) {
     error = "not a saved board (see the log for the reason)";
     return false;
   }
