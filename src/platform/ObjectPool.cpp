@@ -136,6 +136,10 @@ size_t ObjectPool::FreeCount(std::string_view prefab) const {
 
 void ObjectPool::Update(double now) {
   now_ = now;
+  // Most frames return nothing: look before building the list.
+  if (std::none_of(timed_.begin(), timed_.end(),
+                   [now](const Timed& t) { return now + 1e-7 >= t.at; }))
+    return;
   std::vector<Node*> due;
   for (const auto& t : timed_)
     if (now + 1e-7 >= t.at) due.push_back(t.node);

@@ -111,6 +111,8 @@ void Scheduler::Tick(double dt) {
     ++depth_;
     leaf.resume();
     --depth_;
+    // Only a resume ends a routine; the vector may have grown, so index it again.
+    if (entries_[i].handle.done()) dirty_ = true;
   }
   Sweep();
 }
@@ -125,12 +127,18 @@ RoutineRef Scheduler::Start(RoutineOwner* owner, Routine routine) {
 
 void Scheduler::Stop(RoutineRef ref) {
   for (auto& e : entries_)
-    if (e.id == ref.id) e.stopped = true;
+    if (e.id == ref.id) {
+      e.stopped = true;
+      dirty_ = true;
+    }
 }
 
 void Scheduler::StopOwner(const RoutineOwner* owner) {
   for (auto& e : entries_)
-    if (e.owner == owner) e.stopped = true;
+    if (e.owner == owner) {
+      e.stopped = true;
+      dirty_ = true;
+    }
 }
 
 bool Scheduler::IsRunning(RoutineRef ref) const {
@@ -155,7 +163,8 @@ size_t Scheduler::RunningCount(const RoutineOwner* owner) const {
 void Scheduler::Sweep() {
   if (depth_ > 0) return;
   // Destroying a frame can run destructors that stop or start routines: loop until stable.
-  for (;;) {
+  while (dirty_) {
+    dirty_ = false;
     std::vector<RoutineHandle> dead;
     auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) {
       return !e.stopped && !e.handle.done();
@@ -178,6 +187,7 @@ void Scheduler::Sweep() {
 
 void Scheduler::Clear() {
   for (auto& e : entries_) e.stopped = true;
+  dirty_ = true;
   int saved = depth_;
   depth_ = 0;
   Sweep();

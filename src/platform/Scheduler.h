@@ -83,6 +83,8 @@ class Scheduler {
   uint64_t frame_ = 0;
   uint64_t nextId_ = 1;
   int depth_ = 0;  // routine resumes on the stack
+  // Some entry may be stopped or finished: most frames end none, and Sweep need not look.
+  bool dirty_ = false;
   std::vector<Entry> entries_;
   std::vector<std::shared_ptr<void>> graveyard_;
   Scheduler* previous_ = nullptr;

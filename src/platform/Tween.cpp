@@ -207,6 +207,11 @@ void Tweener::Apply(const Tween& t, const float* v) const {
 void Tweener::Update(double now) {
   now_ = now;
   std::vector<std::function<void()>> finished;
+  // Tweens started together (a board's tiles fading at once) share their progress: the ease
+  // of the one before is often the one needed.
+  Ease lastEase = Ease::Linear;
+  float lastProgress = 0.0f;
+  float lastValue = 0.0f;
   size_t kept = 0;  // finished tweens are dropped by compacting in place, keeping the order
   for (size_t i = 0; i < tweens_.size(); ++i) {
     Tween& t = tweens_[i];
@@ -220,11 +225,20 @@ void Tweener::Update(double now) {
       float progress =
           t.duration <= 0.0f ? 1.0f : static_cast<float>((now - t.startTime) / t.duration);
       done = progress >= 1.0f - 1e-6f;
-      float e = Evaluate(t.ease, done ? 1.0f : progress);
-      float v[4];
-      // The lerp at e == 1 can miss `to` by a rounding step; the last frame lands on it exactly.
-      for (int k = 0; k < 4; ++k) v[k] = done ? t.to[k] : t.from[k] + (t.to[k] - t.from[k]) * e;
-      Apply(t, v);
+      if (done) {
+        // The lerp at e == 1 can miss `to` by a rounding step; the last frame lands on it exactly.
+        Apply(t, t.to);
+      } else {
+        if (t.ease != lastEase || progress != lastProgress) {
+          lastEase = t.ease;
+          lastProgress = progress;
+          lastValue = Evaluate(t.ease, progress);
+        }
+        const float e = lastValue;
+        float v[4];
+        for (int k = 0; k < 4; ++k) v[k] = t.from[k] + (t.to[k] - t.from[k]) * e;
+        Apply(t, v);
+      }
     }
     if (done) {
       Forget(t);
