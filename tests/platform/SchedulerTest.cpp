@@ -139,6 +139,61 @@ TEST_F(SchedulerTest, StopCoroutineEndsOnlyThatRoutine) {
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "b:end"), 1);
 }
 
+// Sets its flag when the routine frame holding it is destroyed.
+struct FreedFlag {
+  bool* freed;
+  ~FreedFlag() { *freed = true; }
+};
+
+Routine HoldUntilTold(bool* freed, bool* go) {
+  FreedFlag flag{freed};
+  auto told = [go] { return *go; };
+  co_await WaitUntil(told);
+  co_await NextFrame();
+}
+
+// The frame of a routine that ended or was stopped is freed at the end of that very frame,
+// however quiet the frames around it are, and not before.
+TEST_F(SchedulerTest, AFrameIsFreedAtTheEndOfTheFrameItsRoutineEndsOrIsStopped) {
+  enum class End { finishes, stopped, ownerStopped, ownerDestroyed };
+  for (End end : {End::finishes, End::stopped, End::ownerStopped, End::ownerDestroyed}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    bool freed = false;
+    bool go = false;
+    auto owner = std::make_unique<RoutineOwner>();
+    RoutineOwner bystander;
+    bystander.StartCoroutine(Steps("quiet", 100.0));
+    RoutineRef ref = owner->StartCoroutine(HoldUntilTold(&freed, &go));
+    engine.RunFrames(5);
+    EXPECT_FALSE(freed);
+    switch (end) {
+      case End::finishes:
+        go = true;
+        engine.Step();  // the condition holds: on to the next frame
+        EXPECT_FALSE(freed);
+        engine.Step();  // the routine ends in this frame
+        break;
+      case End::stopped:
+        owner->StopCoroutine(ref);
+        engine.Step();
+        break;
+      case End::ownerStopped:
+        owner->StopAllCoroutines();
+        engine.Step();
+        break;
+      case End::ownerDestroyed:
+        owner.reset();
+        engine.Step();
+        break;
+    }
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(engine.scheduler.RunningCount(), 1u);  // the bystander runs on
+    bystander.StopAllCoroutines();
+    engine.Step();
+    EXPECT_EQ(engine.scheduler.RunningCount(), 0u);
+  }
+}
+
 TEST_F(SchedulerTest, RoutinesResumeInStartOrderWithinAFrame) {
   RoutineOwner owner;
   for (const char* n : {"c", "a", "b"}) owner.StartCoroutine(Steps(n, 0.05));

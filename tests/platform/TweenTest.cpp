@@ -76,6 +76,45 @@ TEST_F(TweenTest, MoveLocalReachesTheTargetExactlyOnItsLastFrameAndNotBefore) {
   }
 }
 
+// Tweens of one start and length share their progress; each must still take its own ease,
+// start and end, whatever runs next to it in the list.
+TEST_F(TweenTest, TweensStartedTogetherKeepTheirOwnEaseAndValues) {
+  struct Case {
+    std::string_view ease;
+    float from;
+    float to;
+    float delay;
+  };
+  const Case cases[] = {{"OutExpo", 0.0f, 1.0f, 0.0f},  {"OutExpo", 5.0f, -3.0f, 0.0f},
+                        {"InSine", 5.0f, -3.0f, 0.0f},  {"OutExpo", 2.0f, 4.0f, 0.0f},
+                        {"OutExpo", 2.0f, 4.0f, 0.05f}, {"Linear", 0.0f, 0.0f, 0.0f},
+                        {"OutBack", 1.0f, 2.0f, 0.0f}};
+  constexpr float kDuration = 0.5f;
+  std::vector<Node*> nodes;
+  for (const Case& c : cases) {
+    Node* node = MakeNode();
+    node->localPosition = Vec3{c.from, 0.0f, 0.0f};
+    engine.tweens.MoveLocal(node, Vec3{c.to, 0.0f, 0.0f}, kDuration, *EaseFromName(c.ease),
+                            c.delay);
+    nodes.push_back(node);
+  }
+  for (int frame = 1; frame < 30; ++frame) {
+    engine.Step();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(std::to_string(frame) + " " + std::to_string(i));
+      const double now = engine.Time();
+      if (now + 1e-7 < c.delay) {
+        EXPECT_EQ(nodes[i]->localPosition.x, c.from);
+        continue;
+      }
+      const float progress = static_cast<float>((now - c.delay) / kDuration);
+      const float e = Evaluate(*EaseFromName(c.ease), progress);
+      EXPECT_EQ(nodes[i]->localPosition.x, c.from + (c.to - c.from) * e);
+    }
+  }
+}
+
 TEST_F(TweenTest, EveryKindEndsExactlyOnItsTarget) {
   Node* node = MakeNode();
   auto* sprite = node->AddComponent<SpriteRenderer>();
