@@ -10,8 +10,15 @@ namespace sh {
 HeadlessGame::HeadlessGame() : engine_(std::make_unique<Engine>()) {}
 
 // The scene goes with its engine: returning every tile and unit to the pool first would be
-// work thrown away.
-HeadlessGame::~HeadlessGame() { engine_.reset(); }
+// work thrown away. Objects dying spawned tell the current pool, so the engine is current for
+// its teardown, and the one in use before (another game's) is given back after.
+HeadlessGame::~HeadlessGame() {
+  Engine* before = Engine::HasInstance() ? &Engine::Instance() : nullptr;
+  Engine* own = engine_.get();
+  own->MakeCurrent();
+  engine_.reset();
+  if (before && before != own) before->MakeCurrent();
+}
 
 bool HeadlessGame::IsHeroTurn() const {
   const GameController* gc = scene_.gc;
