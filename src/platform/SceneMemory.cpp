@@ -49,6 +49,18 @@ char* NewChunk() {
 
 std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
 
+// Out of line, so that taking a block from a list stays a handful of instructions.
+[[gnu::noinline]] void* Carve(ThreadLists& lists, std::size_t bytes) {
+  if (static_cast<std::size_t>(lists.end - lists.cursor) < bytes) {
+    // The rest of the old chunk is too small for this block: it goes unused.
+    lists.cursor = NewChunk();
+    lists.end = lists.cursor + kChunkBytes;
+  }
+  void* block = lists.cursor;
+  lists.cursor += bytes;
+  return block;
+}
+
 }  // namespace
 
 void* Allocate(std::size_t size) {
@@ -59,15 +71,7 @@ void* Allocate(std::size_t size) {
     lists.free[c] = block->next;
     return block;
   }
-  const std::size_t bytes = (c + 1) * kGrain;
-  if (static_cast<std::size_t>(lists.end - lists.cursor) < bytes) {
-    // The rest of the old chunk is too small for this block: it goes unused.
-    lists.cursor = NewChunk();
-    lists.end = lists.cursor + kChunkBytes;
-  }
-  void* block = lists.cursor;
-  lists.cursor += bytes;
-  return block;
+  return Carve(lists, (c + 1) * kGrain);
 }
 
 void Release(void* block, std::size_t size) noexcept {
