@@ -1,18 +1,15 @@
 #include "platform/Engine.h"
 
-namespace sh {
+#include "platform/CurrentInstance.h"
 
-namespace {
-Engine* g_instance = nullptr;
-}
+namespace sh {
 
 Engine::Engine(EngineConfig config)
     : random(config.randomSeed),
       prefs(config.preferencesFile),
       audioController(config.audio ? std::move(config.audio) : std::make_unique<HeadlessAudio>()),
-      sceneRoot(std::make_unique<Node>("Scene")),
-      previous_(g_instance) {
-  g_instance = this;
+      sceneRoot(std::make_unique<Node>("Scene")) {
+  CurrentInstance<Engine>::Add(this);
 }
 
 Engine::~Engine() {
@@ -22,14 +19,14 @@ Engine::~Engine() {
   tweens.Clear();
   sceneRoot.reset();
   scheduler.Sweep();
-  if (g_instance == this) g_instance = previous_;
+  CurrentInstance<Engine>::Remove(this);
 }
 
-Engine& Engine::Instance() { return *g_instance; }
-bool Engine::HasInstance() { return g_instance != nullptr; }
+Engine& Engine::Instance() { return *CurrentInstance<Engine>::Get(); }
+bool Engine::HasInstance() { return CurrentInstance<Engine>::Get() != nullptr; }
 
 void Engine::MakeCurrent() {
-  g_instance = this;
+  CurrentInstance<Engine>::Set(this);
   scheduler.MakeCurrent();
   tweens.MakeCurrent();
   pool.MakeCurrent();

@@ -63,7 +63,6 @@ class Engine {
   AudioController& audio() { return *audioController; }
 
  private:
-  Engine* previous_ = nullptr;
 };
 
 }  // namespace sh

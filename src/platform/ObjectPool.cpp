@@ -2,29 +2,26 @@
 
 #include <algorithm>
 
+#include "platform/CurrentInstance.h"
 #include "platform/Log.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Tween.h"
 
 namespace sh {
 
-namespace {
-ObjectPool* g_current = nullptr;
-}
-
-ObjectPool::ObjectPool() : storage_(std::make_unique<Node>("PoolStorage")), previous_(g_current) {
+ObjectPool::ObjectPool() : storage_(std::make_unique<Node>("PoolStorage")) {
   storage_->SetActive(false);
-  g_current = this;
+  CurrentInstance<ObjectPool>::Add(this);
 }
 
 ObjectPool::~ObjectPool() {
   timed_.clear();
   storage_.reset();
-  if (g_current == this) g_current = previous_;
+  CurrentInstance<ObjectPool>::Remove(this);
 }
 
-ObjectPool* ObjectPool::Current() { return g_current; }
-void ObjectPool::MakeCurrent() { g_current = this; }
+ObjectPool* ObjectPool::Current() { return CurrentInstance<ObjectPool>::Get(); }
+void ObjectPool::MakeCurrent() { CurrentInstance<ObjectPool>::Set(this); }
 
 // A spawned object destroyed with its parent (a scene change) must not stay on the timed list.
 void ObjectPool::Forget(const Node* node) {

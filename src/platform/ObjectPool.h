@@ -71,7 +71,6 @@ class ObjectPool {
   std::vector<Timed> timed_;
   size_t spawnedCount_ = 0;
   double now_ = 0.0;
-  ObjectPool* previous_ = nullptr;
 };
 
 }  // namespace sh

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/CurrentInstance.h"
 #include "platform/Log.h"
 
 namespace sh {
 
 namespace {
-Scheduler* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
 
@@ -61,16 +61,16 @@ void WaitUntilAwaiter::await_suspend(RoutineHandle h) {
 
 // --- scheduler ----------------------------------------------------------------
 
-Scheduler::Scheduler() : previous_(g_current) { g_current = this; }
+Scheduler::Scheduler() { CurrentInstance<Scheduler>::Add(this); }
 
 Scheduler::~Scheduler() {
   Clear();
-  if (g_current == this) g_current = previous_;
+  CurrentInstance<Scheduler>::Remove(this);
 }
 
-Scheduler& Scheduler::Current() { return *g_current; }
-bool Scheduler::HasCurrent() { return g_current != nullptr; }
-void Scheduler::MakeCurrent() { g_current = this; }
+Scheduler& Scheduler::Current() { return *CurrentInstance<Scheduler>::Get(); }
+bool Scheduler::HasCurrent() { return CurrentInstance<Scheduler>::Get() != nullptr; }
+void Scheduler::MakeCurrent() { CurrentInstance<Scheduler>::Set(this); }
 
 RoutineHandle Scheduler::Leaf(RoutineHandle root) {
   RoutineHandle h = root;

@@ -87,7 +87,6 @@ class Scheduler {
   bool dirty_ = false;
   std::vector<Entry> entries_;
   std::vector<std::shared_ptr<void>> graveyard_;
-  Scheduler* previous_ = nullptr;
 };
 
 // Base of everything that runs routines: components and controllers.

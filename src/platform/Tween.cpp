@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "platform/AnimationClip.h"
+#include "platform/CurrentInstance.h"
 #include "platform/Node.h"
 #include "platform/SpriteRenderer.h"
 
 namespace sh {
 
 namespace {
-Tweener* g_current = nullptr;
-
 void ColorTo(const Color& c, float* out) {
   out[0] = c.r;
   out[1] = c.g;
@@ -20,14 +19,12 @@ void ColorTo(const Color& c, float* out) {
 Color ColorFrom(const float* v) { return Color{v[0], v[1], v[2], v[3]}; }
 }  // namespace
 
-Tweener::Tweener() : previous_(g_current) { g_current = this; }
-Tweener::~Tweener() {
-  if (g_current == this) g_current = previous_;
-}
+Tweener::Tweener() { CurrentInstance<Tweener>::Add(this); }
+Tweener::~Tweener() { CurrentInstance<Tweener>::Remove(this); }
 
-Tweener& Tweener::Current() { return *g_current; }
-bool Tweener::HasCurrent() { return g_current != nullptr; }
-void Tweener::MakeCurrent() { g_current = this; }
+Tweener& Tweener::Current() { return *CurrentInstance<Tweener>::Get(); }
+bool Tweener::HasCurrent() { return CurrentInstance<Tweener>::Get() != nullptr; }
+void Tweener::MakeCurrent() { CurrentInstance<Tweener>::Set(this); }
 
 TweenRef Tweener::Add(Kind kind, const void* target, Node* node, const float* to, float duration,
                       Ease ease, float delay) {

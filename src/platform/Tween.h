@@ -91,7 +91,6 @@ class Tweener {
   std::unordered_map<const void*, uint32_t> perTarget_;
   uint64_t nextId_ = 1;
   double now_ = 0.0;
-  Tweener* previous_ = nullptr;
 };
 
 }  // namespace sh
