@@ -78,7 +78,7 @@ RoutineHandle Scheduler::Leaf(RoutineHandle root) {
   return h;
 }
 
-bool Scheduler::IsReady(const RoutinePromise& p) const {
+inline bool Scheduler::IsReady(const RoutinePromise& p) const {
   if (p.waitFrame >= frame_) return false;  // never resume in the frame the wait began
   switch (p.waitKind) {
     case WaitKind::Seconds:
@@ -160,8 +160,7 @@ size_t Scheduler::RunningCount(const RoutineOwner* owner) const {
       [owner](const Entry& e) { return e.owner == owner && !e.stopped && !e.handle.done(); }));
 }
 
-void Scheduler::Sweep() {
-  if (depth_ > 0) return;
+void Scheduler::SweepNow() {
   // Destroying a frame can run destructors that stop or start routines: loop until stable.
   while (dirty_) {
     dirty_ = false;

@@ -62,7 +62,9 @@ class Scheduler {
 
   // Frees stopped routine frames and deferred objects. Tick calls it at the end of
   // every frame; call it only from the main loop, never from inside a routine.
-  void Sweep();
+  void Sweep() {
+    if (depth_ == 0 && (dirty_ || !graveyard_.empty())) SweepNow();
+  }
 
   // Destroys every routine frame now (used when the whole engine shuts down).
   void Clear();
@@ -76,6 +78,7 @@ class Scheduler {
   };
 
   bool IsReady(const RoutinePromise& p) const;
+  void SweepNow();
   static RoutineHandle Leaf(RoutineHandle root);
 
   double time_ = 0.0;

@@ -176,7 +176,7 @@ void Tweener::Read(const Tween& t, float* out) const {
   }
 }
 
-void Tweener::Apply(const Tween& t, const float* v) const {
+inline void Tweener::Apply(const Tween& t, const float* v) const {
   // Targets are only ever reached through their owning tween; const_cast is confined here.
   void* target = const_cast<void*>(t.target);
   switch (t.kind) {
@@ -210,8 +210,11 @@ void Tweener::Update(double now) {
   float lastProgress = 0.0f;
   float lastValue = 0.0f;
   size_t kept = 0;  // finished tweens are dropped by compacting in place, keeping the order
-  for (size_t i = 0; i < tweens_.size(); ++i) {
-    Tween& t = tweens_[i];
+  // Nothing below adds a tween: the list keeps its length and place until the callbacks run.
+  const size_t count = tweens_.size();
+  Tween* const all = tweens_.data();
+  for (size_t i = 0; i < count; ++i) {
+    Tween& t = all[i];
     bool done = false;
     // Same tolerance as the routine clock: a float delay must not slip a frame.
     if (now + 1e-7 >= t.startTime) {
@@ -241,7 +244,7 @@ void Tweener::Update(double now) {
       Forget(t);
       if (t.onComplete) finished.push_back(std::move(t.onComplete));
     } else {
-      if (kept != i) tweens_[kept] = std::move(t);
+      if (kept != i) all[kept] = std::move(t);
       ++kept;
     }
   }

@@ -199,8 +199,17 @@ std::string PersistentDataManager::GetSaveFileJson() {
 }
 
 void PersistentDataManager::SaveGameState(const std::string& json, const std::string& mode) {
-  std::erase_if(generalSaveData.saveGames, [&](const SaveGame& g) { return g.gameMode == mode; });
-  generalSaveData.saveGames.push_back(SaveGame{mode, json});
+  std::vector<SaveGame>& games = generalSaveData.saveGames;
+  auto ofMode = [&](const SaveGame& g) { return g.gameMode == mode; };
+  // Every hero turn saves again: when the mode's board is already the last and only one, its
+  // text is overwritten in place rather than freed and allocated anew.
+  if (!games.empty() && ofMode(games.back()) &&
+      std::none_of(games.begin(), games.end() - 1, ofMode)) {
+    games.back().saveStateJon = json;
+  } else {
+    std::erase_if(games, ofMode);
+    games.push_back(SaveGame{mode, json});
+  }
   Save();
 }
 

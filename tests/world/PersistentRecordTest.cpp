@@ -428,11 +428,28 @@ TEST_F(PersistentRecordTest, SavedBoardsAreKeptPerMode) {
   EXPECT_EQ(record.GetSaveGame("normal"), "normal 2");
   EXPECT_EQ(record.GetSaveGame("expert"), "expert 1");
   EXPECT_EQ(record.GetSaveGame("daily"), std::nullopt);
+  // The board saved last is saved again at every hero turn; the order of the modes holds.
+  record.SaveGameState("odysee 2", "odysee");
+  std::vector<std::string> order;
+  for (const SaveGame& g : record.generalSaveData.saveGames) order.push_back(g.gameMode);
+  EXPECT_EQ(order, (std::vector<std::string>{"expert", "normal", "odysee"}));
+  EXPECT_EQ(record.GetSaveGame("odysee"), "odysee 2");
+  record.SaveGameState("odysee 1", "odysee");
   record.RemoveSaveGame("normal");
   Reopen();
   EXPECT_EQ(record.GetSaveGame("normal"), std::nullopt);
   EXPECT_EQ(record.GetSaveGame("expert"), "expert 1");
   EXPECT_EQ(record.GetSaveGame("odysee"), "odysee 1");
+}
+
+// A record written elsewhere may hold a mode twice: a save leaves one board of that mode.
+TEST_F(PersistentRecordTest, SavingAModeHeldTwiceLeavesOneBoardOfIt) {
+  record.Init();
+  record.generalSaveData.saveGames = {{"normal", "old 1"}, {"expert", "e"}, {"normal", "old 2"}};
+  record.SaveGameState("new", "normal");
+  ASSERT_EQ(record.generalSaveData.saveGames.size(), 2u);
+  EXPECT_EQ(record.generalSaveData.saveGames[0], (SaveGame{"expert", "e"}));
+  EXPECT_EQ(record.generalSaveData.saveGames[1], (SaveGame{"normal", "new"}));
 }
 
 TEST_F(PersistentRecordTest, PlayTimeRoundsHalvesToEven) {
