@@ -27,7 +27,7 @@ float OutBounce(float t) {
   return n * t * t + 0.984375f;
 }
 
-constexpr std::array<std::pair<Ease, std::string_view>, 10> kNames{{
+constexpr std::array<std::pair<Ease, std::string_view>, kEaseCount> kNames{{
     {Ease::Linear, "Linear"},
     {Ease::InSine, "InSine"},
     {Ease::OutSine, "OutSine"},
@@ -39,6 +39,7 @@ constexpr std::array<std::pair<Ease, std::string_view>, 10> kNames{{
     {Ease::OutBack, "OutBack"},
     {Ease::OutBounce, "OutBounce"},
 }};
+static_assert(kNames.back().first == Ease::OutBounce && kNames.back().second == "OutBounce");
 }  // namespace
 
 float Evaluate(Ease ease, float t) {

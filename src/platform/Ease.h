@@ -1,6 +1,7 @@
 #pragma once
 // The named easing curves tweens use.
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -18,6 +19,8 @@ enum class Ease {
   OutBack,
   OutBounce
 };
+// Number of eases: OutBounce stays the last one.
+inline constexpr size_t kEaseCount = static_cast<size_t>(Ease::OutBounce) + 1;
 
 // Maps t in [0, 1] to eased progress; 0 -> 0 and 1 -> 1 for every curve.
 float Evaluate(Ease ease, float t);

@@ -1,6 +1,7 @@
 #include "platform/Tween.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/AnimationClip.h"
 #include "platform/CurrentInstance.h"
@@ -204,12 +205,13 @@ inline void Tweener::Apply(const Tween& t, const float* v) const {
 void Tweener::Update(double now) {
   now_ = now;
   std::vector<std::function<void()>> finished;
-  // Tweens started together (a board's tiles fading at once) share their progress: the ease
-  // of the one before is often the one needed.
-  Ease lastEase = Ease::Linear;
-  float lastProgress = 0.0f;
-  float lastValue = 0.0f;
-  size_t kept = 0;  // finished tweens are dropped by compacting in place, keeping the order
+  // Tweens started together (a board's tiles fading in and out at once) share their progress:
+  // each ease is evaluated once per progress, however the list interleaves them.
+  std::array<float, kEaseCount> lastProgress;
+  std::array<float, kEaseCount> lastValue;
+  lastProgress.fill(0.0f);
+  lastValue.fill(0.0f);  // every ease is 0 at 0
+  size_t kept = 0;       // finished tweens are dropped by compacting in place, keeping the order
   // Nothing below adds a tween: the list keeps its length and place until the callbacks run.
   const size_t count = tweens_.size();
   Tween* const all = tweens_.data();
@@ -229,12 +231,12 @@ void Tweener::Update(double now) {
         // The lerp at e == 1 can miss `to` by a rounding step; the last frame lands on it exactly.
         Apply(t, t.to);
       } else {
-        if (t.ease != lastEase || progress != lastProgress) {
-          lastEase = t.ease;
-          lastProgress = progress;
-          lastValue = Evaluate(t.ease, progress);
+        const auto slot = static_cast<size_t>(t.ease);
+        if (progress != lastProgress[slot]) {
+          lastProgress[slot] = progress;
+          lastValue[slot] = Evaluate(t.ease, progress);
         }
-        const float e = lastValue;
+        const float e = lastValue[slot];
         float v[4];
         for (int k = 0; k < 4; ++k) v[k] = t.from[k] + (t.to[k] - t.from[k]) * e;
         Apply(t, v);
