@@ -14,6 +14,7 @@
 #include "platform/Geometry.h"
 #include "platform/SceneMemory.h"
 #include "platform/Scheduler.h"
+#include "platform/TweenTally.h"
 
 namespace sh {
 
@@ -30,7 +31,9 @@ class Component : public RoutineOwner, public scene_memory::Object {
 
  private:
   friend class Node;
+  friend class Tweener;
   Node* node_ = nullptr;
+  TweenTally tweenTally_;
 };
 
 // A component attached while its object is in use and removed when the object
@@ -156,6 +159,8 @@ class Node : public scene_memory::Object {
   std::string poolName_;
   std::string poolPrefab_;
   bool spawned_ = false;
+  friend class Tweener;
+  TweenTally tweenTally_;
 };
 
 }  // namespace sh

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 #include "platform/AnimationClip.h"
 #include "platform/CurrentInstance.h"
@@ -18,22 +19,29 @@ void ColorTo(const Color& c, float* out) {
   out[3] = c.a;
 }
 Color ColorFrom(const float* v) { return Color{v[0], v[1], v[2], v[3]}; }
+
+// Tools run engines on several threads; no two tweener lives ever share a number.
+uint64_t NewLife() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 }  // namespace
 
-Tweener::Tweener() { CurrentInstance<Tweener>::Add(this); }
+Tweener::Tweener() : life_(NewLife()) { CurrentInstance<Tweener>::Add(this); }
 Tweener::~Tweener() { CurrentInstance<Tweener>::Remove(this); }
 
 Tweener& Tweener::Current() { return *CurrentInstance<Tweener>::Get(); }
 bool Tweener::HasCurrent() { return CurrentInstance<Tweener>::Get() != nullptr; }
 void Tweener::MakeCurrent() { CurrentInstance<Tweener>::Set(this); }
 
-TweenRef Tweener::Add(Kind kind, const void* target, Node* node, const float* to, float duration,
-                      Ease ease, float delay) {
+TweenRef Tweener::Add(Kind kind, const void* target, Node* node, TweenTally* tally, const float* to,
+                      float duration, Ease ease, float delay) {
   Tween t{};
   t.id = nextId_++;
   t.kind = kind;
   t.target = target;
   t.node = node;
+  t.tally = tally;
   std::copy(to, to + 4, t.to);
   t.started = false;
   t.startTime = now_ + delay;
@@ -43,14 +51,18 @@ TweenRef Tweener::Add(Kind kind, const void* target, Node* node, const float* to
     Read(t, t.from);
     t.started = true;
   }
-  ++perTarget_[target];
+  if (tally->life != life_) {
+    tally->life = life_;
+    tally->running = 0;
+  }
+  ++tally->running;
   tweens_.push_back(std::move(t));
   return TweenRef{tweens_.back().id};
 }
 
 TweenRef Tweener::MoveLocal(Node* node, Vec3 to, float duration, Ease ease, float delay) {
   const float v[4] = {to.x, to.y, to.z, 0};
-  return Add(Kind::Position, node, node, v, duration, ease, delay);
+  return Add(Kind::Position, node, node, &node->tweenTally_, v, duration, ease, delay);
 }
 
 TweenRef Tweener::MoveLocalY(Node* node, float toY, float duration, Ease ease, float delay) {
@@ -60,30 +72,32 @@ TweenRef Tweener::MoveLocalY(Node* node, float toY, float duration, Ease ease, f
 
 TweenRef Tweener::Scale(Node* node, Vec2 to, float duration, Ease ease, float delay) {
   const float v[4] = {to.x, to.y, 0, 0};
-  return Add(Kind::Scale, node, node, v, duration, ease, delay);
+  return Add(Kind::Scale, node, node, &node->tweenTally_, v, duration, ease, delay);
 }
 
 TweenRef Tweener::Fade(SpriteRenderer* sprite, Color to, float duration, Ease ease, float delay) {
   float v[4];
   ColorTo(to, v);
-  return Add(Kind::SpriteColor, sprite, sprite->node(), v, duration, ease, delay);
+  return Add(Kind::SpriteColor, sprite, sprite->node(), &sprite->tweenTally_, v, duration, ease,
+             delay);
 }
 
 TweenRef Tweener::Fade(TextLabel* label, Color to, float duration, Ease ease, float delay) {
   float v[4];
   ColorTo(to, v);
-  return Add(Kind::TextColor, label, label->node(), v, duration, ease, delay);
+  return Add(Kind::TextColor, label, label->node(), &label->tweenTally_, v, duration, ease, delay);
 }
 
 TweenRef Tweener::Fade(AnimationClip* clip, Color to, float duration, Ease ease, float delay) {
   float v[4];
   ColorTo(to, v);
-  return Add(Kind::ClipColor, clip, clip->node(), v, duration, ease, delay);
+  return Add(Kind::ClipColor, clip, clip->node(), &clip->tweenTally_, v, duration, ease, delay);
 }
 
 TweenRef Tweener::Size(SpriteRenderer* sprite, Vec2 to, float duration, Ease ease, float delay) {
   const float v[4] = {to.x, to.y, 0, 0};
-  return Add(Kind::SpriteSize, sprite, sprite->node(), v, duration, ease, delay);
+  return Add(Kind::SpriteSize, sprite, sprite->node(), &sprite->tweenTally_, v, duration, ease,
+             delay);
 }
 
 TweenRef Tweener::Jump(Node* node, float height, float duration, Ease ease) {
@@ -103,8 +117,9 @@ bool Tweener::IsRunning(TweenRef ref) const {
 }
 
 void Tweener::Forget(const Tween& t) {
-  auto it = perTarget_.find(t.target);
-  if (it != perTarget_.end() && --it->second == 0) perTarget_.erase(it);
+  // Clearing empties the list, so a tween's target counts it in this life, unless another
+  // tweener has taken the target over since; that one's count is not ours to lower.
+  if (t.tally->life == life_) --t.tally->running;
 }
 
 template <class Pred>
@@ -120,12 +135,18 @@ void Tweener::Kill(TweenRef ref) {
   RemoveIf([&](const Tween& t) { return t.id == ref.id; });
 }
 
-bool Tweener::IsTweening(const void* target) const { return perTarget_.count(target) != 0; }
-
-void Tweener::KillTarget(const void* target) {
-  if (perTarget_.empty() || !IsTweening(target)) return;
-  RemoveIf([&](const Tween& t) { return t.target == target; });
+bool Tweener::IsTweening(const Node* node) const { return Counts(node->tweenTally_); }
+bool Tweener::IsTweening(const Component* component) const {
+  return Counts(component->tweenTally_);
 }
+
+void Tweener::KillTally(const TweenTally& tally) {
+  if (!Counts(tally)) return;
+  RemoveIf([&](const Tween& t) { return t.tally == &tally; });
+}
+
+void Tweener::KillTarget(const Node* node) { KillTally(node->tweenTally_); }
+void Tweener::KillTarget(const Component* component) { KillTally(component->tweenTally_); }
 
 void Tweener::KillNode(const Node* node) {
   if (tweens_.empty()) return;
@@ -138,7 +159,7 @@ void Tweener::KillNode(const Node* node) {
 
 void Tweener::Clear() {
   tweens_.clear();
-  perTarget_.clear();
+  life_ = NewLife();
 }
 
 void Tweener::Read(const Tween& t, float* out) const {

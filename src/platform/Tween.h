@@ -4,15 +4,16 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Ease.h"
 #include "platform/Geometry.h"
+#include "platform/TweenTally.h"
 
 namespace sh {
 
 class Node;
+class Component;
 class SpriteRenderer;
 class TextLabel;
 class AnimationClip;
@@ -50,10 +51,13 @@ class Tweener {
   void Kill(TweenRef ref);
   // Kills every tween on the node, its components and its descendants.
   void KillNode(const Node* node);
-  void KillTarget(const void* target);
+  // Kills the tweens of the node itself (position, scale) or of the component.
+  void KillTarget(const Node* node);
+  void KillTarget(const Component* component);
   // Drops every tween where it stands, without completion callbacks (the scene is going).
   void Clear();
-  bool IsTweening(const void* target) const;
+  bool IsTweening(const Node* node) const;
+  bool IsTweening(const Component* component) const;
   size_t Count() const { return tweens_.size(); }
 
   // Advances every tween to game time `now` (seconds).
@@ -66,7 +70,8 @@ class Tweener {
     uint64_t id;
     Kind kind;
     const void* target;
-    Node* node;  // owning node, for KillNode
+    Node* node;         // owning node, for KillNode
+    TweenTally* tally;  // the target's, which also tells the target apart
     float to[4];
     float from[4];
     bool started;
@@ -76,19 +81,21 @@ class Tweener {
     std::function<void()> onComplete;
   };
 
-  TweenRef Add(Kind kind, const void* target, Node* node, const float* to, float duration,
-               Ease ease, float delay);
+  TweenRef Add(Kind kind, const void* target, Node* node, TweenTally* tally, const float* to,
+               float duration, Ease ease, float delay);
   // Drops the tweens `remove` picks, keeping the order and the target counts.
   template <class Pred>
   void RemoveIf(Pred remove);
   void Forget(const Tween& t);
+  bool Counts(const TweenTally& tally) const { return tally.life == life_ && tally.running != 0; }
+  void KillTally(const TweenTally& tally);
   void Read(const Tween& t, float* out) const;
   void Apply(const Tween& t, const float* value) const;
 
   std::vector<Tween> tweens_;
-  // Running tweens per target: a board asks of up to a hundred tiles at once whether their
-  // tint is still fading.
-  std::unordered_map<const void*, uint32_t> perTarget_;
+  // Tallies on targets count for this life only: engines alive side by side each have their
+  // own, and clearing drops every count without reaching targets that may be gone.
+  uint64_t life_;
   uint64_t nextId_ = 1;
   double now_ = 0.0;
 };

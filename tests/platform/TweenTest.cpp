@@ -280,5 +280,78 @@ TEST_F(TweenTest, DestroyedTargetsTakeTheirTweensWithThem) {
   engine.RunFrames(kTwelfthFrames);  // would write into freed memory if a tween survived
 }
 
+TEST_F(TweenTest, IsTweeningHoldsUntilTheTargetsLastTweenEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(Tweener&, Node*, SpriteRenderer*, TweenRef move)> act;
+    bool nodeTweening;
+    bool spriteTweening;
+  };
+  const Case cases[] = {
+      {"started, one held by a delay", [](Tweener&, Node*, SpriteRenderer*, TweenRef) {}, true,
+       true},
+      {"the shorter of two ended",
+       [this](Tweener&, Node*, SpriteRenderer*, TweenRef) { engine.RunFrames(kTwelfthFrames); },
+       true, true},
+      {"every one ended",
+       [this](Tweener&, Node*, SpriteRenderer*, TweenRef) { engine.RunFrames(60); }, false, false},
+      {"one of two killed", [](Tweener& t, Node*, SpriteRenderer*, TweenRef move) { t.Kill(move); },
+       true, true},
+      {"the node's own tweens killed",
+       [](Tweener& t, Node* n, SpriteRenderer*, TweenRef) { t.KillTarget(n); }, false, true},
+      {"the sprite's tweens killed",
+       [](Tweener& t, Node*, SpriteRenderer* s, TweenRef) { t.KillTarget(s); }, true, false},
+      {"the node and its components killed",
+       [](Tweener& t, Node* n, SpriteRenderer*, TweenRef) { t.KillNode(n); }, false, false},
+      {"cleared", [](Tweener& t, Node*, SpriteRenderer*, TweenRef) { t.Clear(); }, false, false},
+      {"cleared, then tweened again",
+       [](Tweener& t, Node*, SpriteRenderer* s, TweenRef) {
+         t.Clear();
+         t.Fade(s, Color{1, 1, 1, 1}, 0.2f, Ease::Linear);
+       },
+       false, true},
+      {"cleared, tweened again and ended",
+       [this](Tweener& t, Node*, SpriteRenderer* s, TweenRef) {
+         t.Clear();
+         t.Fade(s, Color{1, 1, 1, 1}, 0.2f, Ease::Linear);
+         engine.RunFrames(kTwelfthFrames);
+       },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tweener& tweens = engine.tweens;
+    tweens.Clear();
+    Node* node = MakeNode();
+    auto* sprite = node->AddComponent<SpriteRenderer>();
+    EXPECT_FALSE(tweens.IsTweening(node));
+    EXPECT_FALSE(tweens.IsTweening(sprite));
+    TweenRef move = tweens.MoveLocal(node, Vec3{1, 1, 1}, 0.2f, Ease::Linear);
+    tweens.Scale(node, Vec2{2, 2}, 0.4f, Ease::Linear);
+    tweens.Fade(sprite, Color{0, 0, 0, 0}, 0.2f, Ease::Linear, 0.5f);
+    c.act(tweens, node, sprite, move);
+    EXPECT_EQ(tweens.IsTweening(node), c.nodeTweening);
+    EXPECT_EQ(tweens.IsTweening(sprite), c.spriteTweening);
+    node->Detach().reset();
+    EXPECT_EQ(tweens.Count(), 0u);
+  }
+}
+
+TEST_F(TweenTest, AnotherEnginesTweenerNeitherSeesNorKillsTheseTweens) {
+  Node* node = MakeNode();
+  engine.tweens.MoveLocal(node, Vec3{1, 1, 1}, 0.2f, Ease::Linear);
+  {
+    Engine other;
+    EXPECT_FALSE(other.tweens.IsTweening(node));
+    other.tweens.KillTarget(node);
+    other.tweens.Clear();
+  }
+  EXPECT_TRUE(engine.tweens.IsTweening(node));
+  EXPECT_EQ(engine.tweens.Count(), 1u);
+  engine.RunFrames(kTwelfthFrames);
+  EXPECT_FALSE(engine.tweens.IsTweening(node));
+  EXPECT_EQ(node->localPosition, (Vec3{1, 1, 1}));
+}
+
 }  // namespace
 }  // namespace sh
