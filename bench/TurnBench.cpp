@@ -57,6 +57,10 @@ BusyBoard Build(sh::NewBoardOptions options, std::string& error) {
   return b;
 }
 
+// Each iteration loads its board with the clock paused (about a millisecond); a fixed count
+// keeps a run to seconds where the default time target would take minutes.
+constexpr benchmark::IterationCount kTurns = 2000;
+
 void BM_HeroActionAndEnemyTurn(benchmark::State& state, sh::NewBoardOptions options) {
   sh::Log::SetLevel(sh::LogLevel::Error);
   std::string error;
@@ -84,15 +88,19 @@ void BM_HeroActionAndEnemyTurn(benchmark::State& state, sh::NewBoardOptions opti
 }
 BENCHMARK_CAPTURE(BM_HeroActionAndEnemyTurn, normal_depth1,
                   sh::NewBoardOptions{.mode = "normal", .engineSeed = 3, .depth = 1})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTurns);
 BENCHMARK_CAPTURE(BM_HeroActionAndEnemyTurn, normal_depth10,
                   sh::NewBoardOptions{.mode = "normal", .engineSeed = 3, .depth = 10})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTurns);
 BENCHMARK_CAPTURE(BM_HeroActionAndEnemyTurn, expert_depth16,
                   sh::NewBoardOptions{.mode = "expert", .engineSeed = 3, .depth = 16})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTurns);
 BENCHMARK_CAPTURE(BM_HeroActionAndEnemyTurn, odysee_day12,
                   sh::NewBoardOptions{.mode = "odysee", .engineSeed = 3, .day = 12})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTurns);
 
 }  // namespace
