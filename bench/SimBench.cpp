@@ -48,6 +48,16 @@ Depth7 Depth7Board(std::string& error) {
   return b;
 }
 
+// A look-ahead copy of the depth-7 board, the game in use while it lives.
+struct Depth7Copy {
+  sh::BoardCopy copy;
+  sh::GameInUse use{copy.game()};
+
+  bool Read(const Depth7& b, std::string& error) {
+    return b.ok && copy.Read(b.saved, "normal", 3, error);
+  }
+};
+
 void BM_HeroActionAndEnemyTurnAtDepth7(benchmark::State& state) {
   sh::Log::SetLevel(sh::LogLevel::Error);
   std::string error;
@@ -97,16 +107,12 @@ void BM_LookAheadBoardCopy(benchmark::State& state) {
   sh::Log::SetLevel(sh::LogLevel::Error);
   std::string error;
   const Depth7 b = Depth7Board(error);
-  if (!b.ok) {
+  Depth7Copy c;
+  if (!c.Read(b, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  sh::BoardCopy copy;
-  sh::GameInUse use(copy.game());
-  if (!copy.Read(b.saved, "normal", 3, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  sh::BoardCopy& copy = c.copy;
   for (auto _ : state) {
     bool ok =
         copy.Open(error) && copy.session().Act(b.leap.action, b.leap.x, b.leap.y, false, error);
@@ -121,16 +127,12 @@ void BM_LookAheadReopen(benchmark::State& state) {
   sh::Log::SetLevel(sh::LogLevel::Error);
   std::string error;
   const Depth7 b = Depth7Board(error);
-  if (!b.ok) {
+  Depth7Copy c;
+  if (!c.Read(b, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  sh::BoardCopy copy;
-  sh::GameInUse use(copy.game());
-  if (!copy.Read(b.saved, "normal", 3, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  sh::BoardCopy& copy = c.copy;
   for (auto _ : state) {
     state.PauseTiming();
     bool played =
