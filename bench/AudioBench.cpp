@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/SoundRecipes.h"
-#include "platform/SoundSynth.h"
+#include "platform/sound/SoundRecipes.h"
+#include "platform/sound/SoundSynth.h"
 
 namespace sh {
 namespace {

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board/GameController.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "world/HeadlessGame.h"
 #include "world/OdyseeMenuController.h"
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "sim/Replay.h"
 #include "sim/SimServer.h"
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board/GameController.h"
-#include "platform/AssetPaths.h"
+#include "platform/assets/AssetPaths.h"
 #include "platform/sdl/ClipSet.h"
 #include "platform/sdl/OffscreenTarget.h"
 #include "platform/sdl/SdlApp.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "board/GameController.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "world/HeadlessGame.h"
 #include "world/PersistentDataJson.h"
 #include "world/PersistentDataManager.h"

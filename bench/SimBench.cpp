@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "board/GameController.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "sim/BoardCopy.h"
 #include "sim/Bot.h"
 #include "sim/Replay.h"

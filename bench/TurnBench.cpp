@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board/GameController.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "sim/SimSession.h"
 #include "world/PersistentDataJson.h"
 #include "world/SaveStateManager.h"

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "board/GameController.h"
-#include "platform/AssetPaths.h"
-#include "platform/Log.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/engine/Log.h"
 #include "platform/sdl/ClipSet.h"
 #include "platform/sdl/OffscreenTarget.h"
 #include "platform/sdl/SdlApp.h"

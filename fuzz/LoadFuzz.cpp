@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "sim/Replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

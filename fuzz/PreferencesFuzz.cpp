@@ -10,8 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/engine/Log.h"
+#include "platform/storage/Preferences.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/ObscuredFileStore.h"
+#include "platform/engine/Log.h"
+#include "platform/storage/ObscuredFileStore.h"
 #include "world/PersistentDataJson.h"
 #include "world/PersistentDataManager.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "sim/SimServer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

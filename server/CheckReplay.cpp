@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "server/CivilDate.h"
 #include "sim/Replay.h"
 #include "sim/SimSession.h"

@@ -2,7 +2,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "server/CivilDate.h"
 #include "server/DailyUpload.h"
 #include "server/FormParser.h"

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <thread>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "server/ServerContext.h"
 
 namespace sh::server {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "server/FormParser.h"
 #include "server/ServerContext.h"
 

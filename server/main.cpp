@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "server/CheckReplay.h"
 #include "server/Server.h"
 

@@ -6,7 +6,7 @@
 
 #include "board/EnumNames.h"
 #include "enemies/AI.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sh {
 

@@ -5,9 +5,9 @@
 
 #include "board/Tile.h"
 #include "board/Unit.h"
-#include "platform/AnimationClip.h"
-#include "platform/ObjectPool.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/assets/AnimationClip.h"
+#include "platform/engine/ObjectPool.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

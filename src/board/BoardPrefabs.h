@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ObjectPool.h"
+#include "platform/engine/ObjectPool.h"
 
 namespace sh {
 

@@ -4,8 +4,8 @@
 #include "board/MoveHelpers.h"
 #include "board/SpikeWall.h"
 #include "board/Unit.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "player/Player.h"
 #include "world/LevelController.h"
 

@@ -5,7 +5,7 @@
 #include "board/Floaters.h"
 #include "board/GameController.h"
 #include "board/MoveHelpers.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "player/UIController.h"
 
 namespace sh {

@@ -3,8 +3,8 @@
 #include "board/EnumNames.h"
 #include "board/GameController.h"
 #include "enemies/AI.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace sh {
 

@@ -1,6 +1,6 @@
 #include "board/Floaters.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sh {
 

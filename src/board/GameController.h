@@ -11,8 +11,8 @@
 #include "board/LayerManager.h"
 #include "board/Tile.h"
 #include "board/Unit.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 #include "world/OdyseeData.h"
 #include "world/SubtractiveRandom.h"
 

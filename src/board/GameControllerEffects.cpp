@@ -1,7 +1,7 @@
 // The visible step of a unit, screen shake and pooled effects.
 #include "board/GameController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace sh {
 

@@ -3,8 +3,8 @@
 
 #include "board/GameController.h"
 #include "board/RunObserver.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "player/TooltipController.h"
 #include "player/UIController.h"
 #include "services/CloudSaveManager.h"

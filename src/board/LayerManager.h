@@ -2,7 +2,7 @@
 // Draw-order counter of one board: every object that must stand above what
 // was spawned before it takes the next value.
 
-#include "platform/Node.h"
+#include "platform/engine/Node.h"
 
 namespace sh {
 

@@ -7,7 +7,7 @@
 #include "board/MoveUnit.h"
 #include "board/RuneTile.h"
 #include "board/StunUnit.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/PersistentDataManager.h"
 
 namespace sh {

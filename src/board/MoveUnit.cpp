@@ -8,8 +8,8 @@
 #include "board/GameController.h"
 #include "board/MoveHelpers.h"
 #include "board/SpikeWall.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "player/TutorialController.h"
 
 namespace sh {

@@ -6,7 +6,7 @@
 #include "board/GameController.h"
 #include "board/MoveHelpers.h"
 #include "board/MoveUnit.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "player/PushUnit.h"
 #include "player/TutorialController.h"
 #include "player/UIController.h"

@@ -1,7 +1,7 @@
 #include "board/RuneTile.h"
 
 #include "board/GameController.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sh {
 

@@ -2,8 +2,8 @@
 // A floor rune that redirects sliding units and turns when something stops on it.
 
 #include "board/Tile.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

@@ -5,7 +5,7 @@
 
 #include "board/GameController.h"
 #include "board/Tile.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sh {
 

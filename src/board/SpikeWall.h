@@ -2,7 +2,7 @@
 // Spikes on the faces of a wall tile. Units moved into a spiked face die.
 
 #include "board/Unit.h"
-#include "platform/Node.h"
+#include "platform/engine/Node.h"
 
 namespace sh {
 

@@ -3,8 +3,8 @@
 #include "board/AnimationController.h"
 #include "board/Floaters.h"
 #include "board/GameController.h"
-#include "platform/Engine.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "player/UIController.h"
 
 namespace sh {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

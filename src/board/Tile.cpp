@@ -6,8 +6,8 @@
 #include "board/GameController.h"
 #include "board/RuneTile.h"
 #include "board/SpikeWall.h"
-#include "platform/Engine.h"
-#include "platform/Tween.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Tween.h"
 #include "services/SettingsKeys.h"
 
 namespace sh {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/AnimationClip.h"
-#include "platform/Geometry.h"
-#include "platform/Node.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/assets/AnimationClip.h"
+#include "platform/engine/Geometry.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AnimationClip.h"
-#include "platform/Node.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/assets/AnimationClip.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

@@ -5,7 +5,7 @@
 #include "board/AnimationController.h"
 #include "board/GameController.h"
 #include "board/RuneTile.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 
 namespace sh {
 

@@ -6,8 +6,8 @@
 
 #include "board/Unit.h"
 #include "enemies/Location.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

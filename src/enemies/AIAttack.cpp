@@ -2,7 +2,7 @@
 // the ability it shows. Looked up on the unit each time, so nothing goes stale.
 #include "enemies/AI.h"
 #include "enemies/Behaviors.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 
 namespace sh {
 

@@ -6,7 +6,7 @@
 #include "enemies/AI.h"
 #include "enemies/AttackSteps.h"
 #include "enemies/DisplayPosition.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/LevelController.h"
 
 namespace sh {

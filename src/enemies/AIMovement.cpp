@@ -4,8 +4,8 @@
 #include "enemies/AI.h"
 #include "enemies/DisplayPosition.h"
 #include "enemies/MySolver.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace sh {
 

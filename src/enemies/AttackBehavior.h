@@ -2,7 +2,7 @@
 // The base of every enemy attack: the check the turn engine asks, and the attack
 // it starts right after a yes. The attack ends with its unit no longer busy.
 
-#include "platform/Node.h"
+#include "platform/engine/Node.h"
 
 namespace sh {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/MoveHelpers.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "player/Player.h"
 #include "world/SpawnController.h"
 

@@ -6,7 +6,7 @@
 #include "board/GameController.h"
 #include "board/Tile.h"
 #include "board/Unit.h"
-#include "platform/Geometry.h"
+#include "platform/engine/Geometry.h"
 
 namespace sh {
 

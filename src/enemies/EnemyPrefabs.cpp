@@ -2,8 +2,8 @@
 
 #include "board/BoardPrefabs.h"
 #include "enemies/ShootBehavior.h"
-#include "platform/ObjectPool.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/ObjectPool.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

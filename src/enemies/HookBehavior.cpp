@@ -1,7 +1,7 @@
 #include "enemies/HookBehavior.h"
 
 #include "enemies/AttackSteps.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "player/HookUnit.h"
 
 namespace sh {

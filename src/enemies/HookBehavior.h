@@ -4,7 +4,7 @@
 
 #include "board/Unit.h"
 #include "enemies/AttackBehavior.h"
-#include "platform/Routine.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

@@ -2,7 +2,7 @@
 
 #include "enemies/AI.h"
 #include "enemies/AttackSteps.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "player/Player.h"
 
 namespace sh {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "enemies/AttackBehavior.h"
-#include "platform/Routine.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

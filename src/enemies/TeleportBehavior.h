@@ -3,7 +3,7 @@
 // that drowns the hero.
 
 #include "enemies/AttackBehavior.h"
-#include "platform/Routine.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

@@ -4,7 +4,7 @@
 #include "enemies/AI.h"
 #include "enemies/AttackSteps.h"
 #include "enemies/DisplayPosition.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sh {
 

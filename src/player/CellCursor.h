@@ -2,8 +2,8 @@
 // The keyboard's way onto the board: the arrow keys move a highlighted cursor from cell to
 // cell and Enter taps the cell under it, through the same entry point as a finger.
 
-#include "platform/Node.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

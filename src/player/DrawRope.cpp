@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "board/Unit.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

@@ -6,8 +6,8 @@
 #include "board/EnumNames.h"
 #include "board/GameController.h"
 #include "board/MoveUnit.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "player/DrawRope.h"
 #include "player/UIController.h"
 

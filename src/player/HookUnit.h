@@ -3,8 +3,8 @@
 // in, or holds fast and the thrower flies to it.
 
 #include "board/Unit.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

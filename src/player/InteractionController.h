@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/Tile.h"
-#include "platform/Node.h"
+#include "platform/engine/Node.h"
 
 namespace sh {
 

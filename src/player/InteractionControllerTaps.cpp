@@ -4,7 +4,7 @@
 #include "board/GameController.h"
 #include "board/MoveUnit.h"
 #include "board/RunObserver.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "player/HookUnit.h"
 #include "player/InteractionController.h"
 #include "player/Player.h"

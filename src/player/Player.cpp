@@ -2,8 +2,8 @@
 
 #include "board/GameController.h"
 #include "board/Unit.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "player/TutorialController.h"
 #include "player/TutorialSteps.h"
 #include "player/UIController.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "board/Unit.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

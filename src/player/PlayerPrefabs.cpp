@@ -1,5 +1,5 @@
 #include "board/BoardPrefabs.h"
-#include "platform/ObjectPool.h"
+#include "platform/engine/ObjectPool.h"
 #include "player/DrawRope.h"
 #include "player/TextBubble.h"
 #include "player/TutorialArrow.h"

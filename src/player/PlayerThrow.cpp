@@ -5,7 +5,7 @@
 #include "board/GameController.h"
 #include "board/MoveUnit.h"
 #include "board/StunUnit.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "player/Player.h"
 #include "player/PushUnit.h"
 #include "player/UIController.h"

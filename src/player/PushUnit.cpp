@@ -6,7 +6,7 @@
 #include "board/MoveHelpers.h"
 #include "board/MoveUnit.h"
 #include "board/SpikeWall.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sh {
 

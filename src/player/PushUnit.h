@@ -3,8 +3,8 @@
 // line of units can give way.
 
 #include "board/Unit.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/LayerManager.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sh {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Geometry.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Geometry.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

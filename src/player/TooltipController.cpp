@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/GameController.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "player/TutorialController.h"
 #include "player/UIController.h"
 

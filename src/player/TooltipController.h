@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "board/Unit.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

@@ -1,7 +1,7 @@
 #include "player/TutorialArrow.h"
 
 #include "board/LayerManager.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sh {
 

@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "board/GameController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "player/InteractionController.h"
 #include "player/TextBubble.h"
 #include "player/TutorialArrow.h"

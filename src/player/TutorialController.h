@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "board/Unit.h"
-#include "platform/Geometry.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Geometry.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

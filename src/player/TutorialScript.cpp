@@ -1,7 +1,7 @@
 // The lesson's 32 steps: what each shows, and whether it waits for a tap. What
 // else moves a step on is reported by the board (see TutorialSteps.h).
 #include "board/GameController.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "player/InteractionController.h"
 #include "player/TutorialController.h"
 #include "player/UIController.h"

@@ -2,7 +2,7 @@
 #include "player/UIController.h"
 
 #include "board/GameController.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "player/TutorialSteps.h"
 #include "services/PauseMenuController.h"
 

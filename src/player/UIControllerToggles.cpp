@@ -1,7 +1,7 @@
 // The action choices on the action bar, with the lesson's step rules.
 #include "board/AnimationController.h"
 #include "board/GameController.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "player/InteractionController.h"
 #include "player/TutorialSteps.h"
 #include "player/UIController.h"

@@ -1,6 +1,6 @@
 #include "services/AchievementsPanelController.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/Node.h"
+#include "platform/engine/Node.h"
 #include "world/MenuWidgets.h"
 
 namespace sh {

@@ -1,6 +1,6 @@
 #include "services/AlertDialogController.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/PanelSlide.h"
 
 namespace sh {

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "platform/Node.h"
+#include "platform/engine/Node.h"
 #include "platform/services/AlertDialog.h"
 #include "world/MenuWidgets.h"
 

@@ -1,6 +1,6 @@
 #include "services/AppReview.h"
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 
 namespace sh {
 

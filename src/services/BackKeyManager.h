@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sh {
 

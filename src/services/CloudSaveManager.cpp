@@ -1,7 +1,7 @@
 #include "services/CloudSaveManager.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/services/OnlineServices.h"
 #include "world/LoadManager.h"
 #include "world/MenuWidgets.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Routine.h"
-#include "platform/Scheduler.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scheduler.h"
 #include "services/CloudSaveState.h"
 
 namespace sh {

@@ -1,8 +1,8 @@
 #include "services/CrossPromoGameListItemController.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/RuntimeImages.h"
+#include "platform/assets/RuntimeImages.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/services/OnlineServices.h"
 #include "services/CrossPromoUIController.h"
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/Node.h"
-#include "platform/Routine.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "services/CrossPromoGameInfo.h"
 #include "world/MenuWidgets.h"
 

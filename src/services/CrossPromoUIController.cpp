@@ -1,7 +1,7 @@
 #include "services/CrossPromoUIController.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/services/OnlineServices.h"
 #include "services/CrossPromoGameInfo.h"
 #include "services/CrossPromoGameListItemController.h"

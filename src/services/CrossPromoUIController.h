@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 #include "world/MenuWidgets.h"
 
 namespace sh {

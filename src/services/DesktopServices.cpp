@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/OnlineServices.h"
 #include "platform/services/ServerCloudStore.h"
 #include "platform/services/ServerGameServices.h"

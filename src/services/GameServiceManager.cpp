@@ -4,8 +4,8 @@
 #include <memory>
 #include <set>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/services/OnlineServices.h"
 #include "services/AchievementsPanelController.h"
 #include "world/MenuWidgets.h"

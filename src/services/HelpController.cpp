@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/AnimationClip.h"
+#include "platform/assets/AnimationClip.h"
 #include "player/UIController.h"
 #include "services/MenuController.h"
 #include "world/LoadManager.h"

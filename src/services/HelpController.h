@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
-#include "platform/Engine.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 #include "world/MenuWidgets.h"
 
 namespace sh {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Localization.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/text/Localization.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
 

@@ -1,6 +1,6 @@
 #include "services/LoginMenuController.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "services/GameServiceManager.h"
 #include "world/PanelSlide.h"
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Node.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "world/MenuWidgets.h"
 
 namespace sh {

@@ -4,8 +4,8 @@
 
 #include "board/GameController.h"
 #include "board/LayerManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "services/MenuController.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"

@@ -2,8 +2,8 @@
 // The pause menu over the board: quit (abandon in the daily and the lesson), restart, resume,
 // the sound and music switches and the two volumes. The board is paused while it shows.
 
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 #include "services/MenuSlider.h"
 #include "world/MenuWidgets.h"
 

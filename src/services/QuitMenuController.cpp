@@ -1,6 +1,6 @@
 #include "services/QuitMenuController.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/PanelSlide.h"
 #include "world/PersistentDataManager.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/OnlineServices.h"
 #include "services/AlertDialogController.h"
 #include "services/BackKeyManager.h"

@@ -1,7 +1,7 @@
 #include "services/SettingsMenuController.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "services/LanguageMenuController.h"
 #include "services/SettingsKeys.h"
 #include "services/WebPages.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "player/UIController.h"
 #include "services/GameServiceManager.h"
 #include "services/LeaderboardText.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/GameController.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/GameScene.h"
 #include "world/GameStateCheck.h"
 #include "world/GameStateCreator.h"

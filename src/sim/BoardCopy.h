@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EngineRandom.h"
+#include "platform/engine/EngineRandom.h"
 #include "sim/SimSession.h"
 #include "world/KeptTiles.h"
 #include "world/PersistentData.h"

@@ -11,7 +11,7 @@
 
 #include "board/GameController.h"
 #include "board/SpikeWall.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "sim/BoardCopy.h"
 #include "world/SaveStateManager.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "board/GameController.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "player/InteractionController.h"
 #include "player/TutorialController.h"
 

@@ -1,6 +1,6 @@
 #include "world/ContinueMenuController.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
 #include "world/PersistentDataManager.h"

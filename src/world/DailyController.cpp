@@ -1,8 +1,8 @@
 #include "world/DailyController.h"
 
-#include "platform/ActivityIndicator.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/ActivityIndicator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "world/DailyMenuSlide.h"
 #include "world/DailyProtocol.h"
 #include "world/DailyResultMenuController.h"

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 #include "world/DailyErrorController.h"
 #include "world/DailyTime.h"
 

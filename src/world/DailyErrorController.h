@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "platform/Node.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "world/MenuWidgets.h"
 
 namespace sh {

@@ -1,7 +1,7 @@
 #include "world/DailyMenuSlide.h"
 
-#include "platform/Engine.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "world/PanelSlide.h"
 
 namespace sh {

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "platform/Ease.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Ease.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/WebRequest.h"
+#include "platform/web/WebRequest.h"
 #include "world/DailyServerSettings.h"
 #include "world/DailyTime.h"
 #include "world/PersistentData.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/ScrollArea.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ScrollArea.h"
 #include "world/DailyController.h"
 #include "world/DailyMenuSlide.h"
 #include "world/DailyTable.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Node.h"
-#include "platform/Routine.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "world/DailyTime.h"
 #include "world/MenuWidgets.h"
 

@@ -1,7 +1,7 @@
 #include "world/DailyTable.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "world/DailyProtocol.h"
 
 namespace sh {

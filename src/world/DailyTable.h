@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Routine.h"
-#include "platform/WebRequest.h"
+#include "platform/engine/Routine.h"
+#include "platform/web/WebRequest.h"
 #include "world/DailyTime.h"
 #include "world/PersistentData.h"
 

@@ -2,7 +2,7 @@
 // The whole game from its first scene: the scenes are registered with the loader and the splash
 // scene opens. The window front end calls this instead of building a board itself.
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sh {
 

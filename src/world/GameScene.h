@@ -1,7 +1,7 @@
 #pragma once
 // Builds the board scene: layers, controllers, border and the pooled objects.
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sh {
 

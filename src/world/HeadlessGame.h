@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/GameScene.h"
 
 namespace sh {

@@ -1,7 +1,7 @@
 #include "world/HighscoreTable.h"
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/engine/Log.h"
+#include "platform/storage/Preferences.h"
 #include "world/PersistentDataJson.h"
 
 namespace sh {

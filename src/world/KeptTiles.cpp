@@ -4,8 +4,8 @@
 #include <typeinfo>
 
 #include "board/Tile.h"
-#include "platform/Engine.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "board/GameController.h"
-#include "platform/Node.h"
+#include "platform/engine/Node.h"
 
 namespace sh {
 

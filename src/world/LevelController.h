@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Node.h"
-#include "platform/Routine.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

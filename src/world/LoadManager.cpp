@@ -1,6 +1,6 @@
 #include "world/LoadManager.h"
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "world/PanelSlide.h"
 #include "world/PersistentDataManager.h"
 

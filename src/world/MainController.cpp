@@ -1,6 +1,6 @@
 #include "world/MainController.h"
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "services/CrossPromoUIController.h"
 #include "services/LoginMenuController.h"
 #include "services/SettingsMenuController.h"

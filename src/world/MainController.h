@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "world/MenuWidgets.h"
 
 namespace sh {

@@ -4,7 +4,7 @@
 
 #include "board/GameController.h"
 #include "board/LayerManager.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
 

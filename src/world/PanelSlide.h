@@ -2,9 +2,9 @@
 // The slide every end-of-board panel shares: in from above the screen to its centre, a shake,
 // the menu particles and the darkening overlay; out again the same way.
 
-#include "platform/Node.h"
-#include "platform/Routine.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

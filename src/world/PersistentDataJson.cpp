@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 
 // Each record lists its members once, in declaration order; the same list drives the writer
 // and the reader, so the two cannot drift apart.

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "services/GameServiceManager.h"
 #include "world/PersistentDataJson.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ObscuredFileStore.h"
-#include "platform/RecordWriter.h"
-#include "platform/Routine.h"
+#include "platform/engine/Routine.h"
+#include "platform/storage/ObscuredFileStore.h"
+#include "platform/storage/RecordWriter.h"
 #include "world/PersistentData.h"
 
 namespace sh {

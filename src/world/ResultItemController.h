@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/Node.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "board/Unit.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "world/MenuWidgets.h"
 #include "world/PersistentData.h"
 #include "world/RetryMenuController.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/GameController.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/PanelSlide.h"
 
 namespace sh {

@@ -1,8 +1,8 @@
 #pragma once
 // The one retry a run gets after a lost depth: replay it from its first turn, or see the result.
 
-#include "platform/Node.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "world/MenuWidgets.h"
 
 namespace sh {

@@ -4,8 +4,8 @@
 #include "board/GameController.h"
 #include "board/SpikeWall.h"
 #include "board/StunUnit.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "world/PersistentDataJson.h"
 #include "world/PersistentDataManager.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "board/EnumNames.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 
 namespace sh {
 

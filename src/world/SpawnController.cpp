@@ -12,7 +12,7 @@
 #include "board/Tile.h"
 #include "enemies/AI.h"
 #include "enemies/Behaviors.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "player/HookUnit.h"
 #include "player/Player.h"
 #include "player/PushUnit.h"

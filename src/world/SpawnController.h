@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/Unit.h"
-#include "platform/Node.h"
+#include "platform/engine/Node.h"
 
 namespace sh {
 

@@ -1,8 +1,8 @@
 #include "world/SplashScene.h"
 
-#include "platform/Localization.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/text/Localization.h"
 #include "world/GameFlow.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"

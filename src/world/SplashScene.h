@@ -2,9 +2,9 @@
 // The first scene: loads the persistent record, sets the start-up flags and sends the player on,
 // into the tutorial the very first time and to the main menu afterwards.
 
-#include "platform/Engine.h"
-#include "platform/Node.h"
-#include "platform/Routine.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 
 namespace sh {
 

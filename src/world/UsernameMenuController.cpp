@@ -1,6 +1,6 @@
 #include "world/UsernameMenuController.h"
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/DailyController.h"
 #include "world/DailyMenuSlide.h"
 #include "world/DailyProtocol.h"

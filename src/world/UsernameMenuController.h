@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "platform/Node.h"
-#include "platform/Routine.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextField.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/text/TextField.h"
 #include "world/MenuWidgets.h"
 
 namespace sh {

@@ -8,7 +8,7 @@
 #include "board/AnimationController.h"
 #include "board/EnumNames.h"
 #include "enemies/AI.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace sh {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/Floaters.h"
-#include "platform/AnimationClip.h"
+#include "platform/assets/AnimationClip.h"
 #include "player/TutorialController.h"
 #include "support/HazardBoard.h"
 

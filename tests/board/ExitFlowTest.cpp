@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "support/ManualBoard.h"
 #include "world/LevelController.h"
 #include "world/ResultMenuController.h"

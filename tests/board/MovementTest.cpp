@@ -8,7 +8,7 @@
 #include "board/Bomb.h"
 #include "board/SpikeWall.h"
 #include "board/StunUnit.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "player/TutorialController.h"
 #include "support/HazardBoard.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/StunUnit.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "player/TutorialController.h"
 #include "support/ManualBoard.h"
 

@@ -6,7 +6,7 @@
 
 #include "board/EnumNames.h"
 #include "enemies/AttackBoard.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "world/HeadlessGame.h"
 #include "world/PersistentDataManager.h"
 

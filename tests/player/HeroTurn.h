@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board/GameController.h"
-#include "platform/Audio.h"
+#include "platform/sound/Audio.h"
 #include "player/InteractionController.h"
 #include "player/UIController.h"
 #include "support/ManualBoard.h"

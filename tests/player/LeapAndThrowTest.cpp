@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "player/HeroTurn.h"
 #include "player/Player.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/SpikeWall.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "player/HeroTurn.h"
 #include "player/LessonPlay.h"
 #include "player/Player.h"

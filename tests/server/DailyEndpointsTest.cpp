@@ -5,7 +5,7 @@
 #include <set>
 #include <thread>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "server/ServerFixture.h"
 
 namespace sh::test {

@@ -1,7 +1,7 @@
 // Uploads that carry their replay: the server plays it and marks or refuses a made-up result.
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "server/DailyReplay.h"
 #include "server/ServerFixture.h"
 

@@ -1,7 +1,7 @@
 // What a hostile or careless client meets: size limits and the per-address rate limit.
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "server/ServerFixture.h"
 
 namespace sh::test {

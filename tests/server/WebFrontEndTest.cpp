@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "server/DailyReplay.h"
 #include "server/ServerFixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "platform/services/OnlineServices.h"
 #include "services/AchievementsPanelController.h"
 #include "services/AlertDialogController.h"

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "services/AlertDialogController.h"
 #include "services/Device.h"
 #include "services/GameServer.h"

@@ -1,7 +1,7 @@
 // The cloud save against a real score server on loopback.
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "services/AlertDialogController.h"
 #include "services/Device.h"
 #include "services/GameServer.h"

@@ -7,13 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/Localization.h"
-#include "platform/Log.h"
-#include "platform/RuntimeImages.h"
+#include "platform/assets/RuntimeImages.h"
+#include "platform/engine/Log.h"
 #include "platform/sdl/OffscreenTarget.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlSession.h"
+#include "platform/text/Localization.h"
 #include "player/UIController.h"
 #include "services/BackKeyManager.h"
 #include "services/CrossPromoGameListItemController.h"

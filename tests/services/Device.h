@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/OnlineServices.h"
 #include "platform/services/ServerCloudStore.h"
 #include "services/CloudSaveManager.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/AnimationClip.h"
-#include "platform/Engine.h"
-#include "platform/Localization.h"
+#include "platform/assets/AnimationClip.h"
+#include "platform/engine/Engine.h"
+#include "platform/text/Localization.h"
 #include "player/UIController.h"
 #include "services/HelpController.h"
 #include "services/LanguageMenuController.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "services/GameServiceManager.h"
 #include "world/PersistentDataManager.h"
 

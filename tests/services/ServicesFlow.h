@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdl/HitTest.h"
 #include "world/GameFlow.h"
 #include "world/LoadManager.h"

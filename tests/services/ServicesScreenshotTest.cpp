@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "platform/Localization.h"
 #include "platform/sdl/OffscreenTarget.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/services/OnlineServices.h"
+#include "platform/text/Localization.h"
 #include "player/UIController.h"
 #include "services/AchievementsPanelController.h"
 #include "services/GameServiceManager.h"

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "board/GameController.h"
-#include "platform/AnimationClip.h"
-#include "platform/Engine.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/assets/AnimationClip.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "sim/BoardCopy.h"
 #include "sim/Replay.h"
 #include "world/PersistentDataJson.h"

@@ -9,8 +9,8 @@
 #include <random>
 
 #include "board/GameController.h"
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
+#include "platform/storage/AtomicFile.h"
 #include "player/InteractionController.h"
 #include "player/LessonPlay.h"
 #include "player/UIController.h"

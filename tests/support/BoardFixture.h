@@ -16,7 +16,7 @@
 #include "board/SpikeWall.h"
 #include "board/Tile.h"
 #include "board/Unit.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/GameScene.h"
 #include "world/LevelController.h"
 #include "world/SpawnController.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/GameController.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/GameScene.h"
 
 namespace sh::test {

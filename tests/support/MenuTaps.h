@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/HitTest.h"
 #include "world/MenuWidgets.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Node.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh::test {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "world/PersistentDataManager.h"
 
 namespace sh {

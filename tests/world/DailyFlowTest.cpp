@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "board/GameController.h"
-#include "platform/ActivityIndicator.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ScrollArea.h"
+#include "platform/engine/ActivityIndicator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ScrollArea.h"
 #include "support/DailyStubServer.h"
 #include "support/ManualBoard.h"
 #include "world/DailyController.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/GameController.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "support/DailyStubServer.h"
 #include "support/ManualBoard.h"
 #include "world/DailySeed.h"

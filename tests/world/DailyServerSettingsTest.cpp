@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "server/ServerFixture.h"
 #include "world/DailyServerSettings.h"
 

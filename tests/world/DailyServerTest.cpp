@@ -7,8 +7,8 @@
 #include <string>
 
 #include "board/GameController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "server/DailyReplay.h"
 #include "server/Server.h"
 #include "server/ServerFixture.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "board/GameController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "support/PanelInk.h"
 #include "world/ContinueMenuController.h"
 #include "world/GameFlow.h"

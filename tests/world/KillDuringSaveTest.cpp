@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/CorruptCopies.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/engine/Log.h"
+#include "platform/storage/CorruptCopies.h"
+#include "platform/storage/Preferences.h"
 #include "world/PersistentDataManager.h"
 
 namespace sh {

@@ -8,7 +8,7 @@
 #include "board/GameController.h"
 #include "board/RuneTile.h"
 #include "board/SpikeWall.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "player/TutorialController.h"
 #include "support/BoardFixture.h"
 

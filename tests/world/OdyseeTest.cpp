@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "platform/sdl/HitTest.h"
 #include "services/GameServiceManager.h"
 #include "support/BoardFixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "services/AppReview.h"
 #include "services/GameServiceManager.h"
 #include "support/ManualBoard.h"

@@ -13,7 +13,7 @@
 #include "board/RuneTile.h"
 #include "board/SpikeWall.h"
 #include "board/StunUnit.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 #include "support/ManualBoard.h"
 #include "world/GameStateCreator.h"
 #include "world/HeadlessGame.h"

@@ -4,7 +4,7 @@
 
 #include "board/Floaters.h"
 #include "board/GameController.h"
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "support/DailyStubServer.h"
 #include "support/ManualBoard.h"
 #include "world/DailyServerSettings.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/DataPaths.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
+#include "platform/storage/DataPaths.h"
 #include "server/Server.h"
 #include "world/DailyServerSettings.h"
 

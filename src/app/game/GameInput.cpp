@@ -1,9 +1,9 @@
 #include "app/game/GameInput.h"
 
 #include "board/GameController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "player/CellCursor.h"
 #include "player/InteractionController.h"
 #include "player/TutorialController.h"

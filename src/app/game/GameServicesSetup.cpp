@@ -1,7 +1,7 @@
 #include "app/game/GameServicesSetup.h"
 
-#include "platform/DataPaths.h"
 #include "platform/services/OnlineServices.h"
+#include "platform/storage/DataPaths.h"
 #include "services/DesktopServices.h"
 #include "services/ServiceLinks.h"
 #include "world/DailyServerSettings.h"

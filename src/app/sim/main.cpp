@@ -5,8 +5,8 @@
 
 #include "app/CommandLine.h"
 #include "board/GameController.h"
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
+#include "platform/storage/AtomicFile.h"
 #include "sim/Bot.h"
 #include "sim/Replay.h"
 #include "sim/SimServer.h"

@@ -2,7 +2,7 @@
 // Maps board units to window pixels: the board with its border and the action
 // bar below it, fitted into the window and centred (letterboxed), portrait.
 
-#include "platform/Geometry.h"
+#include "platform/engine/Geometry.h"
 
 namespace sh {
 

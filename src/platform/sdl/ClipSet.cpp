@@ -1,8 +1,8 @@
 #include "platform/sdl/ClipSet.h"
 
-#include "platform/AnimationClip.h"
-#include "platform/ClipLibrary.h"
-#include "platform/Log.h"
+#include "platform/assets/AnimationClip.h"
+#include "platform/assets/ClipLibrary.h"
+#include "platform/engine/Log.h"
 
 namespace sh {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Node.h"
+#include "platform/engine/Node.h"
 #include "platform/sdl/DrawList.h"
 
 namespace sh {

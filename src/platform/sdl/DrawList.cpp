@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/AnimationClip.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/assets/AnimationClip.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

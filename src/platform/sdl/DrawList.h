@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Geometry.h"
-#include "platform/Node.h"
+#include "platform/engine/Geometry.h"
+#include "platform/engine/Node.h"
 
 namespace sh {
 

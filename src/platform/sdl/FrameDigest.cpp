@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AnimationClip.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/assets/AnimationClip.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/Geometry.h"
+#include "platform/engine/Geometry.h"
 #include "platform/sdl/DrawList.h"
 
 namespace sh {

@@ -1,6 +1,6 @@
 #include "platform/sdl/HeadlessCapture.h"
 
-#include "platform/AssetPaths.h"
+#include "platform/assets/AssetPaths.h"
 #include "platform/sdl/ClipSet.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/OffscreenTarget.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace sh {

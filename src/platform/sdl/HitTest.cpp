@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/AnimationClip.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/assets/AnimationClip.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/DrawList.h"
 
 namespace sh {

@@ -2,8 +2,8 @@
 // Finds the tap target under a point: the enabled tap collider of an active node
 // whose box holds the point and which is drawn on top of the others.
 
-#include "platform/Geometry.h"
-#include "platform/Node.h"
+#include "platform/engine/Geometry.h"
+#include "platform/engine/Node.h"
 
 namespace sh {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Geometry.h"
+#include "platform/engine/Geometry.h"
 
 namespace sh {
 

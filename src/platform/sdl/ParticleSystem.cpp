@@ -6,8 +6,8 @@
 #include <functional>
 #include <numbers>
 
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Geometry.h"
+#include "platform/engine/Geometry.h"
 #include "platform/sdl/CosmeticRandom.h"
 #include "platform/sdl/ParticleStyles.h"
 

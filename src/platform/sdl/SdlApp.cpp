@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/AssetPaths.h"
-#include "platform/Log.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/engine/Log.h"
 
 namespace sh {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdl/ClipSet.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlInput.h"

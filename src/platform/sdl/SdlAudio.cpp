@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/Log.h"
-#include "platform/SoundSynth.h"
+#include "platform/engine/Log.h"
+#include "platform/sound/SoundSynth.h"
 
 namespace sh {
 

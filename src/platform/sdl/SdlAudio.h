@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/SoundRecipes.h"
+#include "platform/sound/Audio.h"
+#include "platform/sound/SoundRecipes.h"
 
 namespace sh {
 

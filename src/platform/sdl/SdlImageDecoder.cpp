@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "platform/RuntimeImages.h"
+#include "platform/assets/RuntimeImages.h"
 
 namespace sh {
 

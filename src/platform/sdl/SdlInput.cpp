@@ -3,12 +3,12 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ScrollArea.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextField.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ScrollArea.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/HitTest.h"
+#include "platform/text/TextField.h"
 
 namespace sh {
 

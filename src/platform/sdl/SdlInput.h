@@ -12,8 +12,8 @@
 
 #include <functional>
 
-#include "platform/Node.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/Camera.h"
 
 namespace sh {

@@ -8,14 +8,14 @@
 #include <numbers>
 #include <string>
 
-#include "platform/AssetPaths.h"
-#include "platform/AtomicFile.h"
-#include "platform/FontChain.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/ClipSet.h"
 #include "platform/sdl/FrameDigest.h"
 #include "platform/sdl/ParticleLooks.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/text/FontChain.h"
 
 namespace sh {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Node.h"
+#include "platform/engine/Node.h"
 #include "platform/sdl/Camera.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/ParticleSystem.h"

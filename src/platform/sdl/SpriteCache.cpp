@@ -8,8 +8,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/RuntimeImages.h"
+#include "platform/assets/RuntimeImages.h"
+#include "platform/engine/Log.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SpriteLayout.h"
 

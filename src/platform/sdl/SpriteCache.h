@@ -11,7 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/Geometry.h"
+#include "platform/engine/Geometry.h"
 #include "platform/sdl/SvgHeader.h"
 
 namespace sh {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Geometry.h"
+#include "platform/engine/Geometry.h"
 
 namespace sh {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/Log.h"
+#include "platform/engine/Log.h"
 
 namespace sh {
 

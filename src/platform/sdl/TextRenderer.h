@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Geometry.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Geometry.h"
+#include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
 

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace sh {
 

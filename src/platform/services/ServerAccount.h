@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Routine.h"
-#include "platform/Scheduler.h"
-#include "platform/WebRequest.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/web/WebRequest.h"
 
 namespace sh {
 

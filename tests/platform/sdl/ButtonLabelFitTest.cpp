@@ -8,14 +8,14 @@
 #include <sstream>
 
 #include "board/GameController.h"
-#include "platform/AssetPaths.h"
-#include "platform/Localization.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/Camera.h"
 #include "platform/sdl/OffscreenTarget.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/TextRenderer.h"
+#include "platform/text/Localization.h"
 #include "player/UIController.h"
 #include "world/HeadlessGame.h"
 

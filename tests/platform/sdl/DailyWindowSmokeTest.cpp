@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/DataPaths.h"
-#include "platform/Engine.h"
-#include "platform/Preferences.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdl/Camera.h"
+#include "platform/storage/DataPaths.h"
+#include "platform/storage/Preferences.h"
 #include "support/WindowSmoke.h"
 #include "world/MainController.h"
 

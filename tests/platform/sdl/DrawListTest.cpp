@@ -2,9 +2,9 @@
 
 #include <numbers>
 
-#include "platform/AnimationClip.h"
-#include "platform/Node.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/assets/AnimationClip.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/DrawList.h"
 
 namespace sh {

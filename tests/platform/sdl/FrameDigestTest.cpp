@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "platform/AnimationClip.h"
-#include "platform/Node.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/assets/AnimationClip.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/FrameDigest.h"
 
 namespace sh {

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "platform/AssetPaths.h"
-#include "platform/Localization.h"
+#include "platform/assets/AssetPaths.h"
 #include "platform/sdl/ClipSet.h"
 #include "platform/sdl/OffscreenTarget.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlSession.h"
+#include "platform/text/Localization.h"
 #include "player/LessonPlay.h"
 #include "player/TooltipController.h"
 #include "support/ShotPath.h"

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "board/GameController.h"
-#include "platform/Preferences.h"
 #include "platform/sdl/Camera.h"
+#include "platform/storage/Preferences.h"
 #include "player/UIController.h"
 #include "services/LanguageMenuController.h"
 #include "services/PauseMenuController.h"

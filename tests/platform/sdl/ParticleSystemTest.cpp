@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
-#include "platform/Node.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/ParticleSystem.h"
 
 namespace sh {

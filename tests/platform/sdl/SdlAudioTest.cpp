@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/AssetManifest.h"
-#include "platform/Log.h"
-#include "platform/SoundRecipes.h"
+#include "platform/assets/AssetManifest.h"
+#include "platform/engine/Log.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sound/SoundRecipes.h"
 
 namespace sh {
 namespace {

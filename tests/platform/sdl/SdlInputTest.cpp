@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/ScrollArea.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextField.h"
+#include "platform/engine/ScrollArea.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/Camera.h"
 #include "platform/sdl/HitTest.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/text/TextField.h"
 
 namespace sh {
 namespace {

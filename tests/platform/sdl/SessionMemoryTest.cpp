@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "board/GameController.h"
-#include "platform/AssetPaths.h"
+#include "platform/assets/AssetPaths.h"
 #include "platform/sdl/ClipSet.h"
 #include "platform/sdl/OffscreenTarget.h"
 #include "platform/sdl/SdlRenderer.h"

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "board/GameController.h"
-#include "platform/AssetPaths.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/SdlSession.h"
 #include "player/UIController.h"
 #include "services/AchievementsPanelController.h"

@@ -1,0 +1,58 @@
+#pragma once
+// Web requests on a worker thread (libcurl), handed back to the game thread.
+//
+// Send() queues a request and returns a WebOperation at once; the transfer runs on the client's
+// worker thread. Its answer is delivered only by Deliver(), which the engine calls at the start
+// of every frame, so a routine that waits on the operation resumes on a frame boundary:
+//
+//   WebOperation op = Engine::Instance().web.Send(WebRequest::Get(url));
+//   auto done = [&op] { return op.Done(); };
+//   co_await WaitUntil(done);
+//   if (op.Response().Failed()) ...
+//
+// Nothing is ever called back: dropping the operation (its routine stopped, its menu destroyed)
+// cancels the transfer and its answer is thrown away. The client's destructor cancels every
+// transfer and joins the worker, which notices within a fraction of a second.
+//
+// Lockstep mode (headless captures, tests) makes Deliver() wait for every transfer in flight, so
+// an answer always arrives in the frame after its request, whatever the machine's speed.
+
+#include <memory>
+
+#include "platform/web/WebOperation.h"
+#include "platform/web/WebRequest.h"
+
+namespace sh {
+
+class WebClient {
+ public:
+  WebClient();
+  ~WebClient();
+  WebClient(const WebClient&) = delete;
+  WebClient& operator=(const WebClient&) = delete;
+
+  // Starts the transfer (the worker starts with the first one). Game thread only.
+  WebOperation Send(WebRequest request);
+
+  // Hands finished answers to their operations. Game thread only, between frames.
+  void Deliver();
+
+  void SetLockstep(bool lockstep) { lockstep_ = lockstep; }
+  bool Lockstep() const { return lockstep_; }
+
+  // The platform's network reachability. A desktop cannot tell, so it reports reachable unless
+  // told otherwise (tests, an offline switch).
+  bool NetworkReachable() const { return reachable_; }
+  void SetNetworkReachable(bool reachable) { reachable_ = reachable; }
+
+  // Transfers sent and not yet delivered or dropped.
+  size_t InFlight() const;
+
+ private:
+  class Worker;
+  std::unique_ptr<Worker> worker_;
+  bool lockstep_ = false;
+  bool reachable_ = true;
+};
+
+}  // namespace sh
