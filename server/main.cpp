@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/CommandLine.h"
+#include "platform/cli/CommandLine.h"
 #include "platform/engine/Log.h"
 #include "server/CheckReplay.h"
 #include "server/Server.h"

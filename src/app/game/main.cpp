@@ -8,12 +8,12 @@
 #include <random>
 #include <utility>
 
-#include "app/CommandLine.h"
 #include "app/game/DailyServerSetup.h"
 #include "app/game/GameInput.h"
 #include "app/game/GameServicesSetup.h"
 #include "board/GameController.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/cli/CommandLine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/sdl/HeadlessCapture.h"

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/CommandLine.h"
 #include "board/GameController.h"
+#include "platform/cli/CommandLine.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "sim/Bot.h"
