@@ -9,12 +9,12 @@
 
 #include "board/BoardEvent.h"
 #include "board/LayerManager.h"
+#include "board/OdyseeData.h"
+#include "board/SubtractiveRandom.h"
 #include "board/Tile.h"
 #include "board/Unit.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Routine.h"
-#include "world/OdyseeData.h"
-#include "world/SubtractiveRandom.h"
 
 namespace sh {
 

@@ -1,6 +1,7 @@
 // Opening, tearing down and rebuilding a board.
 #include <ctime>
 
+#include "board/DailySeed.h"
 #include "board/GameController.h"
 #include "board/RunObserver.h"
 #include "platform/engine/Engine.h"
@@ -8,7 +9,6 @@
 #include "player/TooltipController.h"
 #include "player/UIController.h"
 #include "services/CloudSaveManager.h"
-#include "world/DailySeed.h"
 #include "world/GameStateCreator.h"
 #include "world/LevelController.h"
 #include "world/PersistentDataManager.h"

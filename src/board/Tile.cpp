@@ -5,10 +5,10 @@
 
 #include "board/GameController.h"
 #include "board/RuneTile.h"
+#include "board/SettingsKeys.h"
 #include "board/SpikeWall.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Tween.h"
-#include "services/SettingsKeys.h"
 
 namespace sh {
 

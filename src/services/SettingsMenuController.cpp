@@ -1,9 +1,9 @@
 #include "services/SettingsMenuController.h"
 
+#include "board/SettingsKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "services/LanguageMenuController.h"
-#include "services/SettingsKeys.h"
 #include "services/WebPages.h"
 #include "world/GameFlow.h"
 #include "world/LoadManager.h"

@@ -1,7 +1,7 @@
 #include "world/HeadlessGame.h"
 
+#include "board/DailySeed.h"
 #include "board/GameController.h"
-#include "world/DailySeed.h"
 #include "world/LevelController.h"
 #include "world/PersistentDataManager.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "world/SubtractiveRandom.h"
+#include "board/SubtractiveRandom.h"
 
 namespace sh {
 

@@ -8,6 +8,7 @@
 #include "board/EnumNames.h"
 #include "board/GameController.h"
 #include "board/MoveUnit.h"
+#include "board/OdyseeData.h"
 #include "board/StunUnit.h"
 #include "board/Tile.h"
 #include "enemies/AI.h"
@@ -19,7 +20,6 @@
 #include "player/TooltipController.h"
 #include "player/UIController.h"
 #include "world/LevelController.h"
-#include "world/OdyseeData.h"
 
 namespace sh {
 

@@ -14,13 +14,13 @@
 #include "board/LayerManager.h"
 #include "board/RuneTile.h"
 #include "board/SpikeWall.h"
+#include "board/SubtractiveRandom.h"
 #include "board/Tile.h"
 #include "board/Unit.h"
 #include "platform/engine/Engine.h"
 #include "world/GameScene.h"
 #include "world/LevelController.h"
 #include "world/SpawnController.h"
-#include "world/SubtractiveRandom.h"
 
 namespace sh::test {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "board/DailySeed.h"
 #include "board/GameController.h"
 #include "platform/engine/ActivityIndicator.h"
 #include "platform/engine/Engine.h"
@@ -18,7 +19,6 @@
 #include "world/DailyController.h"
 #include "world/DailyErrorController.h"
 #include "world/DailyResultMenuController.h"
-#include "world/DailySeed.h"
 #include "world/GameFlow.h"
 #include "world/LoadManager.h"
 #include "world/MainController.h"

@@ -4,11 +4,11 @@
 #include <ctime>
 #include <string>
 
+#include "board/DailySeed.h"
 #include "board/GameController.h"
 #include "platform/engine/Engine.h"
 #include "support/DailyStubServer.h"
 #include "support/ManualBoard.h"
-#include "world/DailySeed.h"
 #include "world/DailyTime.h"
 #include "world/ResultItemController.h"
 #include "world/ResultMenuController.h"

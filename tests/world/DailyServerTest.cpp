@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "board/DailySeed.h"
 #include "board/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -15,7 +16,6 @@
 #include "support/HttpClient.h"
 #include "world/DailyController.h"
 #include "world/DailyResultMenuController.h"
-#include "world/DailySeed.h"
 #include "world/DailyServerSettings.h"
 #include "world/GameFlow.h"
 #include "world/LoadManager.h"

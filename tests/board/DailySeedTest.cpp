@@ -3,7 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "world/DailySeed.h"
+#include "board/DailySeed.h"
 
 namespace sh {
 namespace {

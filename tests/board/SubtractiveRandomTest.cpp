@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "world/SubtractiveRandom.h"
+#include "board/SubtractiveRandom.h"
 
 namespace sh {
 namespace {

@@ -1,4 +1,4 @@
-#include "world/SubtractiveRandom.h"
+#include "board/SubtractiveRandom.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "world/DailySeed.h"
+#include "board/DailySeed.h"
 
 #include <cstdint>
 #include <limits>
