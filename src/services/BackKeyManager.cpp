@@ -10,6 +10,7 @@
 #include "services/PauseMenuController.h"
 #include "services/QuitMenuController.h"
 #include "services/TrophyController.h"
+#include "world/BackClosable.h"
 #include "world/LoadManager.h"
 #include "world/MainController.h"
 #include "world/OdyseeMenuController.h"
@@ -60,14 +61,20 @@ void BackKeyManager::OnBackReleased() {
 void BackKeyManager::OnMainScene() {
   for (const auto& close : mainSceneClosers)
     if (close && close()) return;
-  // A pop-up menu closes first; a menu still sliding is left to finish.
-  if (!MenuController::Open().empty()) {
-    MenuController* top = MenuController::Open().back();
+  // The newest of what is shown: a pop-up menu or a panel such as the continue question. A
+  // menu still sliding is left to finish.
+  Node* root = LoadManager::Instance().CurrentSceneRoot();
+  BackClosable* panel = root ? BackClosable::Topmost(*root) : nullptr;
+  MenuController* top = MenuController::Open().empty() ? nullptr : MenuController::Open().back();
+  if (panel && (!top || panel->ShownAt() > top->ShownAt())) {
+    if (panel->onBack) panel->onBack();
+    return;
+  }
+  if (top) {
     if (!top->IsSliding()) top->HideMenu();
     return;
   }
   // Nothing open: ask before closing the game.
-  Node* root = LoadManager::Instance().CurrentSceneRoot();
   auto* menu = root ? root->GetComponent<MainController>() : nullptr;
   if (menu && menu->mainAnchor) QuitMenuController::Display(menu->mainAnchor);
 }

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "world/BackClosable.h"
 #include "world/PanelSlide.h"
 
 namespace sh {
@@ -41,7 +42,13 @@ void MenuController::SetButtonsActive(Node& root, bool active, const Node* keep)
 
 bool MenuController::ShowMenu() {
   if (!CanOpen()) return false;
+  // Never opened under a panel that stands above the menus: its buttons would be hidden.
+  if (BackClosable* panel = BackClosable::Topmost(*Engine::Instance().sceneRoot)) {
+    Log::Info("{0} is open; the menu is not opened under it", panel->node()->name);
+    return false;
+  }
   open_.push_back(this);
+  shownAt_ = BackClosable::NextStamp();
   Engine& engine = Engine::Instance();
   SetButtonsActive(*engine.sceneRoot, false, node());
   layers_.Stack(kMenuBase);

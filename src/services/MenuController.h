@@ -3,6 +3,7 @@
 // rule that while a menu is open every other control tagged "button" is inert. A menu asked to
 // open while another one slides is refused.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Node.h"
@@ -21,6 +22,8 @@ class MenuController : public Component {
   static const std::vector<MenuController*>& Open() { return open_; }
   bool IsSliding() const { return sliding_; }
   bool IsLeaving() const { return leaving_; }
+  // When it was shown, against the back key's other panels (BackClosable::NextStamp).
+  uint64_t ShownAt() const { return shownAt_; }
 
   // Makes every other "button" inert and slides the menu in; false when refused.
   bool ShowMenu();
@@ -42,6 +45,7 @@ class MenuController : public Component {
 
   bool sliding_ = false;
   bool leaving_ = false;
+  uint64_t shownAt_ = 0;
   static std::vector<MenuController*> open_;
 };
 

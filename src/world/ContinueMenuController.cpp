@@ -1,6 +1,7 @@
 #include "world/ContinueMenuController.h"
 
 #include "platform/engine/Engine.h"
+#include "world/BackClosable.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
 #include "world/PersistentDataManager.h"
@@ -25,11 +26,14 @@ void ContinueMenuController::Build() {
   descText->color = kMenuInk;
   Node* buttons = root->CreateChild("buttons");
   buttons->localPosition = c + Vec3{0, -160, 0};
-  yesButton = layers_.Button(buttons, "yesButton", "buttonGameUp", Vec3{-220, 0, 0}, Vec2{400, 140},
+  // Continuing is what players want: Yes wears the bright default look.
+  yesButton = layers_.Button(buttons, "yesButton", "button", Vec3{-220, 0, 0}, Vec2{400, 140},
                              kButtons, [this] { Load(); });
-  noButton = layers_.Button(buttons, "noButton", "button", Vec3{220, 0, 0}, Vec2{400, 140},
+  noButton = layers_.Button(buttons, "noButton", "buttonGameUp", Vec3{220, 0, 0}, Vec2{400, 140},
                             kButtons, [this] { Close(); });
   layers_.Stack(kBase);
+  // The back key keeps the saved run and goes back to the menu.
+  root->AddComponent<BackClosable>()->onBack = [this] { Cancel(); };
 }
 
 void ContinueMenuController::Display(const std::string& mode) {
@@ -41,6 +45,7 @@ void ContinueMenuController::Display(const std::string& mode) {
   yesButton.text->text = MenuText("button.yes");
   noButton.text->text = MenuText("button.not");
   layers_.EnableButtons(true);
+  node()->GetComponent<BackClosable>()->MarkShown();
   Engine::Instance().audio().Play("menuAppear");
   StartCoroutine(CoShow());
 }
@@ -58,7 +63,7 @@ void ContinueMenuController::Load() {
   if (leaving_) return;
   leaving_ = true;
   StopAllCoroutines();
-  StartCoroutine(CoLeave());
+  StartCoroutine(CoLeave(true));
 }
 
 void ContinueMenuController::Close() {
@@ -67,16 +72,29 @@ void ContinueMenuController::Close() {
   // Only this mode's run is dropped; the other modes keep theirs.
   PersistentDataManager::Instance().RemoveSaveGame(gameMode);
   StopAllCoroutines();
-  StartCoroutine(CoLeave());
+  StartCoroutine(CoLeave(true));
 }
 
-Routine ContinueMenuController::CoLeave() {
+void ContinueMenuController::Cancel() {
+  if (leaving_) return;
+  leaving_ = true;
+  StopAllCoroutines();
+  StartCoroutine(CoLeave(false));
+}
+
+Routine ContinueMenuController::CoLeave(bool play) {
   Engine& engine = Engine::Instance();
+  node()->GetComponent<BackClosable>()->MarkClosed();
   layers_.EnableButtons(false);
   engine.tweens.KillNode(node());
   engine.tweens.MoveLocal(node(), Vec3{0.0f, kPanelParkedY, 0.0f}, 0.4f, Ease::InBack);
   co_await Wait(0.5);
-  LoadManager::Instance().LoadScene("GameScene", 350);
+  if (play) {
+    LoadManager::Instance().LoadScene("GameScene", 350);
+    co_return;
+  }
+  if (onCancelled) onCancelled();
+  if (auto owned = node()->Detach()) engine.scheduler.DeferDelete(std::move(owned));
 }
 
 }  // namespace sh

@@ -171,6 +171,7 @@ ContinueMenuController* MainController::DisplayLoadMenu(const std::string& gameM
   Node* panel = mainAnchor->CreateChild("ContinueMenu");
   panel->localPosition = Vec3{0, 1500, 0};
   auto* question = panel->AddComponent<ContinueMenuController>();
+  question->onCancelled = [this] { SetButtonsEnabled(true); };
   question->Display(gameMode);
   return question;
 }

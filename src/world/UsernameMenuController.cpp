@@ -1,6 +1,7 @@
 #include "world/UsernameMenuController.h"
 
 #include "platform/engine/Engine.h"
+#include "world/BackClosable.h"
 #include "world/DailyController.h"
 #include "world/DailyMenuSlide.h"
 #include "world/DailyProtocol.h"
@@ -42,6 +43,7 @@ void UsernameMenuController::Build() {
   layers_.Sprite(closeButton.node, "closeButtonIcon", "iconClose", Vec3{0, 0, 0}, Vec2{64, 64},
                  kButtons + 1);
   layers_.Stack(kBase);
+  root->AddComponent<BackClosable>()->onBack = [this] { Close(); };
 }
 
 void UsernameMenuController::Setup() {
@@ -51,6 +53,7 @@ void UsernameMenuController::Setup() {
   descText->text = MenuText("daily.username.desc");
   textInput->Focus();
   layers_.EnableButtons(true);
+  node()->GetComponent<BackClosable>()->MarkShown();
   StartCoroutine(CoSlideDailyMenuIn(node()));
   StartCoroutine(CoCaret());
 }
@@ -84,6 +87,7 @@ void UsernameMenuController::Close() {
 
 void UsernameMenuController::Leave(bool enableMainButtons) {
   closing_ = true;
+  node()->GetComponent<BackClosable>()->MarkClosed();
   textInput->Blur();
   layers_.EnableButtons(false);
   StopAllCoroutines();

@@ -104,6 +104,8 @@ TEST(GameFlow, ContinueQuestionOnlyWithASavedRunOfThatMode) {
   auto* ask = question->GetComponent<ContinueMenuController>();
   EXPECT_EQ(ask->descText->text, "continue.desc");
   EXPECT_THAT(test::LightTextOnLightPanels(*question), testing::IsEmpty());
+  EXPECT_EQ(ask->yesButton.bg->spriteName, "button") << "continuing is the bright default";
+  EXPECT_EQ(ask->noButton.bg->spriteName, "buttonGameUp");
   flow.engine->RunFrames(120);
   EXPECT_EQ(flow.loader().GetCurrentScene(), "MainScene") << "nothing loads before the answer";
 
