@@ -33,8 +33,10 @@ LoadedScene OpenGameScene(Engine& engine) {
 }
 }  // namespace
 
-void RegisterGameScenes(LoadManager& loader) {
-  loader.RegisterScene("SplashScene", [](Engine& e) { return NodeScene(e, BuildSplashScene(e)); });
+void RegisterGameScenes(LoadManager& loader, bool boardFirst) {
+  loader.RegisterScene("SplashScene", [boardFirst](Engine& e) {
+    return NodeScene(e, BuildSplashScene(e, boardFirst));
+  });
   loader.RegisterScene("MainScene", [](Engine& e) { return NodeScene(e, BuildMainScene(e)); });
   loader.RegisterScene("GameScene", OpenGameScene);
   loader.RegisterScene("TrophyScene", [](Engine& e) { return NodeScene(e, BuildTrophyScene(e)); });
@@ -47,11 +49,11 @@ void StartLesson(Preferences& prefs, int overlayLayer) {
   LoadManager::Instance().LoadScene("GameScene", overlayLayer);
 }
 
-void StartGameFlow(Engine& engine) {
+void StartGameFlow(Engine& engine, bool boardFirst) {
   // The menus take their particles from the same pool as the board.
   if (!engine.pool.HasPrefab("Tile")) RegisterBoardPrefabs(engine.pool);
   LoadManager& loader = LoadManager::Instance();
-  RegisterGameScenes(loader);
+  RegisterGameScenes(loader, boardFirst);
   StartServices(engine);
   loader.LoadSceneWithoutOverlay("SplashScene");
 }

@@ -74,7 +74,9 @@ Routine SplashController::CoLoad() {
   Engine& engine = Engine::Instance();
   ApplyStartPreferences(engine);
   Preferences& prefs = engine.prefs;
-  if (!prefs.GetBool("tutorialDone", false)) {
+  if (boardFirst) {
+    LoadManager::Instance().LoadScene("GameScene", 350);
+  } else if (!prefs.GetBool("tutorialDone", false)) {
     // A first start plays the lesson.
     prefs.SetBool("tutorialDone", true);
     StartLesson(prefs);
@@ -83,7 +85,7 @@ Routine SplashController::CoLoad() {
   }
 }
 
-Node* BuildSplashScene(Engine& engine) {
+Node* BuildSplashScene(Engine& engine, bool boardFirst) {
   Node* root = engine.sceneRoot->CreateChild("SplashScene");
   Node* bg = root->CreateChild("bg");
   bg->localPosition = kPanelCentre + Vec3{0, PanelShownY(), 0};
@@ -99,6 +101,7 @@ Node* BuildSplashScene(Engine& engine) {
   logo->size = Vec2{256, 256};
   logo->sortingOrder = 1;
   auto* splash = root->AddComponent<SplashController>();
+  splash->boardFirst = boardFirst;
   splash->StartCoroutine(splash->CoLoad());
   return root;
 }

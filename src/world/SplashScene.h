@@ -10,6 +10,10 @@ namespace sh {
 
 class SplashController : public Component {
  public:
+  // Straight to the board of the stored mode (a mode given on the command line): the menu is
+  // skipped, the first start's lesson too.
+  bool boardFirst = false;
+
   Routine CoLoad();
   // Every start's preferences once the record is read: language, version and upgrade flags,
   // the volumes, the intro and the screen offset.
@@ -17,6 +21,6 @@ class SplashController : public Component {
 };
 
 // The scene's root under the engine's scene root; its loading routine is already running.
-Node* BuildSplashScene(Engine& engine);
+Node* BuildSplashScene(Engine& engine, bool boardFirst = false);
 
 }  // namespace sh

@@ -104,9 +104,23 @@ TEST_F(OutputFilesTest, ReplayIsWrittenWholeOrTheFailureIsExitOne) {
 }
 
 TEST_F(OutputFilesTest, ScreenshotIsWrittenWholeOrTheFailureIsExitOne) {
+  const fs::path missing = dir / "missing" / "board.png";
+  const Result refused = Exec(SH_GAME_EXE, {"--screenshot", missing.string(), "--frames", "2"});
+  EXPECT_EQ(refused.code, 1) << "a missing folder is an error, not made";
+  EXPECT_NE(refused.err.find("does not exist"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+
+  fs::create_directories(dir / "shots");
   const fs::path shot = dir / "shots" / "board.png";
   const Result written = Exec(SH_GAME_EXE, {"--screenshot", shot.string(), "--frames", "2"});
   ASSERT_EQ(written.code, 0) << written.err;
+  for (const char* mode : {"", "normal"}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> args = {"--screenshot", shot.string(), "--frames", "90"};
+    if (*mode) args.insert(args.end(), {"--mode", mode});
+    ASSERT_EQ(Exec(SH_GAME_EXE, args).code, 0);
+    EXPECT_TRUE(fs::is_empty(dir / "data")) << "a screenshot touches no player data";
+  }
   EXPECT_EQ(ReadAll(shot).substr(1, 3), "PNG");
   EXPECT_FALSE(fs::exists(dir / "shots" / "board.png.tmp"));
   const Result full = Exec(SH_GAME_EXE, {"--screenshot", "/dev/full", "--frames", "2"});

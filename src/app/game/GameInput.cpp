@@ -8,7 +8,6 @@
 #include "player/InteractionController.h"
 #include "player/TutorialController.h"
 #include "player/UIController.h"
-#include "services/BackKeyManager.h"
 #include "services/HelpController.h"
 #include "world/LoadManager.h"
 
@@ -64,12 +63,6 @@ void PressActionKey(GameScene& scene, int key) {
 
 void TapCell(GameScene& scene, Node* tapped) {
   if (scene.interaction && tapped) scene.interaction->OnTap(tapped);
-}
-
-void PressBackKey(GameScene& scene) {
-  GameController* gc = scene.gc;
-  if (!gc || !gc->gameAnchor) return;
-  BackKeyManager::Instance().OnGameScene(*gc);
 }
 
 void PressNavigationKey(GameScene& scene, NavKey key) {

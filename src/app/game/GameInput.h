@@ -16,9 +16,6 @@ class Node;
 void PressActionKey(GameScene& scene, int key);
 // A tap on a cell (or anything with a collider but no handler of its own).
 void TapCell(GameScene& scene, Node* tapped);
-// The back key on the board: hides the pause menu when it is open, leaves the results or the
-// odyssee day panel, else pauses.
-void PressBackKey(GameScene& scene);
 // Arrows, page keys and Enter: the help screen scrolls; on the board the cell cursor moves and
 // Enter taps its cell.
 void PressNavigationKey(GameScene& scene, NavKey key);

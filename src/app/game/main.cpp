@@ -1,9 +1,14 @@
 // shieldhook: the game in a window, or headless to a screenshot.
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <utility>
@@ -22,9 +27,11 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/storage/DataPaths.h"
+#include "platform/storage/WriteFailures.h"
 #include "platform/text/Localization.h"
 #include "player/UIController.h"
 #include "services/BackKeyManager.h"
+#include "services/DataFolderNotice.h"
 #include "sim/RunRecorder.h"
 #include "world/BoardInput.h"
 #include "world/GameFlow.h"
@@ -135,6 +142,21 @@ std::unique_ptr<sh::AudioController> OpenAudio(bool headless) {
   return std::make_unique<sh::HeadlessAudio>();
 }
 
+// A temporary folder removed with everything in it when the run ends.
+struct ScratchFolder {
+  std::filesystem::path path;
+  bool Make() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "shieldhook-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return false;
+    path = pattern;
+    return true;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,7 +177,9 @@ int main(int argc, char** argv) {
                  "daily score server, http://HOST:PORT/ (default: server.json in the data folder,"
                  " then $SHIELDHOOK_SERVER, else a server inside the game on loopback)");
   cli.add_option("--speed", o.speed, "game speed 1, 2 or 4")->check(CLI::IsMember({1, 2, 4}));
-  cli.add_option("--screenshot", o.screenshot, "render without a window to this PNG and exit");
+  cli.add_option("--screenshot", o.screenshot,
+                 "render without a window to this PNG (in an existing folder) and exit; without"
+                 " --data-dir it plays on a temporary data folder and touches no player data");
   cli.add_option("--frames", o.frames, "displayed frames before the screenshot")
       ->check(sh::cli::AtLeast(1));
   CLI::Option* sizeOption = cli.add_option(
@@ -180,7 +204,27 @@ int main(int argc, char** argv) {
   if (!CheckMode(o, error)) return sh::cli::UsageError("shieldhook", error);
   if (o.verbose) sh::Log::SetLevel(sh::LogLevel::Info);
   if (!FindAssets()) return sh::cli::kExitFailure;
-  if (!o.dataDir.empty()) sh::SetUserDataDirOverride(o.dataDir);
+  const bool headless = !o.screenshot.empty();
+  if (headless) {
+    const std::filesystem::path folder = std::filesystem::path(o.screenshot).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder)) {
+      std::cerr << "shieldhook: the folder " << folder.string()
+                << " of --screenshot does not exist\n";
+      return sh::cli::kExitFailure;
+    }
+  }
+  // A screenshot run keeps the player's data untouched: without --data-dir it plays on a
+  // folder of its own, gone when it ends.
+  ScratchFolder scratch;
+  if (!o.dataDir.empty()) {
+    sh::SetUserDataDirOverride(o.dataDir);
+  } else if (headless) {
+    if (!scratch.Make()) {
+      std::cerr << "shieldhook: no temporary data folder: " << std::strerror(errno) << "\n";
+      return sh::cli::kExitFailure;
+    }
+    sh::SetUserDataDirOverride(scratch.path);
+  }
   // Declared before the engine: the server outlives every request the game makes to it.
   sh::DailyServerSetup dailyServer;
   if (std::string why; !dailyServer.Start(o.server, why)) {
@@ -191,7 +235,6 @@ int main(int argc, char** argv) {
     o.engineSeed = static_cast<uint64_t>(
                        std::chrono::steady_clock::now().time_since_epoch().count() & 0x7FFFFFFF) |
                    1u;
-  const bool headless = !o.screenshot.empty();
 
   sh::EngineConfig config;
   config.randomSeed = o.engineSeed;
@@ -214,8 +257,9 @@ int main(int argc, char** argv) {
   sh::RendererConfig look;
   look.language = texts.CurrentLanguage();
 
+  // A screenshot builds its board at once; the window always goes through the scenes.
   sh::GameScene scene;
-  if (!menus) scene = sh::BuildGameScene(engine);
+  if (!menus && headless) scene = sh::BuildGameScene(engine);
   // The board in play, whichever scene built it (the menus build and replace boards).
   auto board = [&scene]() -> sh::GameScene {
     if (scene.gc) return scene;
@@ -291,15 +335,7 @@ int main(int argc, char** argv) {
             sh::GameScene live = board();
             sh::PressActionKey(live, key);
           },
-      .onBack =
-          [&] {
-            if (menus) {
-              sh::BackKeyManager::Instance().OnBackReleased();
-              return;
-            }
-            sh::GameScene live = board();
-            if (live.gc) sh::PressBackKey(live);
-          },
+      .onBack = [&] { sh::BackKeyManager::Instance().OnBackReleased(); },
       .onNavigate =
           [&](sh::NavKey key) {
             sh::GameScene live = board();
@@ -320,19 +356,20 @@ int main(int argc, char** argv) {
   sh::ResultMenuController::dailyReplay = [&recorder] {
     return recorder.Current() ? sh::ReplayToJson(*recorder.Current()) : std::string();
   };
+  // A data folder that takes no files is told to the player, not only to the log.
+  sh::ProbeWritableFolder(sh::UserDataDir());
   app.afterStep = [&] {
     afterStep();
+    sh::ShowDataFolderNotice();
     // Board events are read only by the simulator: the window lets them go each frame.
     if (sh::GameController::Instance) sh::GameController::Instance->events.clear();
     // Turns a stunned hero can only watch go by faster.
     app.clock().SetHurry(sh::GameController::Instance &&
                          sh::GameController::Instance->HeroWaitsOutStun());
   };
-  if (menus) {
-    sh::StartGameFlow(engine);
-  } else {
-    scene.gc->StartBoard();
-  }
+  // A mode given on the command line only skips the menu: the record, the services and the
+  // scenes are those of any start, so the run is saved and quitting lands on the menu.
+  sh::StartGameFlow(engine, !menus);
   std::printf("shieldhook: engine seed %llu, mode %s\n",
               static_cast<unsigned long long>(o.engineSeed), o.mode.c_str());
   std::fflush(stdout);

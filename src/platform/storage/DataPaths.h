@@ -7,7 +7,8 @@
 namespace sh {
 
 // The first that is set: the override, $SHIELDHOOK_DATA_DIR, $XDG_DATA_HOME/shieldhook,
-// $HOME/.local/share/shieldhook; else ./shieldhook-data.
+// $HOME/.local/share/shieldhook (the account's home when $HOME is unset); else
+// ./shieldhook-data.
 std::filesystem::path UserDataDir();
 // A folder given on the command line wins over the environment; empty clears it.
 void SetUserDataDirOverride(std::filesystem::path dir);

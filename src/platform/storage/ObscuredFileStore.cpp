@@ -15,6 +15,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/CorruptCopies.h"
 #include "platform/storage/DataPaths.h"
+#include "platform/storage/WriteFailures.h"
 
 // On disk: "SHKS", format 1, then five little-endian 64-bit words (nonce, key check, length,
 // checksum of the plain bytes) and the plain bytes XORed with a keystream drawn from the key
@@ -228,6 +229,7 @@ bool ObscuredFileStore::WriteAll(std::string_view name, std::string_view bytes,
   const std::filesystem::path file = Path(name);
   auto fail = [&](const std::string& reason) {
     Log::Error("Save file {0} could not be written: {1}", file.string(), reason);
+    ReportWriteFailure(file, reason);
     if (error) *error = reason;
     return false;
   };

@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/CorruptCopies.h"
+#include "platform/storage/WriteFailures.h"
 
 // File format: one compact JSON object, each value wrapped in a one-key object
 // whose key names its type, so an int never comes back as a float or a bool:
@@ -179,6 +180,7 @@ bool Preferences::Save() {
   const std::string file = file_.string();
   auto fail = [&](const std::string& reason) {
     Log::Error("Preferences could not be saved to {0}: {1}", file, reason);
+    ReportWriteFailure(file_, reason);
     return false;
   };
   // Written, it would be refused at the next start and every setting lost with it.

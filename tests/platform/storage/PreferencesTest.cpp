@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -478,6 +479,9 @@ class ScopedEnv {
 };
 
 TEST(DataPathsTest, UserDataDirTakesTheFirstSetSource) {
+  const passwd* account = ::getpwuid(::getuid());
+  ASSERT_NE(account, nullptr);
+  const fs::path accountData = fs::path(account->pw_dir) / ".local" / "share" / "shieldhook";
   struct Case {
     std::optional<std::string> overrideDir, dataDir, xdg, home;
     fs::path expected;
@@ -489,8 +493,9 @@ TEST(DataPathsTest, UserDataDirTakesTheFirstSetSource) {
       {std::nullopt, std::nullopt, "/xdg", "/home/p", "/xdg/shieldhook"},
       {std::nullopt, std::nullopt, "", "/home/p", "/home/p/.local/share/shieldhook"},
       {std::nullopt, std::nullopt, "relative/xdg", "/home/p", "/home/p/.local/share/shieldhook"},
-      {std::nullopt, std::nullopt, std::nullopt, "", "./shieldhook-data"},
-      {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "./shieldhook-data"},
+      // Without $HOME the account's own home, never the folder the game was started in.
+      {std::nullopt, std::nullopt, std::nullopt, "", accountData},
+      {std::nullopt, std::nullopt, std::nullopt, std::nullopt, accountData},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected.string());
