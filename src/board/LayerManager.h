@@ -8,6 +8,11 @@ namespace sh {
 
 class LayerManager : public Component {
  public:
+  // The lesson's notes stand this far above the board's counter; a modal panel (the pause
+  // menu) stands above them.
+  static constexpr int kNotesAbove = 300;
+  static constexpr int kModalAbove = 600;
+
   int highestLayer = 5;
 
   int GetNextHighestSortingLayer() {

@@ -29,6 +29,13 @@ Tile* TileOf(Node* tapped, const GameController& gc) {
   Node* parent = tapped->Parent();
   return parent ? parent->GetComponent<Tile>() : nullptr;
 }
+
+// Whether the lesson wants a tap while it holds the taps closed.
+bool LessonHearsClosedTap(GameController* gc, A action) {
+  if (!tutorial::Active(gc) || action != A::leap) return false;
+  const int step = tutorial::Step(gc);
+  return step == 21 || step == 22;
+}
 }  // namespace
 
 bool InteractionController::OnTap(Node* tapped) {
@@ -47,11 +54,12 @@ bool InteractionController::OnTap(Node* tapped) {
     return false;
   }
   if (!GC->player || GC->isPause) return false;
-  // Between turns and during an action nothing may start. The lesson opens and
-  // closes taps itself and reaches the leap handler with taps closed.
-  if (!GC->canTap && !tutorial::Active(GC)) return false;
-
   const A action = GC->activeAction;
+  // Between turns and during an action nothing may start. The lesson's taps obey its steps
+  // too; only the leap steps that teach a refused leap (21, 22) hear a tap while they hold
+  // the taps, to open them again.
+  if (!GC->canTap && !LessonHearsClosedTap(GC, action)) return false;
+
   TutorialController* lesson = tutorial::Active(GC) ? GC->tutorialController : nullptr;
   const bool ownTurn = lesson && lesson->HeroActsOutsideTurns();
   if (ownTurn) GC->player->isBusy(true);

@@ -11,7 +11,7 @@ namespace {
 const Color kTextColor = Color::Bytes(59, 42, 32);
 constexpr float kFontSize = 46.0f;
 // Above the board's own draw orders, which the lesson's bubbles always cover.
-constexpr int kAboveBoard = 300;
+constexpr int kAboveBoard = LayerManager::kNotesAbove;
 constexpr Vec3 kShadowOffset{10.0f, -12.0f, 0.0f};
 
 Color Transparent(Color c) { return Color{c.r, c.g, c.b, 0.0f}; }

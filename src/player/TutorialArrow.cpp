@@ -6,7 +6,7 @@
 namespace sh {
 
 namespace {
-constexpr int kAboveBoard = 300;
+constexpr int kAboveBoard = LayerManager::kNotesAbove;
 constexpr float kBob = 50.0f;
 }  // namespace
 

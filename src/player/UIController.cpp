@@ -172,7 +172,10 @@ void UIController::UpdateUI() {
 }
 
 void UIController::Pause() {
-  if (!GC || !GC->canTap || GC->isPause || !GC->gameAnchor) return;
+  if (!GC || GC->isPause || !GC->gameAnchor) return;
+  // Between turns the board is not paused; the lesson, which holds the taps while its notes are
+  // read, always offers a way out.
+  if (!GC->canTap && !tutorial::Active(GC)) return;
   Node* menu = Engine::Instance().pool.Spawn("PauseMenu", GC->gameAnchor);
   menu->localPosition = Vec3{0.0f, 1600.0f, -3.0f};
   menu->name = "PauseMenu";

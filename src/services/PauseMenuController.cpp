@@ -73,7 +73,10 @@ void PauseMenuController::RefreshLabels() {
   Preferences& prefs = Engine::Instance().prefs;
   resumeButton.text->text = MenuText("button.resume");
   restartButton.text->text = MenuText("button.restart");
-  quitButton.text->text = MenuText(CanRestart() ? "button.quit" : "button.abandon");
+  const bool lesson = GC && GC->Mode() == "tutorial";
+  quitButton.text->text = MenuText(lesson         ? "button.skipLesson"
+                                   : CanRestart() ? "button.quit"
+                                                  : "button.abandon");
   soundButton.text->text =
       MenuText(prefs.GetBool("sound", true) ? "button.sound.on" : "button.sound.off");
   musicButton.text->text =
@@ -90,12 +93,12 @@ void PauseMenuController::Display(GameController& gc) {
   node()->name = "PauseMenu";
   gc.isPause = true;
   Log::Info("Pause menu shown");
-  // Above everything on the board: five more orders reserved, the menu 30 over the last.
-  int base = 30;
+  // Above everything on the board, the lesson's notes too: five more orders reserved.
+  int base = LayerManager::kModalAbove;
   if (gc.layerManager) {
     const int previous = gc.layerManager->highestLayer;
     gc.layerManager->GetNextHighestSortingLayer();
-    base = previous + 30;
+    base = previous + LayerManager::kModalAbove;
   }
   layers_.Stack(base);
   RefreshLabels();
@@ -147,6 +150,12 @@ void PauseMenuController::Quit() {
     return;
   }
   layers_.EnableButtons(false);
+  if (GC->Mode() == "tutorial") {
+    // Skipping the lesson counts as having had it: no later start plays it again.
+    Preferences& prefs = Engine::Instance().prefs;
+    prefs.SetBool("tutorialDone", true);
+    prefs.Save();
+  }
   LoadManager::Instance().LoadScene("MainScene", 350);
 }
 

@@ -63,6 +63,47 @@ TEST(LessonRules, ButtonsTheStepRefusesChooseNothing) {
   }
 }
 
+TEST(LessonRules, NoActionStartsOnAHighlightedCellWhileTheStepHoldsTheTaps) {
+  struct Case {
+    const char* name;
+    A action;
+    void (InteractionController::*highlight)(bool);
+  } cases[] = {
+      {"leap", A::leap, &InteractionController::ToggleLeapPositions},
+      {"bash", A::shield, &InteractionController::ToggleBashPositions},
+      {"hook", A::hook, &InteractionController::ToggleHookPositions},
+      {"throw", A::throwShield, &InteractionController::ToggleThrowPositions},
+      {"dash", A::dash, &InteractionController::ToggleDashPositions},
+  };
+  for (const Case& c : cases) {
+    for (int step : {24, 26, 27, 31}) {
+      SCOPED_TRACE(std::string(c.name) + " at step " + std::to_string(step));
+      ManualBoard board({}, "tutorial");
+      Unit* hero = board.PlaceHero(4, 4);
+      if (c.action == A::dash) hero->hasShield = false;
+      board.PlaceEnemy(Unit::UnitType::enemyMelee, 4, 6);
+      test::OpenHeroTurn(board);
+      GameController& gc = board.gc();
+      gc.tutorialController->tutorialStep = step;
+      gc.activeAction = c.action;
+      (gc.interactionController->*c.highlight)(true);
+      const test::Cells lit = test::Highlighted(gc);
+      ASSERT_FALSE(lit.empty());
+      // The step's note waits for a tap: the highlights are still there, the taps are not.
+      gc.canTap = false;
+      for (const auto& [x, y] : lit) {
+        TapObject(board.scene(), board.At(x, y)->node());
+        board.engine().RunFrames(2);
+      }
+      EXPECT_EQ(gc.tutorialController->tutorialStep, step) << "the lesson did not move on";
+      EXPECT_EQ(hero->x, 4);
+      EXPECT_EQ(hero->y, 4);
+      EXPECT_TRUE(hero->hasShield == (c.action != A::dash)) << "no throw left the hand";
+      EXPECT_FALSE(gc.heroActedThisTurn);
+    }
+  }
+}
+
 TEST(LessonRules, TheStepThreeBashThatReachesTheMarkedCellAlsoEndsStepFour) {
   ManualBoard board({}, "tutorial");
   board.PlaceHero(1, 3);

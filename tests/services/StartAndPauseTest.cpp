@@ -286,14 +286,14 @@ TEST(PauseMenu, ShowsAboveTheBoardAndPausesItUntilResumed) {
       << "and the board answers again";
 }
 
-TEST(PauseMenu, DailyAndLessonOfferNoRestartAndQuitAbandons) {
+TEST(PauseMenu, DailyAndLessonOfferNoRestartAndQuitLeaves) {
   struct Case {
     const char* mode;
     bool restarts;
     const char* quitLabel;
   };
   for (const Case& c : {Case{"normal", true, "button.quit"}, Case{"daily", false, "button.abandon"},
-                        Case{"tutorial", false, "button.abandon"}}) {
+                        Case{"tutorial", false, "button.skipLesson"}}) {
     SCOPED_TRACE(c.mode);
     PausedBoard board(c.mode);
     PauseMenuController* pause = board.Pause();
