@@ -102,35 +102,31 @@ CloudSaveState CloudSaveManager::GetCurrentSave() {
   return state;
 }
 
-std::optional<CloudSaveState> CloudSaveManager::ParseCloud(const std::string& cloudJson) {
-  CloudSaveState cloud;
+std::optional<CloudCopy> CloudSaveManager::ParseCloud(const std::string& cloudJson) {
   std::string error;
-  if (!FromJson(cloudJson, cloud, error) || !IsReadableRecord(cloud.persistenDataJSON, error)) {
+  std::optional<CloudCopy> cloud = ReadCloudCopy(cloudJson, error);
+  if (!cloud)
     Log::Error("Cloud record under {0} is unreadable and is not used: {1}", cloudSaveKey, error);
-    return std::nullopt;
-  }
   return cloud;
 }
 
 void CloudSaveManager::RequestInit(const std::string& cloudJson) {
   CloudSaveState local = GetCurrentSave();
-  std::optional<CloudSaveState> cloud = ParseCloud(cloudJson);
-  // An unreadable cloud copy can never be offered; the next save replaces it.
+  std::optional<CloudCopy> cloud = ParseCloud(cloudJson);
+  // An unusable cloud copy can never be offered; the next save replaces it.
   if (!cloud) return;
   Log::Info("Compare progess for local/cloud: {0}/{1}", local.progress, cloud->progress);
-  if (local.progress < cloud->progress) {
+  if (OffersCloudCopy(local.progress, cloud)) {
     currentRequestState = CloudRequestState::requestNone;
-    StartCoroutine(CoWaitForCloudLoad(cloud->persistenDataJSON));
+    StartCoroutine(CoWaitForCloudLoad(std::move(cloud->record)));
   }
 }
 
 void CloudSaveManager::RequestSave(const std::string& cloudJson) {
   CloudSaveState local = GetCurrentSave();
-  std::optional<CloudSaveState> cloud = ParseCloud(cloudJson);
-  if (cloud) {
-    Log::Info("Compare progess for local/cloud: {0}/{1}", local.progress, cloud->progress);
-    if (cloud->progress >= local.progress) return;
-  }
+  std::optional<CloudCopy> cloud = ParseCloud(cloudJson);
+  if (cloud) Log::Info("Compare progess for local/cloud: {0}/{1}", local.progress, cloud->progress);
+  if (!WritesLocalRecord(local.progress, cloud)) return;
   currentRequestState = CloudRequestState::requestNone;
   Write(local);
 }
@@ -175,16 +171,14 @@ Routine CloudSaveManager::CoWaitForCloudLoad(std::string recordJson) {
 }
 
 void CloudSaveManager::LoadCloudSave(const std::string& recordJson) {
-  Preferences& prefs = Engine::Instance().prefs;
-  prefs.SetString("persistenData", recordJson);
-  prefs.Save();
-  // The record reloads from the preference copy only when no file exists, so the cloud record
-  // takes the file's place; the local one is kept beside it.
   PersistentDataManager& record = PersistentDataManager::Instance();
   ObscuredFileStore& files = record.store();
-  const std::string local = record.GetSaveFileJson();
-  if (!local.empty() && !files.WriteAll(localBackupName, local))
-    Log::Warning("The local record could not be kept before loading the cloud record");
+  Preferences& prefs = Engine::Instance().prefs;
+  // The record reloads from the preference copy only when no file exists, so the cloud record
+  // takes the file's place; the player's best local record is kept beside it.
+  KeepBeforeCloudLoad(files, record.GetSaveFileJson(), prefs.GetString("persistenData", ""));
+  prefs.SetString("persistenData", recordJson);
+  prefs.Save();
   if (!files.WriteAll(PersistentDataManager::saveFileName, recordJson)) {
     Log::Error("The cloud record could not replace the local record; the local one stays");
     return;

@@ -7,6 +7,8 @@
 
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scheduler.h"
+#include "services/CloudKeptRecord.h"
+#include "services/CloudMerge.h"
 #include "services/CloudSaveState.h"
 
 namespace sh {
@@ -20,8 +22,8 @@ class CloudSaveManager : public RoutineOwner {
   static CloudSaveManager& Instance();
 
   static constexpr const char* cloudSaveKey = "KeloCloudSave";
-  // The local record as it was before a cloud record replaced it.
-  static constexpr const char* localBackupName = "KeloSaveBeforeCloud";
+  // The player's best local record from before cloud records replaced it.
+  static constexpr const char* localBackupName = kKeptRecordName;
 
   CloudRequestState currentRequestState = CloudRequestState::requestInit;
 
@@ -50,8 +52,8 @@ class CloudSaveManager : public RoutineOwner {
   Routine CoStart();
   CloudStore* Store() const;
   void Write(const CloudSaveState& local);
-  // The cloud copy, or nothing when it cannot be read (logged).
-  std::optional<CloudSaveState> ParseCloud(const std::string& cloudJson);
+  // The cloud copy, or nothing when it cannot be used (logged).
+  std::optional<CloudCopy> ParseCloud(const std::string& cloudJson);
 
   CloudStore* subscribed_ = nullptr;
 };

@@ -12,10 +12,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 template <class T>
-bool MemberReads(const std::optional<std::string>& text, const char* name, std::string& error) {
+bool MemberReads(const std::optional<std::string>& text, const char* name, std::string& error,
+                 T* read = nullptr) {
   if (!text || text->empty()) return true;
   T record;
-  if (FromJson(*text, record, error)) return true;
+  if (FromJson(*text, record, error)) {
+    if (read) *read = std::move(record);
+    return true;
+  }
   error = std::string(name) + ": " + error;
   return false;
 }
@@ -49,7 +53,10 @@ bool FromJson(std::string_view text, CloudSaveState& out, std::string& error) {
     error = "\"date\" is not a text";
     return false;
   }
+  // Read as unsigned, the largest 64-bit numbers would pass as small negative ones.
   if (progress == j.end() || !progress->is_number_integer() ||
+      (progress->is_number_unsigned() &&
+       progress->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) ||
       progress->get<int64_t>() < std::numeric_limits<int>::min() ||
       progress->get<int64_t>() > std::numeric_limits<int>::max()) {
     error = "\"progress\" is not a whole number";
@@ -72,13 +79,21 @@ bool FromJson(std::string_view text, CloudSaveState& out, std::string& error) {
   return true;
 }
 
-bool IsReadableRecord(std::string_view text, std::string& error) {
+std::optional<int> RecordProgress(std::string_view text, std::string& error) {
   PersistentData doc;
-  if (!FromJson(text, doc, error)) return false;
-  return MemberReads<Highscores>(doc.highscoresData, "highscoresData", error) &&
-         MemberReads<Unlocks>(doc.unlocksData, "unlocksData", error) &&
-         MemberReads<GeneralSaveData>(doc.generalSaveDataData, "generalSaveDataData", error) &&
-         MemberReads<GameState>(doc.gameStateData, "gameStateData", error);
+  if (!FromJson(text, doc, error)) return std::nullopt;
+  GeneralSaveData general;
+  if (!MemberReads<Highscores>(doc.highscoresData, "highscoresData", error) ||
+      !MemberReads<Unlocks>(doc.unlocksData, "unlocksData", error) ||
+      !MemberReads<GeneralSaveData>(doc.generalSaveDataData, "generalSaveDataData", error,
+                                    &general) ||
+      !MemberReads<GameState>(doc.gameStateData, "gameStateData", error))
+    return std::nullopt;
+  return general.totalGameProgress;
+}
+
+bool IsReadableRecord(std::string_view text, std::string& error) {
+  return RecordProgress(text, error).has_value();
 }
 
 std::string CloudDateNow() {

@@ -23,6 +23,9 @@ std::string ToJson(const CloudSaveState& state);
 bool FromJson(std::string_view text, CloudSaveState& out, std::string& error);
 // True when `text` is a persistent record every member of which can be read.
 bool IsReadableRecord(std::string_view text, std::string& error);
+// The progress counter of a readable record (0 when it has no general data), or nothing with
+// `error` set.
+std::optional<int> RecordProgress(std::string_view text, std::string& error);
 // Now in the platform's default text form ("12/24/2026 11:49:41").
 std::string CloudDateNow();
 

@@ -41,6 +41,18 @@ TEST(CloudSaveFaults, FailedSynchronisationsOnlyLogAndKeepTheLocalRecord) {
         nlohmann::json{{"key", "KeloCloudSave"}, {"value", value}, {"version", 3}}.dump(),
         "application/json");
   });
+  stub.server.Get("/overflow/services/cloud", [](const httplib::Request&, httplib::Response& res) {
+    // The largest unsigned 64-bit number, which a signed reading takes for -1.
+    CloudSaveState state;
+    state.date = "x";
+    state.persistenDataJSON =
+        R"({"highscoresData":"","unlocksData":"","generalSaveDataData":"","gameStateData":""})";
+    std::string value = ToJson(state);
+    value.replace(value.find("\"progress\":0"), 12, "\"progress\":18446744073709551615");
+    res.set_content(
+        nlohmann::json{{"key", "KeloCloudSave"}, {"value", value}, {"version", 3}}.dump(),
+        "application/json");
+  });
   stub.server.Put("/huge/services/cloud",
                   [](const httplib::Request&, httplib::Response& res) { res.status = 413; });
   stub.server.Put("/broken/services/cloud", [](const httplib::Request&, httplib::Response& res) {
@@ -57,6 +69,7 @@ TEST(CloudSaveFaults, FailedSynchronisationsOnlyLogAndKeepTheLocalRecord) {
       {stub.Url("/garbage/"), "Cloud Save sync failed."},
       {stub.Url("/huge/"), "is unreadable and is not used"},
       {stub.Url("/broken/"), "is unreadable and is not used"},
+      {stub.Url("/overflow/"), "\"progress\" is not a whole number"},
   };
   for (const auto& c : cases) {
     TempDir dir;
