@@ -73,6 +73,10 @@ bool ParseSteps(const json& actions, std::vector<ReplayStep>& out, std::string& 
 }  // namespace
 
 bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
+  if (text.size() > Replay::kMaxBytes) {
+    error = "replay: larger than " + std::to_string(Replay::kMaxBytes) + " bytes";
+    return false;
+  }
   const std::optional<json> parsed = ParseBoundedJson(text, error);
   if (!parsed) {
     error = "replay: " + error;

@@ -20,6 +20,8 @@ struct ReplayStep {
 
 struct Replay {
   static constexpr int kVersion = 1;
+  // A saved board and thousands of actions fit many times over.
+  static constexpr size_t kMaxBytes = 16u << 20;
   NewBoardOptions options;           // mode, engine seed, date, day, depth
   std::optional<std::string> start;  // the saved-board text when the run was loaded
   std::vector<ReplayStep> actions;

@@ -56,7 +56,14 @@ bool OptionalBool(const json& req, const char* key, bool& out, std::string& erro
 
 }  // namespace
 
+std::string SimServer::TooLong() {
+  return Error("a request line has at most " + std::to_string(kMaxLineBytes) + " bytes");
+}
+
 std::string SimServer::Handle(const std::string& line) {
+  // The JSON reader stops at a NUL: what follows would go unread instead of being refused.
+  if (line.find('\0') != std::string::npos) return Error("a request line has no NUL byte");
+  if (line.size() > kMaxLineBytes) return TooLong();
   std::string error;
   const std::optional<json> parsed = ParseBoundedJson(line, error);
   if (!parsed) return Error(error);

@@ -11,9 +11,14 @@ namespace sh {
 
 class SimServer {
  public:
+  // A request with the largest saved board, and room for its other members.
+  static constexpr size_t kMaxLineBytes = (4u << 20) + (64u << 10);
+
   // Requests: {"cmd": "new"|"load"|"state"|"legal"|"act", ...}; a failure is {"error": "..."},
   // and a refused request leaves the board in play as it was.
   std::string Handle(const std::string& line);
+  // The answer to a line longer than kMaxLineBytes, which is not read.
+  static std::string TooLong();
 
  private:
   std::unique_ptr<SimSession> session_;

@@ -90,6 +90,12 @@ TEST(CommandLine, BadUsageIsOneLineAndExitCodeTwoInBothApps) {
       {SH_SIM_EXE, {"bot", "--runs", "0"}, "--runs"},
       {SH_SIM_EXE, {"act", "leap"}, "ACTION X Y"},
       {SH_SIM_EXE, {"replay", "/nonexistent/run.json"}, "/nonexistent/run.json"},
+      // Endless or unreadable inputs are refused after a bounded read.
+      {SH_SIM_EXE, {"load", "/dev/zero"}, "/dev/zero is larger than"},
+      {SH_SIM_EXE, {"replay", "/dev/zero"}, "/dev/zero is larger than"},
+      {SH_SIM_EXE, {"act", "--load", "/dev/zero", "leap", "1", "1"}, "/dev/zero is larger than"},
+      {SH_SIM_EXE, {"load", "/"}, "/ is a folder"},
+      {SH_SIM_EXE, {"replay", "/"}, "/ is a folder"},
   };
   for (const auto& c : cases) {
     std::string shown = c.exe;

@@ -118,7 +118,7 @@ std::vector<fs::path> ReplayFiles(const fs::path& dir) {
 // Plays the replay file headless; the state at its end.
 std::string Replayed(const fs::path& file) {
   int err = 0;
-  std::optional<std::string> text = ReadWholeFile(file, err);
+  std::optional<std::string> text = ReadWholeFile(file, err, 1u << 20);
   if (!text) return "unreadable replay";
   Replay replay;
   std::string error;

@@ -84,6 +84,8 @@ TEST(SimServer, HostileLinesAreRefusedWithTheirReasonAndTheSessionPlaysOn) {
        json{{"cmd", "load"}, {"mode", "normal"}, {"state", noRoom}}.dump(),
        "not a saved board: id counter 2147483647 leaves no room"},
       {"new in no mode", R"({"cmd":"new","mode":"chess"})", "unknown mode 'chess'"},
+      {"a new followed by a NUL and junk", std::string(R"({"cmd":"new"})") + '\0' + "junk",
+       "no NUL byte"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,10 +7,12 @@
 #include "platform/cli/CommandLine.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/BoundedRead.h"
 #include "sim/Bot.h"
 #include "sim/Replay.h"
 #include "sim/SimServer.h"
 #include "sim/SimSession.h"
+#include "world/PersistentDataJson.h"
 
 namespace {
 
@@ -41,15 +43,10 @@ int Broke(const std::string& message) {
   return sh::cli::kExitFailure;
 }
 
-bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
+bool ReadFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
+  std::optional<std::string> read = sh::ReadFileAtMost(path, maxBytes, error);
+  if (!read) return false;
+  text = std::move(*read);
   return true;
 }
 
@@ -58,7 +55,7 @@ bool Open(sh::SimSession& session, const BoardSource& src, std::string& error,
   if (record) record->options = src.options;
   if (src.loadFile.empty()) return session.New(src.options, error);
   std::string text;
-  if (!ReadFile(src.loadFile, text, error)) return false;
+  if (!ReadFile(src.loadFile, sh::kMaxJsonBytes, text, error)) return false;
   if (record) record->start = text;
   return session.Load(text, src.options.mode, src.options.engineSeed, error, src.options.day);
 }
@@ -230,9 +227,13 @@ int main(int argc, char** argv) {
   if (serveCmd->parsed()) {
     sh::SimServer server;
     std::string line;
-    while (std::getline(std::cin, line)) {
-      if (line.empty()) continue;
-      std::cout << server.Handle(line) << "\n" << std::flush;
+    for (;;) {
+      const sh::LineRead read = sh::ReadLineAtMost(std::cin, sh::SimServer::kMaxLineBytes, line);
+      if (read == sh::LineRead::end) break;
+      if (read == sh::LineRead::line && line.empty()) continue;
+      const std::string reply =
+          read == sh::LineRead::tooLong ? sh::SimServer::TooLong() : server.Handle(line);
+      std::cout << reply << "\n" << std::flush;
     }
     return 0;
   }
@@ -251,7 +252,8 @@ int main(int argc, char** argv) {
   if (replayCmd->parsed()) {
     std::string text;
     sh::Replay replay;
-    if (!ReadFile(replayPath, text, error) || !sh::ParseReplay(text, replay, error))
+    if (!ReadFile(replayPath, sh::Replay::kMaxBytes, text, error) ||
+        !sh::ParseReplay(text, replay, error))
       return Fail(error);
     if (!sh::PlayReplay(replay, session, error)) return Fail(error);
     std::cout << sh::OutcomeText(sh::Outcome(session)) << std::flush;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/storage/BoundedRead.h"
+
 namespace sh {
 
 namespace {
@@ -98,27 +100,9 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, 
   return WriteTempFile(path, bytes, error, mode) && CommitTempFile(path, error);
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int& err) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    err = errno;
-    return std::nullopt;
-  }
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      err = errno;
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return text;
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int& err,
+                                         size_t maxBytes) {
+  return ReadFileAtMost(path, maxBytes, err);
 }
 
 }  // namespace sh

@@ -24,8 +24,10 @@ bool WriteTempFile(const std::filesystem::path& path, std::string_view bytes,
 bool CommitTempFile(const std::filesystem::path& path, std::string* error = nullptr);
 void DiscardTempFile(const std::filesystem::path& path);
 
-// The whole file; nullopt with `err` set to the errno value on failure (ENOENT: no file).
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int& err);
+// The whole file when it holds at most `maxBytes`; nullopt with `err` set to the errno value on
+// failure (ENOENT: no file, EISDIR: a folder, EFBIG: larger). Reads no more than maxBytes + 1.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int& err,
+                                         size_t maxBytes);
 
 // The text of an errno value.
 std::string ErrnoText(int err);

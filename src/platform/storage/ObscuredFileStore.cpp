@@ -93,7 +93,7 @@ struct StoredCopy {
 StoredCopy ReadScrambled(const std::filesystem::path& file, const std::string& key) {
   StoredCopy copy;
   int err = 0;
-  std::optional<std::string> stored = ReadWholeFile(file, err);
+  std::optional<std::string> stored = ReadWholeFile(file, err, ObscuredFileStore::kMaxFileBytes);
   if (!stored) {
     copy.missing = err == ENOENT;
     copy.error = ErrnoText(err);
@@ -234,6 +234,9 @@ bool ObscuredFileStore::WriteAll(std::string_view name, std::string_view bytes,
     return false;
   };
 
+  // Never written when it could not be read back.
+  if (bytes.size() + kHeader > kMaxFileBytes)
+    return fail(std::to_string(bytes.size()) + " bytes, more than a file of the store may hold");
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) return fail(ec.message());
@@ -248,19 +251,18 @@ bool ObscuredFileStore::WriteAll(std::string_view name, std::string_view bytes,
   };
 
   int err = 0;
-  if (std::optional<std::string> old = ReadWholeFile(file, err)) {
-    if (Unscramble(*old, key, why)) {
-      // The copy about to be replaced is good: it becomes the backup.
-      if (!AtomicWriteFile(WithSuffix(file, ".bak"), *old, &why))
-        return abandon("its backup could not be written: " + why);
-    } else {
-      // Kept for recovery by hand, never over the backup nor over an earlier damaged copy.
-      Log::Error("Save file {0} is {1}; moving it aside", file.string(), why);
-      std::string moveError;
-      std::optional<std::filesystem::path> aside = KeepCorruptCopy(file, true, &moveError);
-      if (!aside) return abandon("the damaged copy could not be moved aside: " + moveError);
-      Log::Error("Save file {0} kept as {1}", file.string(), aside->string());
-    }
+  std::optional<std::string> old = ReadWholeFile(file, err, kMaxFileBytes);
+  if (old && Unscramble(*old, key, why)) {
+    // The copy about to be replaced is good: it becomes the backup.
+    if (!AtomicWriteFile(WithSuffix(file, ".bak"), *old, &why))
+      return abandon("its backup could not be written: " + why);
+  } else if (old || err == EFBIG) {
+    // Kept for recovery by hand, never over the backup nor over an earlier damaged copy.
+    Log::Error("Save file {0} is {1}; moving it aside", file.string(), old ? why : ErrnoText(err));
+    std::string moveError;
+    std::optional<std::filesystem::path> aside = KeepCorruptCopy(file, true, &moveError);
+    if (!aside) return abandon("the damaged copy could not be moved aside: " + moveError);
+    Log::Error("Save file {0} kept as {1}", file.string(), aside->string());
   } else if (err != ENOENT) {
     return abandon("the current copy cannot be read: " + ErrnoText(err));
   }

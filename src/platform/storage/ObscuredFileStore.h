@@ -22,6 +22,9 @@ class ObscuredFileStore {
  public:
   static constexpr const char* kKeyVariable = "SHIELDHOOK_SAVE_KEY";
   static constexpr const char* kDefaultKey = "KeloSave/shield-and-hook";
+  // The largest file written or read: a whole record with room to spare. A larger one on disk
+  // (or a device in its place) is refused after reading one byte more.
+  static constexpr size_t kMaxFileBytes = 8u << 20;
 
   // Files go to `directory`; empty: the user's data folder at the time of each call.
   explicit ObscuredFileStore(std::filesystem::path directory = {});

@@ -220,7 +220,7 @@ void Preferences::Load() {
   }
 
   int err = 0;
-  std::optional<std::string> text = ReadWholeFile(file_, err);
+  std::optional<std::string> text = ReadWholeFile(file_, err, kMaxFileBytes);
   if (!text && err == ENOENT) return;  // first run
 
   std::string problem;
