@@ -90,6 +90,8 @@ Routine GameController::CoGameEnd(bool win) {
   gameEnd = true;
   SetButtonsEnabled(false);
   const std::string mode = Mode();
+  runWon = win && (mode == "odysee" ? odyseeData && maxChainedKill >= odyseeData->goal
+                                    : IsLastDepth() && mode != "tutorial");
   PersistentDataManager::Instance().RemoveSaveGame(mode);
   if (runObserver) runObserver->OnRunEnd(*this, win);
   Log::Info("Run ended — win: {0}, depth: {1}", win, depth);
@@ -98,7 +100,7 @@ Routine GameController::CoGameEnd(bool win) {
   Preferences& prefs = Engine::Instance().prefs;
   if (win) {
     if (mode == "odysee") {
-      if (odyseeData && maxChainedKill >= odyseeData->goal) {
+      if (runWon) {
         int day = std::max(1, prefs.GetInt("odyseeLevel", 0)) + 1;
         prefs.SetInt("odyseeLevel", day);
         prefs.Save();

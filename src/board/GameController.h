@@ -65,6 +65,9 @@ class GameController : public Component {
   bool canShake = true;
   bool isPlayerTurn = false;
   bool gameEnd = false;
+  // The run is won (in the odyssee: the day, its goal met), set with gameEnd. A cleared board
+  // before the last depth sets gameEnd too, and its depth moves on while gameEnd still holds.
+  bool runWon = false;
   bool isPause = false;
   LevelController* levelController = nullptr;
   LayerManager* layerManager = nullptr;

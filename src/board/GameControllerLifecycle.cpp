@@ -132,6 +132,7 @@ void GameController::TearDownBoard() {
   playerDead = nullptr;
   isPlayerTurn = false;
   gameEnd = false;
+  runWon = false;
   player = nullptr;
   canLeapStun = true;
   stunCounter = 0;

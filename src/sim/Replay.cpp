@@ -202,7 +202,7 @@ ReplayOutcome Outcome(SimSession& session) {
   GameController& gc = session.game().gc();
   o.over = session.RunOver();
   // A fallen hero may already be gone from the board: only a hero still standing has won.
-  o.win = o.over && gc.gameEnd && gc.player && !gc.player->isDead && !gc.player->isDying;
+  o.win = o.over && gc.runWon && gc.player && !gc.player->isDead && !gc.player->isDying;
   // The run stops as soon as it ends, before the end screen turns expert depths into 1-10.
   o.shownDepth = gc.Mode() == "expert" ? gc.depth - 6 : gc.depth;
   o.chain = gc.maxChainedKill;

@@ -202,8 +202,9 @@ bool SimSession::Retry(std::string& error) {
 bool SimSession::RunOver() const {
   const GameController* gc = const_cast<SimSession*>(this)->game_.scene().gc;
   if (!gc || !gc->player || gc->player->isDead) return true;
-  // A cleared board also ends the board (gameEnd) but the run goes on to the next depth.
-  return gc->gameEnd && (gc->IsLastDepth() || gc->IsMode("odysee"));
+  // A cleared board before the last depth sets gameEnd too: the run goes on. An odyssee day
+  // ends as the window ends it, cleared or not: the next day is a new run with its own replay.
+  return gc->runWon || (gc->gameEnd && gc->IsMode("odysee"));
 }
 
 bool SimSession::Act(SimAction action, int x, int y, bool stopAtHero, std::string& error) {

@@ -79,7 +79,7 @@ struct Board {
 const Board kBoards[] = {
     {"normal", 1, 0, 0, -1}, {"normal", 5, 0, 2, -1},  {"normal", 3, 7, 0, -1},
     {"normal", 9, 4, 1, -1}, {"expert", 2, 0, 0, -1},  {"odysee", 4, 0, 1, -1},
-    {"normal", 2, 0, 0, 10}, {"normal", 2, 0, 0, 131},
+    {"normal", 2, 0, 0, 10}, {"normal", 2, 0, 0, 131}, {"normal", 2, 0, 0, 149},
 };
 
 TEST(BoardCopy, EveryActionFromACopyEndsAsInAFreshlyLoadedSession) {
