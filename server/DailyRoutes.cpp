@@ -17,8 +17,9 @@ int64_t Seconds(std::chrono::system_clock::time_point time) {
   return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
 }
 
-void Reject(const httplib::Request& req, httplib::Response& res, const std::string& reason) {
-  Log::Warning("Rejected daily upload from {0}: {1}", req.remote_addr, reason);
+void Reject(const ServerContext& context, const httplib::Request& req, httplib::Response& res,
+            const std::string& reason) {
+  Log::Warning("Rejected daily upload from {0}: {1}", context.ClientOf(req), reason);
   Answer(res, 400, reason);
 }
 
@@ -29,7 +30,7 @@ void Upload(ServerContext& context, const httplib::Request& req, httplib::Respon
   if (!ReadBody(reader, options.maxFormBytes + 3 * options.maxReplayBytes, body, res)) return;
   std::string reason;
   auto form = ParseForm(body, reason);
-  if (!form) return Reject(req, res, reason);
+  if (!form) return Reject(context, req, res, reason);
   std::string replay;
   if (auto found = form->find("replay"); found != form->end()) {
     replay = std::move(found->second);
@@ -41,15 +42,16 @@ void Upload(ServerContext& context, const httplib::Request& req, httplib::Respon
   if (formBytes > options.maxFormBytes || (replay.empty() && body.size() > options.maxFormBytes))
     return Answer(res, 413, "form too large");
   auto entry = ValidateDailyUpload(*form, context.Now(), reason);
-  if (!entry) return Reject(req, res, reason);
-  if (!context.storage->UserExists(entry->userId)) return Reject(req, res, "unknown userID");
+  if (!entry) return Reject(context, req, res, reason);
+  if (!context.storage->UserExists(entry->userId))
+    return Reject(context, req, res, "unknown userID");
   if (!replay.empty() && context.checker && options.verifyReplays != VerifyMode::off) {
     std::string why;
     entry->verification = context.checker->Check(replay, *entry, why);
     if (entry->verification == Verification::suspect) {
-      Log::Warning("Suspect daily replay from {0}: {1}", req.remote_addr, why);
+      Log::Warning("Suspect daily replay from {0}: {1}", context.ClientOf(req), why);
       if (options.verifyReplays == VerifyMode::reject)
-        return Reject(req, res, "replay does not match the result: " + why);
+        return Reject(context, req, res, "replay does not match the result: " + why);
     }
   }
   const auto stored = context.storage->AddDailyEntry(*entry, replay, Seconds(context.Now()));

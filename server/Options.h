@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sh::server {
 
@@ -40,6 +41,13 @@ struct Options {
   size_t maxHeaderBytes = 8192;
   double ratePerSecond = 20.0;  // per address; 0 switches the limit off
   double rateBurst = 60.0;
+  // Slow clients: the time a whole request (headers and body) may take to arrive, and the
+  // connections one address may hold open at once (0: no cap).
+  std::chrono::milliseconds requestDeadline{10'000};
+  size_t maxConnectionsPerAddress = 16;
+  // Peers (ADDRESS or ADDRESS/BITS) whose X-Forwarded-For names the client: the proxies in
+  // front of the server. Every other peer's header is ignored.
+  std::vector<std::string> trustedProxies;
 
   // The server's clock; tests and the game's own checks may pin it.
   std::function<std::chrono::system_clock::time_point()> now;

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <semaphore>
 #include <string>
-#include <vector>
 
 #include "server/Storage.h"
 
@@ -20,17 +19,8 @@ class ReplayChecker {
   // verified or suspect, with `reason` for a suspect one; none when no checker could be started
   // in time (the server is busy). The process must ignore SIGPIPE (Server::Start sees to it).
   Verification Check(const std::string& replay, const DailyEntry& claim, std::string& reason);
-  // The board states of a run for the web viewer (a JSON array), made by playing its replay;
-  // empty with `reason` set when that fails.
-  std::string Steps(const std::string& replay, std::string& reason);
 
  private:
-  enum class Ended { answered, timedOut, failed };
-  // Runs the program with `args`, `input` on its standard input; its standard output (up to
-  // `outputLimit` bytes) goes to `output`.
-  Ended RunChild(std::vector<std::string> args, std::chrono::milliseconds limit,
-                 const std::string& input, size_t outputLimit, std::string& output);
-
   std::string program_;
   std::chrono::milliseconds timeLimit_;
   std::counting_semaphore<kMaxRunning> slots_{kMaxRunning};

@@ -7,13 +7,14 @@
 #include <thread>
 
 #include "platform/engine/Log.h"
+#include "server/BoundedHttpServer.h"
 #include "server/ServerContext.h"
 
 namespace sh::server {
 
 struct Server::Impl {
   ServerContext context;
-  httplib::Server http;
+  std::unique_ptr<BoundedHttpServer> httpServer;
   std::thread thread;
   int port = 0;
   bool running = false;
@@ -55,27 +56,36 @@ bool Server::Start(std::string& error) {
     std::signal(SIGPIPE, SIG_IGN);
     context.checker =
         std::make_unique<ReplayChecker>(options.replayChecker, options.replayTimeLimit);
+    context.playback =
+        std::make_unique<RunPlayback>(options.replayChecker, options.replayTimeLimit);
   }
 
-  httplib::Server& http = impl_->http;
-  const int threads = std::max(1, options.threads);
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  for (const std::string& cidr : options.trustedProxies)
+    if (!context.proxies.Add(cidr, error)) {
+      context.storage.reset();
+      error = "--trusted-proxy: " + error;
+      return false;
+    }
+  BoundedHttpServer::Limits limits;
+  limits.threads = static_cast<size_t>(std::max(1, options.threads));
+  limits.requestDeadline = options.requestDeadline;
+  limits.connectionsPerAddress = options.maxConnectionsPerAddress;
+  // The proxies carry every player's connections: their own limits apply there.
+  limits.uncapped = [&context](const std::string& address) {
+    return context.proxies.Contains(address);
+  };
+  impl_->httpServer = std::make_unique<BoundedHttpServer>(std::move(limits));
+  BoundedHttpServer& http = *impl_->httpServer;
   // The largest body any route takes; each route checks its own, smaller limit.
   http.set_payload_max_length(
       std::max(options.maxCloudBytes, options.maxFormBytes + 3 * options.maxReplayBytes));
-  http.set_read_timeout(5, 0);
-  http.set_write_timeout(5, 0);
-  http.set_keep_alive_timeout(2);
-  http.set_keep_alive_max_count(1000);
-  // Without it a reply's header and body wait for the client's delayed ACK.
-  http.set_tcp_nodelay(true);
   const bool reusePort = options.reusePort;
   http.set_socket_options([reusePort](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, reusePort ? SO_REUSEPORT : SO_REUSEADDR, &yes, sizeof yes);
   });
   http.set_pre_routing_handler([&context](const httplib::Request& req, httplib::Response& res) {
-    if (!context.limiter->Allow(req.remote_addr)) {
+    if (!context.limiter->Allow(context.ClientOf(req))) {
       Answer(res, 429, "too many requests");
       return httplib::Server::HandlerResponse::Handled;
     }
@@ -123,7 +133,7 @@ bool Server::Start(std::string& error) {
     return false;
   }
   impl_->thread = std::thread([this] {
-    impl_->http.listen_after_bind();
+    impl_->httpServer->listen_after_bind();
     impl_->finished = true;
   });
   while (!http.is_running() && !impl_->finished)
@@ -135,7 +145,7 @@ bool Server::Start(std::string& error) {
 void Server::Stop() {
   if (!impl_->running) return;
   impl_->running = false;
-  impl_->http.stop();  // closes the listening socket; the pool finishes what it holds
+  impl_->httpServer->stop();  // closes the listening socket; the pool finishes what it holds
   if (impl_->thread.joinable()) impl_->thread.join();
   impl_->context.storage.reset();
 }

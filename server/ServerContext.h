@@ -11,7 +11,9 @@
 #include "server/Options.h"
 #include "server/RateLimiter.h"
 #include "server/ReplayChecker.h"
+#include "server/RunPlayback.h"
 #include "server/Storage.h"
+#include "server/TrustedProxies.h"
 
 namespace sh::server {
 
@@ -20,7 +22,18 @@ struct ServerContext {
   std::unique_ptr<Storage> storage;
   std::unique_ptr<RateLimiter> limiter;
   std::unique_ptr<ReplayChecker> checker;  // null: replays are kept unchecked
+  std::unique_ptr<RunPlayback> playback;   // null with the checker
   DailyTableCache tables;
+  TrustedProxies proxies;
+
+  // The player's address: the TCP peer, or behind a trusted proxy the address it forwarded.
+  std::string ClientOf(const httplib::Request& req) const {
+    if (proxies.empty()) return req.remote_addr;
+    std::string chain;
+    for (auto [it, end] = req.headers.equal_range("X-Forwarded-For"); it != end; ++it)
+      chain += (chain.empty() ? "" : ",") + it->second;
+    return proxies.ClientOf(req.remote_addr, chain);
+  }
 
   std::chrono::system_clock::time_point Now() const {
     return options.now ? options.now() : std::chrono::system_clock::now();

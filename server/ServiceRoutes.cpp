@@ -84,7 +84,7 @@ void SignIn(ServerContext& context, const httplib::Request& req, httplib::Respon
     if (!IsAlias(alias)) return Answer(res, 400, "alias must be printable text of up to 64 bytes");
     context.storage->SetAlias(*user, alias);
   }
-  Log::Info("Signed in {0} from {1}", user->substr(0, 6), req.remote_addr);
+  Log::Info("Signed in {0} from {1}", user->substr(0, 6), context.ClientOf(req));
   AnswerJson(
       res, nlohmann::json{{"userID", *user}, {"alias", context.storage->Alias(*user).value_or("")}}
                .dump());

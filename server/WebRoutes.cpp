@@ -74,14 +74,17 @@ void RunJson(ServerContext& context, const std::string& idText, httplib::Respons
   if (!run || run->entry.verification != Verification::verified || run->replay.empty())
     return Answer(res, 404, "no verified run with that number");
   if (run->steps.empty()) {
-    if (!context.checker) return Answer(res, 503, "this server cannot play runs");
+    if (!context.playback) return Answer(res, 503, "this server cannot play runs");
     std::string reason;
-    run->steps = context.checker->Steps(run->replay, reason);
+    Storage& storage = *context.storage;
+    run->steps = context.playback->Steps(
+        id, run->replay,
+        [&storage](int64_t run, const std::string& steps) { storage.StoreRunSteps(run, steps); },
+        reason);
     if (run->steps.empty()) {
       Log::Error("Run {0} could not be played for the viewer: {1}", id, reason);
       return Answer(res, 503, "the run could not be played");
     }
-    context.storage->StoreRunSteps(id, run->steps);
   }
   const DailyEntry& e = run->entry;
   const auto date = ParseDashedDate(e.date);

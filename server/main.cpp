@@ -1,6 +1,7 @@
 // shieldhook-server: the daily score table and the desktop game services.
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -15,17 +16,28 @@ namespace {
 
 constexpr const char* kProgram = "shieldhook-server";
 
-// "HOST:PORT" with a port of 0 to 65535.
+// "HOST:PORT" or "[IPV6]:PORT" with a port of 0 to 65535.
 bool ParseListen(const std::string& text, std::string& host, int& port) {
   const size_t colon = text.rfind(':');
   if (colon == std::string::npos || colon == 0) return false;
   host = text.substr(0, colon);
+  if (host.front() == '[') {
+    if (host.size() < 3 || host.back() != ']') return false;
+    host = host.substr(1, host.size() - 2);
+  } else if (host.find(':') != std::string::npos) {
+    return false;  // an IPv6 address needs its brackets
+  }
   const std::string digits = text.substr(colon + 1);
   if (digits.empty() || digits.size() > 5 ||
       digits.find_first_not_of("0123456789") != std::string::npos)
     return false;
   port = std::stoi(digits);
   return port <= 65535;
+}
+
+std::string ListenText(const std::string& host, int port) {
+  const bool v6 = host.find(':') != std::string::npos;
+  return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
 // An installed server finds its files beside it (bin/../share/...); a build tree finds the
@@ -70,12 +82,34 @@ int main(int argc, char** argv) {
   app.add_option("--web", options.webDir, "folder of the web pages (default: the installed ones)");
   app.add_option("--sprites", options.spritesDir,
                  "folder of the game's sprites the web pages draw with");
+  app.add_option(
+         "--trusted-proxy", options.trustedProxies,
+         "ADDRESS or ADDRESS/BITS of a proxy whose X-Forwarded-For is believed (repeatable)")
+      ->delimiter(',');
+  double requestSeconds = 10;
+  app.add_option("--request-timeout", requestSeconds,
+                 "seconds a whole request (headers and body) may take to arrive")
+      ->check(CLI::Range(0.1, 3600.0))
+      ->capture_default_str();
+  app.add_option("--connections-per-address", options.maxConnectionsPerAddress,
+                 "connections one address may hold open at once (0: no cap)")
+      ->capture_default_str();
   app.add_flag("--reuse-port", options.reusePort,
                "let several server processes listen on the same port");
   app.add_flag("--verbose", verbose, "log every sign-in and more");
+  // Every option also from the environment (SHIELDHOOK_SERVER_LISTEN, ...), so a service
+  // manager's EnvironmentFile can configure the server; the command line wins.
+  for (CLI::Option* option : app.get_options()) {
+    const auto& names = option->get_lnames();
+    if (names.empty() || names.front() == "help" || names.front() == "version") continue;
+    std::string variable = "SHIELDHOOK_SERVER_";
+    for (char c : names.front()) variable += c == '-' ? '_' : static_cast<char>(std::toupper(c));
+    option->envname(variable);
+  }
   if (auto code = sh::cli::Parse(app, argc, argv, kProgram)) return *code;
   if (!ParseListen(listen, options.host, options.port))
     return sh::cli::UsageError(kProgram, "--listen wants HOST:PORT, not '" + listen + "'");
+  options.requestDeadline = std::chrono::milliseconds(static_cast<int64_t>(requestSeconds * 1000));
   options.verifyReplays = verify == "off"      ? sh::server::VerifyMode::off
                           : verify == "reject" ? sh::server::VerifyMode::reject
                                                : sh::server::VerifyMode::flag;
@@ -105,7 +139,7 @@ int main(int argc, char** argv) {
     std::cerr << kProgram << ": " << error << "\n";
     return sh::cli::kExitFailure;
   }
-  std::printf("listening on %s:%d\n", options.host.c_str(), server.port());
+  std::printf("listening on %s\n", ListenText(options.host, server.port()).c_str());
   std::fflush(stdout);
 
   int signal = 0;

@@ -61,6 +61,9 @@ TEST(ServerProgramTest, CommandLineErrorsAreClear) {
       {{"--db", "sqlite:" + (dir.path() / "no/such/dir/x.db").string()}, "cannot open"},
       {{"--verify-replays", "maybe"}, "verify-replays"},
       {{"--threads", "0"}, "threads"},
+      {{"--listen", "::1:8080"}, "--listen"},
+      {{"--listen", "[::1]"}, "--listen"},
+      {{"--trusted-proxy", "10.0.0.0/40"}, "trusted-proxy"},
   };
   for (const Case& c : cases) {
     ServerProcess process;
@@ -88,6 +91,35 @@ TEST(ServerProgramTest, RestartKeepsTheTable) {
   std::string error;
   ASSERT_TRUE(again.Start(args, error)) << error;
   EXPECT_EQ(Names(HttpClient(again.base()), date), std::vector<std::string>{"Kept"});
+}
+
+TEST(ServerProgramTest, ListensOnIpv6AndTakesEveryOptionFromTheEnvironment) {
+  TempDir dir;
+  const std::string db = "sqlite:" + (dir.path() / "v6.db").string();
+  {
+    ServerProcess process;
+    std::string error;
+    ASSERT_TRUE(process.Start({"--listen", "[::1]:0", "--db", db}, error)) << error;
+    EXPECT_EQ(process.firstLine(), "listening on [::1]:" + std::to_string(process.port()));
+    EXPECT_EQ(HttpClient(process.base()).Get("/time.php").status, 200);
+  }
+  {
+    ServerProcess process;
+    std::string error;
+    ASSERT_TRUE(process.Start({}, error,
+                              {"SHIELDHOOK_SERVER_LISTEN=[::1]:0", "SHIELDHOOK_SERVER_DB=" + db,
+                               "SHIELDHOOK_SERVER_RATE=1", "SHIELDHOOK_SERVER_BURST=2"}))
+        << error;
+    HttpClient client(process.base());
+    std::vector<long> statuses;
+    for (int i = 0; i < 3; ++i) statuses.push_back(client.Get("/time.php").status);
+    EXPECT_EQ(statuses, (std::vector<long>{200, 200, 429}));
+  }
+  // The command line wins over the environment; a bad value there is as clear as on it.
+  ServerProcess process;
+  std::string error;
+  EXPECT_FALSE(process.Start({"--db", db}, error, {"SHIELDHOOK_SERVER_THREADS=0"}));
+  EXPECT_NE(error.find("threads"), std::string::npos) << error;
 }
 
 // Every upload the server said it stored is there after a SIGTERM in the middle of the load.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -24,14 +25,25 @@ ServerProcess::~ServerProcess() {
   if (!errPath_.empty()) unlink(errPath_.c_str());
 }
 
-bool ServerProcess::Start(const std::vector<std::string>& args, std::string& error) {
+bool ServerProcess::Start(const std::vector<std::string>& args, std::string& error,
+                          const std::vector<std::string>& environment) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) {
     error = "pipe failed";
     return false;
   }
-  std::vector<std::string> all{SH_SERVER_EXE, "--listen", "127.0.0.1:0"};
+  std::vector<std::string> all{SH_SERVER_EXE};
+  const bool placed = std::find(args.begin(), args.end(), "--listen") != args.end() ||
+                      std::any_of(environment.begin(), environment.end(), [](const std::string& e) {
+                        return e.rfind("SHIELDHOOK_SERVER_LISTEN=", 0) == 0;
+                      });
+  if (!placed) all.insert(all.end(), {"--listen", "127.0.0.1:0"});
   all.insert(all.end(), args.begin(), args.end());
+  std::vector<std::string> variables = environment;
+  for (char** e = environ; *e; ++e) variables.push_back(*e);
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -45,7 +57,7 @@ bool ServerProcess::Start(const std::vector<std::string>& args, std::string& err
     errPath_ = errPath;
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
   }
-  const int rc = posix_spawn(&pid_, all[0].c_str(), &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawn(&pid_, all[0].c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   if (errFd >= 0) close(errFd);
@@ -67,12 +79,15 @@ bool ServerProcess::Start(const std::vector<std::string>& args, std::string& err
     text.append(buffer, static_cast<size_t>(got));
   }
   firstLine_ = text.substr(0, text.find('\n'));
-  const std::string prefix = "listening on 127.0.0.1:";
-  if (firstLine_.rfind(prefix, 0) != 0) {
+  const std::string prefix = "listening on ";
+  const size_t colon = firstLine_.rfind(':');
+  if (firstLine_.rfind(prefix, 0) != 0 || colon == std::string::npos ||
+      colon + 1 == firstLine_.size()) {
     error = "server did not start: " + text + Errors();
     return false;
   }
-  port_ = std::stoi(firstLine_.substr(prefix.size()));
+  host_ = firstLine_.substr(prefix.size(), colon - prefix.size());
+  port_ = std::stoi(firstLine_.substr(colon + 1));
   return true;
 }
 

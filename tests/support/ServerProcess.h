@@ -15,11 +15,14 @@ class ServerProcess {
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
-  // Runs the server with `args` and "--listen 127.0.0.1:0" and reads the port from its first
-  // line. False with `error` (including what it printed) when it did not come up.
-  bool Start(const std::vector<std::string>& args, std::string& error);
+  // Runs the server with `args` ("--listen 127.0.0.1:0" unless they or `environment`, extra
+  // NAME=VALUE entries, say where) and reads the address from its first line. False with
+  // `error` (including what it printed) when it did not come up.
+  bool Start(const std::vector<std::string>& args, std::string& error,
+             const std::vector<std::string>& environment = {});
   int port() const { return port_; }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // "http://HOST:PORT", an IPv6 host in brackets as the first line gives it.
+  std::string base() const { return "http://" + host_ + ":" + std::to_string(port_); }
   const std::string& firstLine() const { return firstLine_; }
   // Sends SIGTERM and waits; returns the exit status (-1 when it did not exit normally).
   int Terminate();
@@ -30,6 +33,7 @@ class ServerProcess {
   pid_t pid_ = -1;
   int out_ = -1;
   int port_ = 0;
+  std::string host_;
   std::string firstLine_;
   std::string errPath_;
 };
