@@ -40,6 +40,14 @@ std::string TrimEnd(const std::string& s) {
   return last == std::string::npos ? std::string() : s.substr(0, last + 1);
 }
 
+// At most TextRenderer::kMaxTextBytes, cut before a character that would not fit whole.
+std::string Capped(const std::string& text) {
+  if (text.size() <= TextRenderer::kMaxTextBytes) return text;
+  size_t end = TextRenderer::kMaxTextBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
 // Scripts written without spaces may break between any two characters.
 bool BreaksAnywhere(uint32_t cp) {
   return (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x9FFF) ||
@@ -105,20 +113,33 @@ TTF_Font* TextRenderer::Font(size_t index, int pixelSize) {
   return font;
 }
 
+size_t TextRenderer::FontFor(uint32_t cp, int pixelSize) {
+  for (size_t i = 0; i < chain_.size(); ++i) {
+    TTF_Font* f = Font(i, pixelSize);
+    if (f && TTF_GlyphIsProvided32(f, cp)) return i;
+  }
+  return 0;
+}
+
+int TextRenderer::Advance(uint32_t cp, int pixelSize) {
+  const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(pixelSize)) << 32) | cp;
+  if (auto known = advances_.find(key); known != advances_.end()) return known->second;
+  int advance = 0;
+  int minX = 0, maxX = 0, minY = 0, maxY = 0;
+  if (TTF_Font* f = Font(FontFor(cp, pixelSize), pixelSize);
+      !f || TTF_GlyphMetrics32(f, cp, &minX, &maxX, &minY, &maxY, &advance) != 0)
+    advance = 0;
+  if (advances_.size() > 65536) advances_.clear();
+  advances_.emplace(key, advance);
+  return advance;
+}
+
 std::vector<TextRenderer::Run> TextRenderer::Runs(const std::string& text, int pixelSize) {
   std::vector<Run> runs;
   size_t at = 0;
   while (at < text.size()) {
     size_t begin = at;
-    uint32_t cp = NextCodepoint(text, at);
-    size_t chosen = 0;
-    for (size_t i = 0; i < chain_.size(); ++i) {
-      TTF_Font* f = Font(i, pixelSize);
-      if (f && TTF_GlyphIsProvided32(f, cp)) {
-        chosen = i;
-        break;
-      }
-    }
+    const size_t chosen = FontFor(NextCodepoint(text, at), pixelSize);
     if (runs.empty() || runs.back().font != chosen) runs.push_back(Run{chosen, {}});
     runs.back().text.append(text, begin, at - begin);
   }
@@ -154,8 +175,44 @@ int TextRenderer::LineHeight(int pixelSize) {
   return f ? TTF_FontLineSkip(f) : pixelSize;
 }
 
-std::vector<std::string> TextRenderer::WrapLines(const std::string& text, int pixelSize,
+void TextRenderer::CutWideLine(std::string& line, int pixelSize, int wrapPixels,
+                               std::vector<std::string>& lines) {
+  // Measuring the whole rest after every cut made a long word cost its length squared. The
+  // advances find about where each line ends; exact widths are taken only of that line's length.
+  size_t start = 0;
+  while (start < line.size()) {
+    std::vector<size_t> ends;  // character boundaries after `start`, a little past the estimate
+    int estimate = 0;
+    size_t past = 0;
+    for (size_t at = start; at < line.size() && past < 4;) {
+      estimate += Advance(NextCodepoint(line, at), pixelSize);
+      ends.push_back(at);
+      if (estimate > wrapPixels) ++past;
+    }
+    auto fits = [&](size_t end) {
+      return Width(TrimEnd(line.substr(start, end - start)), pixelSize) <= wrapPixels;
+    };
+    // The longest of them that fits, at least one character.
+    size_t lo = 0;
+    size_t hi = ends.size();
+    while (lo + 1 < hi) {
+      const size_t mid = (lo + hi) / 2;
+      if (fits(ends[mid]))
+        lo = mid;
+      else
+        hi = mid;
+    }
+    const size_t end = ends[lo];
+    if (end >= line.size()) break;
+    lines.push_back(line.substr(start, end - start));
+    start = end;
+  }
+  line.erase(0, start);
+}
+
+std::vector<std::string> TextRenderer::WrapLines(const std::string& whole, int pixelSize,
                                                  int wrapPixels) {
+  const std::string text = Capped(whole);
   std::vector<std::string> lines;
   size_t start = 0;
   while (true) {
@@ -174,17 +231,8 @@ std::vector<std::string> TextRenderer::WrapLines(const std::string& text, int pi
           line = piece;
         }
         // A word wider than the whole line is cut between characters.
-        while (Width(TrimEnd(line), pixelSize) > wrapPixels) {
-          size_t cut = 0;
-          for (size_t probe = 0; probe < line.size();) {
-            NextCodepoint(line, probe);
-            if (cut > 0 && Width(line.substr(0, probe), pixelSize) > wrapPixels) break;
-            cut = probe;
-          }
-          if (cut >= line.size()) break;
-          lines.push_back(line.substr(0, cut));
-          line = line.substr(cut);
-        }
+        if (Width(TrimEnd(line), pixelSize) > wrapPixels)
+          CutWideLine(line, pixelSize, wrapPixels, lines);
       }
       lines.push_back(TrimEnd(line));
     }
@@ -209,7 +257,7 @@ TextRenderer::Fitted TextRenderer::Fit(const std::string& text, int pixelSize, i
                           std::to_string(boxWidth) + ' ' + std::to_string(boxHeight) + ' ' + text;
   if (auto known = fits_.find(key); known != fits_.end()) return known->second;
   if (fits_.size() > 1024) fits_.clear();  // labels change with the language; keep it small
-  const Fitted fit = FitUncached(text, pixelSize, minPixelSize, boxWidth);
+  const Fitted fit = FitUncached(Capped(text), pixelSize, minPixelSize, boxWidth);
   fits_.emplace(key, fit);
   return fit;
 }

@@ -32,9 +32,13 @@ class TextRenderer {
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
 
+  // Longer texts are cut (at a character) before they are measured or drawn: no label shows more,
+  // and a frame's text work stays small whatever a label was given.
+  static constexpr size_t kMaxTextBytes = 4096;
+
   bool HasFont() const { return !chain_.empty(); }
   // Lines of `text` broken at spaces (or between characters of a word too long)
-  // to fit `wrapPixels`; 0 breaks only at newlines.
+  // to fit `wrapPixels`; 0 breaks only at newlines. Linear in the text's length.
   std::vector<std::string> WrapLines(const std::string& text, int pixelSize, int wrapPixels);
   // The block's size in pixels at `pixelSize`.
   Vec2 Measure(const std::string& text, int pixelSize, int wrapPixels);
@@ -67,6 +71,13 @@ class TextRenderer {
   TTF_Font* Font(size_t index, int pixelSize);
   std::vector<Run> Runs(const std::string& text, int pixelSize);
   int Width(const std::string& text, int pixelSize);
+  // The font of the chain that draws `cp`, and the advance of its glyph.
+  size_t FontFor(uint32_t cp, int pixelSize);
+  int Advance(uint32_t cp, int pixelSize);
+  // Cuts `line`, wider than `wrapPixels`, into lines that fit, each measured once or a few times
+  // around where the glyph advances say it ends; the last piece stays in `line`.
+  void CutWideLine(std::string& line, int pixelSize, int wrapPixels,
+                   std::vector<std::string>& lines);
   int LineHeight(int pixelSize);
   // The width of the widest unit a line cannot break inside.
   int WidestPiece(const std::string& text, int pixelSize);
@@ -82,6 +93,7 @@ class TextRenderer {
   std::map<std::pair<size_t, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Cached> blocks_;
   std::unordered_map<std::string, Fitted> fits_;
+  std::unordered_map<uint64_t, int> advances_;  // (pixel size, code point) -> pixels
   uint64_t frame_ = 0;
 };
 

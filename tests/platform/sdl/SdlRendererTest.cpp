@@ -174,6 +174,16 @@ TEST_F(SdlRendererTest, TextWrapsAndReportsItsPreferredSize) {
   for (const std::string& l : cut) joined += l;
   EXPECT_GT(cut.size(), 1u);
   EXPECT_EQ(joined, "Supercalifragilistic");
+  // A 100 KB word is cut at the longest texts a label shows, each line as full as it fits.
+  const std::string huge(100 * 1024, 'W');
+  std::vector<std::string> hugeLines = text.WrapLines(huge, 40, 780);
+  joined.clear();
+  for (const std::string& l : hugeLines) {
+    joined += l;
+    EXPECT_LE(text.Measure(l, 40, 0).x, 780);
+  }
+  EXPECT_EQ(joined, huge.substr(0, TextRenderer::kMaxTextBytes));
+  EXPECT_GT(text.Measure(hugeLines.front() + "W", 40, 0).x, 780) << "no room was left";
   // Drawn: text pixels in the label's colour around the node.
   Node* n = root.CreateChild("label");
   n->localPosition = {640, -640, 0};
