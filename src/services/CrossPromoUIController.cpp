@@ -127,13 +127,15 @@ Routine CrossPromoUIController::CoLoadList(std::string url) {
     Log::Info("{0}", response.error);
     co_return;
   }
-  Log::Info("{0}", response.body);
+  // The body itself can be megabytes on one line: its size and what it held say enough.
   CrossPromoGameInfo info;
   std::string error;
   if (!FromJson(response.body, info, error)) {
-    Log::Warning("The promotion list is unreadable: {0}", error);
+    Log::Warning("The promotion list ({0} bytes) is unreadable: {1}", response.body.size(), error);
     co_return;
   }
+  Log::Info("Promotion list: {0} bytes, {1} games", response.body.size(),
+            info.crossPromoGameData.size());
   for (size_t i = 0; i < info.crossPromoGameData.size(); ++i) {
     auto* entry = CrossPromoGameListItemController::Create(
         content, "game" + std::to_string(i), Vec3{0, -kEntrySpacing * static_cast<float>(i), 0},

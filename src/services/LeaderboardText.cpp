@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/text/TextCap.h"
+
 namespace sh {
 
 std::string CleanAlias(const std::string& alias) {
@@ -19,7 +21,7 @@ LeaderboardRowText MakeRowText(int index, const std::string& leaderboardId, int6
                                const std::string& alias) {
   LeaderboardRowText row;
   row.rank = std::to_string(index + 1) + ".";
-  row.player = CleanAlias(alias);
+  row.player = CapText(CleanAlias(alias), kMaxAliasCharacters);
   const std::string digits = std::to_string(value);
   if (leaderboardId == "scoreOdyssee") {
     row.showScore = false;

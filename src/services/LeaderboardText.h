@@ -1,6 +1,7 @@
 #pragma once
 // How a leaderboard entry reads on the trophy screen.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,9 @@ struct LeaderboardRowText {
   std::string player;
   bool showScore = true;  // the skull and the score text
 };
+
+// A row has room for this many characters of the player's alias; a longer one is cut.
+inline constexpr size_t kMaxAliasCharacters = 24;
 
 // The combined score's text is split: score = its last three characters read as a number,
 // depth = the rest without the leading result digit. "scoreOdyssee" shows the value plainly.

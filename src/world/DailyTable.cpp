@@ -2,7 +2,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/text/TextCap.h"
 #include "world/DailyProtocol.h"
+#include "world/UsernameMenuController.h"
 
 namespace sh {
 
@@ -28,6 +30,10 @@ Routine CoFetchDailyTable(LocalDateTime day, DailyTableAnswer& out) {
     out.kind = DailyTableAnswer::Kind::empty;
     co_return;
   }
+  // Names come from other players through the server: no longer than a name can be typed here.
+  for (Score& score : *scores)
+    if (score.playername)
+      score.playername = CapText(*score.playername, UsernameMenuController::kNameLimit);
   out.kind = DailyTableAnswer::Kind::scores;
   out.scores = std::move(*scores);
 }

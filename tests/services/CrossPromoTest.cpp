@@ -191,5 +191,46 @@ TEST(CrossPromo, EntriesShowTheirIconsAndOpenTheirStorePagesEvenWhenAnIconFails)
   UIController::localize = nullptr;
 }
 
+TEST(CrossPromo, AHostileListIsCutToWhatThePanelShowsAndLoggedAsASummary) {
+  // Within the 8 MB a download may have.
+  const std::string huge(100 * 1024, 'W');
+  const std::string path(3000, 'p');
+  nlohmann::json games = nlohmann::json::array();
+  for (int i = 0; i < 45; ++i)
+    games.push_back({{"gameName", huge},
+                     {"gameDesc", huge.substr(0, 30000)},
+                     {"gameIconURL", "http://127.0.0.1:1/" + path},
+                     {"storeURLAndroid", "https://play.example/" + path}});
+  const struct {
+    const char* what;
+    std::string list;
+    size_t entries;
+    const char* logged;
+  } cases[] = {
+      {"45 games with 100 KB texts", nlohmann::json{{"crossPromoGameData", games}}.dump(), 45,
+       "Promotion list: "},
+      {"a list nested 100000 deep",
+       R"({"crossPromoGameData":)" + std::string(100000, '[') + std::string(100000, ']') + "}", 0,
+       "nested deeper than 4 levels"},
+      {"games that are not objects", R"({"crossPromoGameData":[1,"two",[3]]})", 0,
+       "3 entries that are not games"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    PromoCase promo(c.list);
+    CrossPromoUIController* panel = promo.Open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->entries.size(), c.entries);
+    EXPECT_TRUE(log.Contains(c.logged));
+    EXPECT_FALSE(log.Contains(std::string(1000, 'W'))) << "the body is not logged whole";
+    for (const auto* entry : panel->entries) {
+      EXPECT_EQ(entry->titleText->text, std::string(kMaxPromoNameCharacters - 1, 'W') + "\u2026");
+      EXPECT_EQ(entry->descText->text.size(), kMaxPromoDescCharacters - 1 + 3);
+      EXPECT_TRUE(entry->game.storeURLAndroid.empty()) << "an address cut short leads elsewhere";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sh
