@@ -123,6 +123,9 @@ void RememberedWindow(const sh::Preferences& prefs, sh::WindowConfig& window) {
   window.x = prefs.GetInt("windowX", SDL_WINDOWPOS_CENTERED);
   window.y = prefs.GetInt("windowY", SDL_WINDOWPOS_CENTERED);
   window.fullscreen = prefs.GetBool("windowFullscreen", false);
+  window.remembered = true;
+  window.frameWidth = prefs.GetInt("windowFrameWidth", 0);
+  window.frameHeight = prefs.GetInt("windowFrameHeight", 0);
 }
 
 void StoreWindow(sh::Preferences& prefs, const sh::SdlApp::Placement& p) {
@@ -134,6 +137,8 @@ void StoreWindow(sh::Preferences& prefs, const sh::SdlApp::Placement& p) {
   prefs.SetInt("windowHeight", p.height);
   prefs.SetInt("windowX", p.x);
   prefs.SetInt("windowY", p.y);
+  prefs.SetInt("windowFrameWidth", p.frameWidth);
+  prefs.SetInt("windowFrameHeight", p.frameHeight);
 }
 
 std::unique_ptr<sh::AudioController> OpenAudio(bool headless) {

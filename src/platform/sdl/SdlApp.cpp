@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/assets/AssetPaths.h"
 #include "platform/engine/Log.h"
+#include "platform/sdl/WindowPlacement.h"
 
 namespace sh {
 
@@ -40,13 +42,22 @@ bool SdlApp::Open(const WindowConfig& config, std::string& error) {
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int width = config.width;
   int height = config.height;
+  int x = config.x;
+  int y = config.y;
+  if (config.remembered && !PlaceRemembered(config, x, y, width, height)) {
+    Log::Info("The remembered window {0}x{1} does not fit a display; fitted anew", width, height);
+    width = 0;
+    height = 0;
+    x = SDL_WINDOWPOS_CENTERED;
+    y = SDL_WINDOWPOS_CENTERED;
+  }
   if (width <= 0 || height <= 0) {
     SDL_Rect usable{0, 0, 720, 1280};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
       Log::Warning("The display's size is unknown: {0}", SDL_GetError());
     FitToDisplay(usable.w, usable.h, width, height);
   }
-  window_ = SDL_CreateWindow(config.title.c_str(), config.x, config.y, width, height, flags);
+  window_ = SDL_CreateWindow(config.title.c_str(), x, y, width, height, flags);
   if (!window_) {
     error = std::string("no window: ") + SDL_GetError();
     return false;
@@ -105,12 +116,46 @@ void SdlApp::FitToDisplay(int displayWidth, int displayHeight, int& width, int& 
   }
 }
 
+bool SdlApp::PlaceRemembered(const WindowConfig& config, int& x, int& y, int& width, int& height) {
+  std::vector<WindowRect> areas;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(i, &usable) == 0)
+      areas.push_back(WindowRect{usable.x, usable.y, usable.w, usable.h});
+  }
+  if (areas.empty()) return true;  // nothing to check against
+  // A size without a place: on the first display, centred.
+  const bool placed = !SDL_WINDOWPOS_ISCENTERED(x) && !SDL_WINDOWPOS_ISUNDEFINED(x) &&
+                      !SDL_WINDOWPOS_ISCENTERED(y) && !SDL_WINDOWPOS_ISUNDEFINED(y);
+  WindowRect stored{placed ? x : areas[0].x, placed ? y : areas[0].y, width, height};
+  std::optional<WindowRect> fitted =
+      PlaceRememberedWindow(stored, config.frameWidth, config.frameHeight, areas);
+  if (!fitted) return false;
+  if (placed) {
+    x = fitted->x;
+    y = fitted->y;
+  }
+  return true;
+}
+
 SdlApp::Placement SdlApp::CurrentPlacement() const {
   Placement p;
   if (!window_) return p;
   p.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_GetWindowPosition(window_, &p.x, &p.y);
   SDL_GetWindowSize(window_, &p.width, &p.height);
+  // SDL reports the client area's corner, but a window opened at a place has its frame there:
+  // stored as the client's, it would creep by the frame's size at every start.
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    p.x -= left;
+    p.y -= top;
+    p.frameWidth = left + right;
+    p.frameHeight = top + bottom;
+  }
   return p;
 }
 

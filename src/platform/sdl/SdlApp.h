@@ -25,6 +25,11 @@ struct WindowConfig {
   // SDL_WINDOWPOS_CENTERED unless a remembered place is given.
   int x = SDL_WINDOWPOS_CENTERED;
   int y = SDL_WINDOWPOS_CENTERED;
+  // A size and place from an earlier start (x and y the frame's corner): kept inside a display
+  // that still exists, else fitted as on a first start. The frame's extra width and height.
+  bool remembered = false;
+  int frameWidth = 0;
+  int frameHeight = 0;
   std::string title = "Shield & Hook";
   bool fullscreen = false;
   bool software = false;    // pin SDL's software renderer
@@ -52,12 +57,15 @@ class SdlApp {
   // Opens pages, closes the game, reports the device's locales, sets the speed and the fonts.
   void ConnectPlatform(PlatformServices& platform);
 
-  // The window's place, for remembering it.
+  // The window's place, for remembering it: the frame's corner (where the window manager puts
+  // a window opened there) and the client area's size.
   struct Placement {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
+    int frameWidth = 0;
+    int frameHeight = 0;
     bool fullscreen = false;
   };
   Placement CurrentPlacement() const;
@@ -78,6 +86,8 @@ class SdlApp {
 
  private:
   void SyncPixelRatio();
+  // Moves a remembered window inside a display; false when it fits none.
+  static bool PlaceRemembered(const WindowConfig& config, int& x, int& y, int& width, int& height);
 
   Engine& engine_;
   std::unique_ptr<SdlSession> session_;
