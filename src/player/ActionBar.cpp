@@ -15,7 +15,7 @@ constexpr float kCounterRowY = -1390.0f;
 constexpr float kButtonRowY = -1580.0f;
 constexpr Vec2 kButtonSize{295.0f, 220.0f};
 constexpr Vec2 kIconSize{72.0f, 72.0f};
-constexpr int kBarOrder = 2;
+constexpr int kBarOrder = UIController::kButtonOrder;
 constexpr int kHearts = 3;  // the highest starting health
 constexpr int kSkulls = 3;  // the chain meter's length
 
@@ -111,11 +111,12 @@ void BuildActionBar(GameScene& scene) {
   // The dash button waits off screen in the shield button's row until the shield is thrown.
   ui->buttonAnchor = bar->CreateChild("buttonAnchor");
   ui->buttonAnchor->localPosition = Vec3{0.0f, kButtonRowY, 0.0f};
-  Button shield = MakeButton(ui->buttonAnchor, "shieldButton", -384.0f);
+  const auto& xs = UIController::kButtonXs;
+  Button shield = MakeButton(ui->buttonAnchor, "shieldButton", xs[0]);
   Button dash = MakeButton(ui->buttonAnchor, "dashButton", -3000.0f);
-  Button hook = MakeButton(ui->buttonAnchor, "hookButton", -128.0f);
-  Button toss = MakeButton(ui->buttonAnchor, "throwButton", 128.0f);
-  Button leap = MakeButton(ui->buttonAnchor, "leapButton", 384.0f);
+  Button hook = MakeButton(ui->buttonAnchor, "hookButton", xs[1]);
+  Button toss = MakeButton(ui->buttonAnchor, "throwButton", xs[2]);
+  Button leap = MakeButton(ui->buttonAnchor, "leapButton", xs[3]);
   ui->shieldButton = shield.item;
   ui->shieldButtonSprite = shield.sprite;
   ui->shieldButtonText = shield.label;

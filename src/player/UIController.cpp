@@ -17,7 +17,7 @@ constexpr float kSpriteRestY = -10.0f;
 constexpr float kSpritePressedY = -26.0f;
 constexpr Vec3 kLabelRest{0.0f, 30.0f, 0.0f};
 constexpr Vec3 kLabelPressed{0.0f, 6.0f, 0.0f};
-constexpr float kShownX = -384.0f;
+constexpr float kShownX = UIController::kButtonXs[0];
 constexpr float kHiddenX = -3000.0f;
 constexpr float kTallScreenRatio = 1.9f;
 constexpr float kTallScreenDrop = 150.0f;
@@ -110,6 +110,8 @@ void UIController::ToggleActiveButton() {
     Node* s = b.sprite->node();
     s->localPosition = Vec3{s->localPosition.x, kSpriteRestY, 0.0f};
     b.sprite->size = kButtonSize;
+    b.sprite->sortingOrder = kButtonOrder;
+    b.label->sortingOrder = kButtonOrder + 1;
   }
   for (const ButtonLook& b : looks) {
     if (b.action != GC->activeAction || !b.sprite || !b.label) continue;
@@ -119,6 +121,9 @@ void UIController::ToggleActiveButton() {
     s->localPosition = Vec3{s->localPosition.x, kSpritePressedY, 0.0f};
     b.label->node()->localPosition = kLabelPressed;
     b.label->color = kPressedColor;
+    // Its particles and glow stay above the neighbours.
+    b.sprite->sortingOrder = kButtonOrder + 2;
+    b.label->sortingOrder = kButtonOrder + 3;
     DisplayButtonParticles(b.sprite);
   }
 }

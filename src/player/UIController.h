@@ -18,6 +18,10 @@ class UIController : public Component {
  public:
   // Texts are shown by key; the window front end sets the lookup (identity until then).
   static std::function<std::string(std::string_view)> localize;
+  // The action buttons' row: four places wide enough for the 295-unit buttons to stand apart
+  // (the dash takes the shield's), and their draw order; the chosen one is drawn above it.
+  static constexpr float kButtonXs[4] = {-468.0f, -156.0f, 156.0f, 468.0f};
+  static constexpr int kButtonOrder = 2;
   // Height over width of the screen; the window front end sets it (none: no tall-screen shift).
   static std::function<float()> screenRatio;
   static std::string Text(std::string_view key);

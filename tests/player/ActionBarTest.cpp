@@ -98,6 +98,32 @@ TEST(ActionBar, ThePressedButtonFollowsTheChosenAction) {
   for (Node* p : particles) EXPECT_FALSE(board.engine().pool.IsSpawned(p));
 }
 
+TEST(ActionBar, ButtonsStandApartAndTheChosenOneIsDrawnOnTop) {
+  ManualBoard board;
+  board.PlaceHero(4, 4);
+  UIController& ui = Bar(board);
+  const std::pair<SpriteRenderer*, A> row[] = {{ui.shieldButtonSprite, A::shield},
+                                               {ui.hookButtonSprite, A::hook},
+                                               {ui.throwButtonSprite, A::throwShield},
+                                               {ui.leapButtonSprite, A::leap}};
+  for (const auto& [chosenSprite, action] : row) {
+    board.gc().activeAction = action;
+    ui.ToggleActiveButton();
+    for (size_t i = 0; i + 1 < std::size(row); ++i) {
+      SpriteRenderer* left = row[i].first;
+      SpriteRenderer* right = row[i + 1].first;
+      const float leftEdge = left->node()->WorldPosition().x + left->size.x / 2;
+      const float rightEdge = right->node()->WorldPosition().x - right->size.x / 2;
+      EXPECT_LT(leftEdge, rightEdge) << left->node()->Parent()->name << " overlaps its neighbour";
+    }
+    for (const auto& [other, unused] : row) {
+      if (other != chosenSprite) {
+        EXPECT_GT(chosenSprite->sortingOrder, other->sortingOrder);
+      }
+    }
+  }
+}
+
 TEST(ActionBar, ThrowSwapsTheShieldButtonForDashAndDimsTheThrowLabel) {
   ManualBoard board;
   Unit* hero = board.PlaceHero(4, 4);
@@ -107,13 +133,13 @@ TEST(ActionBar, ThrowSwapsTheShieldButtonForDashAndDimsTheThrowLabel) {
   ui.ToggleDashButton(true);
   ui.UpdateButtonUI();
   ui.ToggleActiveButton();
-  EXPECT_EQ(ui.dashButton->localPosition, (Vec3{-384.0f, hookY, 0.0f}));
+  EXPECT_EQ(ui.dashButton->localPosition, (Vec3{UIController::kButtonXs[0], hookY, 0.0f}));
   EXPECT_EQ(ui.shieldButton->localPosition.x, -3000.0f);
   EXPECT_FLOAT_EQ(ui.throwButtonText->color.a, 0.2f) << "a reset keeps the dimmed alpha";
   hero->hasShield = true;
   ui.ToggleDashButton(false);
   ui.UpdateButtonUI();
-  EXPECT_EQ(ui.shieldButton->localPosition, (Vec3{-384.0f, hookY, 0.0f}));
+  EXPECT_EQ(ui.shieldButton->localPosition, (Vec3{UIController::kButtonXs[0], hookY, 0.0f}));
   EXPECT_EQ(ui.dashButton->localPosition.x, -3000.0f);
   EXPECT_FLOAT_EQ(ui.throwButtonText->color.a, 1.0f);
 }
@@ -137,7 +163,7 @@ TEST(ActionBar, ANewDepthStartsWithTheBarOfAHeroHoldingTheShield) {
   ASSERT_TRUE(gc.player->hasShield);
   EXPECT_FLOAT_EQ(ui.throwButtonText->color.a, 1.0f) << "throw must not look disabled";
   EXPECT_EQ(ui.leapButtonText->text, gc.canLeapStun ? "button.leap.stun" : "button.leap");
-  EXPECT_EQ(ui.shieldButton->localPosition.x, -384.0f);
+  EXPECT_EQ(ui.shieldButton->localPosition.x, UIController::kButtonXs[0]);
   EXPECT_EQ(ui.dashButton->localPosition.x, -3000.0f);
 }
 

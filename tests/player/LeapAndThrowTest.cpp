@@ -85,7 +85,7 @@ TEST(Leap, OntoTheShieldPicksItUpAndBringsTheShieldButtonBack) {
   EXPECT_FALSE(InUnits(gc, shield));
   EXPECT_FALSE(board.engine().pool.IsSpawned(shield->node()));
   EXPECT_EQ(board.At(4, 6)->unit, hero);
-  EXPECT_EQ(ui.shieldButton->localPosition.x, -384.0f);
+  EXPECT_EQ(ui.shieldButton->localPosition.x, UIController::kButtonXs[0]);
   EXPECT_EQ(ui.dashButton->localPosition.x, -3000.0f);
   EXPECT_FLOAT_EQ(ui.throwButtonText->color.a, 1.0f);
   EXPECT_GE(gc.killChain, 2) << "the pickup counts for the chain meter";
@@ -173,7 +173,7 @@ TEST(Throw, AtAnEmptyCellThreeAwayTheShieldFliesTwoMore) {
   EXPECT_FALSE(shield->isFlying);
   EXPECT_FALSE(hero->hasShield);
   EXPECT_TRUE(InUnits(board.gc(), shield));
-  EXPECT_EQ(Bar(board).dashButton->localPosition.x, -384.0f);
+  EXPECT_EQ(Bar(board).dashButton->localPosition.x, UIController::kButtonXs[0]);
   EXPECT_EQ(Bar(board).shieldButton->localPosition.x, -3000.0f);
   EXPECT_FLOAT_EQ(Bar(board).throwButtonText->color.a, 0.2f);
 }
@@ -215,7 +215,7 @@ TEST(Throw, PointBlankAgainstAWallOnlyStunsAndTheHeroKeepsTheShield) {
   EXPECT_TRUE(hero->hasShield);
   EXPECT_FALSE(hero->isBusy()) << "the throw still ends the turn";
   EXPECT_TRUE(gc.canTap);
-  EXPECT_EQ(Bar(board).shieldButton->localPosition.x, -384.0f);
+  EXPECT_EQ(Bar(board).shieldButton->localPosition.x, UIController::kButtonXs[0]);
   EXPECT_EQ(Bar(board).dashButton->localPosition.x, -3000.0f) << "the dash button is hidden";
   EXPECT_EQ(std::count_if(gc.units.begin(), gc.units.end(),
                           [](const Unit* u) { return u->unitType == UT::shield; }),

@@ -172,7 +172,7 @@ TEST(TapHandling, DashResetsTheBarAndRunsIntoEnemiesWithoutPushing) {
   ASSERT_TRUE(board.At(5, 5)->isHighlighted) << "the dash line runs past the wardog";
   ASSERT_TRUE(TapCell(board, 5, 5));
   EXPECT_EQ(board.gc().activeAction, A::idle);
-  EXPECT_EQ(ui.dashButton->localPosition.x, -384.0f);
+  EXPECT_EQ(ui.dashButton->localPosition.x, UIController::kButtonXs[0]);
   EXPECT_EQ(ui.dashButtonSprite->spriteName, "buttonGameUp") << "no button stays pressed";
   ASSERT_TRUE(test::RunUntilHeroIdle(board));
   EXPECT_EQ(hero->x, 2);
