@@ -69,6 +69,8 @@ class GameController : public Component {
   // before the last depth sets gameEnd too, and its depth moves on while gameEnd still holds.
   bool runWon = false;
   bool isPause = false;
+  // Counts boards taken down: what belongs to one board (the keyboard's cursor) starts anew.
+  int boardsTornDown = 0;
   LevelController* levelController = nullptr;
   LayerManager* layerManager = nullptr;
   InteractionController* interactionController = nullptr;

@@ -112,6 +112,7 @@ void GameController::StartBoard() {
 void GameController::TearDownBoard() {
   Engine& engine = Engine::Instance();
   canTap = false;
+  ++boardsTornDown;
   for (auto& column : grid) {
     for (Tile*& tile : column) {
       if (tile) engine.pool.Despawn(tile->node());

@@ -6,6 +6,7 @@
 #include "board/LayerManager.h"
 #include "board/Tile.h"
 #include "player/InteractionController.h"
+#include "player/UIController.h"
 
 namespace sh {
 
@@ -23,11 +24,13 @@ CellCursor* CellCursor::For(GameController& gc) {
   cursor->sprite = n->AddComponent<SpriteRenderer>();
   cursor->sprite->spriteName = "cellCursor";
   cursor->sprite->enabled = false;
+  cursor->board_ = gc.boardsTornDown;
+  cursor->StartCoroutine(cursor->CoFollow());
   return cursor;
 }
 
 void CellCursor::Move(int dx, int dy) {
-  if (!GC) return;
+  if (!GC || Covered()) return;
   if (!shown) {
     shown = true;
     if (GC->player) {
@@ -41,15 +44,37 @@ void CellCursor::Move(int dx, int dy) {
   Place();
 }
 
+bool CellCursor::Covered() const {
+  if (GC->isPause || GC->gameEnd) return true;
+  // A panel over the board (Second Chance, results, the odyssee day) takes the board's buttons.
+  const UIController* ui = GC->uiController;
+  const TapCollider* pause =
+      ui && ui->restartButton ? ui->restartButton->GetComponent<TapCollider>() : nullptr;
+  return pause && !pause->enabled;
+}
+
+Routine CellCursor::CoFollow() {
+  for (;;) {
+    if (GC) {
+      if (GC->boardsTornDown != board_) {
+        board_ = GC->boardsTornDown;
+        shown = false;
+      }
+      sprite->enabled = shown && !Covered();
+    }
+    co_await NextFrame();
+  }
+}
+
 void CellCursor::Place() {
   node()->localPosition = GameController::TilePosition(x, y);
-  sprite->enabled = shown;
+  sprite->enabled = shown && !Covered();
   // Over the cells and their highlights, under the units' effects.
   sprite->sortingOrder = GC && GC->layerManager ? GC->layerManager->highestLayer + 20 : 100;
 }
 
 bool CellCursor::Enter() {
-  if (!GC || !shown || !GC->interactionController) return false;
+  if (!GC || !shown || Covered() || !GC->interactionController) return false;
   Tile* tile = GC->TileAt(x, y);
   if (!tile) return false;
   Place();

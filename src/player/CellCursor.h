@@ -3,6 +3,7 @@
 // cell and Enter taps the cell under it, through the same entry point as a finger.
 
 #include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/SpriteRenderer.h"
 
 namespace sh {
@@ -27,6 +28,10 @@ class CellCursor : public Component {
 
  private:
   void Place();
+  // Hidden under any panel over the board, and gone with the board it was shown on.
+  bool Covered() const;
+  Routine CoFollow();
+  int board_ = 0;
 };
 
 }  // namespace sh

@@ -395,5 +395,31 @@ TEST(CellCursor, ArrowsAndEnterPlayATurn) {
   EXPECT_EQ(gc.player->y, target->y);
 }
 
+TEST(CellCursor, HidesUnderThePauseMenuAndStartsHiddenOnTheNextBoard) {
+  PausedBoard board("normal");
+  ASSERT_TRUE(board.game.RunToHeroTurn());
+  CellCursor* cursor = CellCursor::For(board.gc());
+  ASSERT_NE(cursor, nullptr);
+  cursor->Move(0, 0);
+  cursor->Move(1, 0);
+  board.game.engine().RunFrames(2);
+  ASSERT_TRUE(cursor->sprite->enabled);
+  const int x = cursor->x;
+  PauseMenuController* pause = board.Pause();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_FALSE(cursor->sprite->enabled) << "not drawn over the pause menu";
+  cursor->Move(1, 0);
+  EXPECT_FALSE(cursor->Enter()) << "nor moved or pressed under it";
+  EXPECT_EQ(cursor->x, x);
+  ASSERT_TRUE(Tap(pause->resumeButton));
+  board.game.engine().RunFrames(90);
+  EXPECT_TRUE(cursor->sprite->enabled) << "back once the menu has gone";
+
+  board.gc().Restart();
+  ASSERT_TRUE(board.game.RunToHeroTurn());
+  EXPECT_FALSE(cursor->sprite->enabled) << "a new board starts without the old cursor";
+  EXPECT_FALSE(cursor->Enter());
+}
+
 }  // namespace
 }  // namespace sh
