@@ -85,4 +85,10 @@ std::string DateDashText(const LocalDateTime& t) {
   return std::to_string(t.year) + "-" + std::to_string(t.month) + "-" + std::to_string(t.day);
 }
 
+std::string IsoDateText(const LocalDateTime& t) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
+  return text;
+}
+
 }  // namespace sh

@@ -35,5 +35,7 @@ std::string TimeLeftText(const LocalDateTime& t);
 
 // "2024-3-7": year, month and day without leading zeros.
 std::string DateDashText(const LocalDateTime& t);
+// The same day as people write it, zero-padded (2027-01-03), for lines that people read.
+std::string IsoDateText(const LocalDateTime& t);
 
 }  // namespace sh

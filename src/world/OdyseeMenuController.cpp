@@ -59,7 +59,9 @@ void OdyseeMenuController::Display() {
   node()->name = "OdysseeMenu";
   const OdyseeData day = GC && GC->odyseeData ? *GC->odyseeData : OdyseeData{};
   okButtonText->text = MenuText("button.embark");
-  headerText->text = "Odyssee " + MenuText("odysee.day") + " " + std::to_string(day.day);
+  // The mode's name as the menu's button shows it, in the player's language.
+  headerText->text =
+      MenuText("button.odysee") + " " + MenuText("odysee.day") + " " + std::to_string(day.day);
   descText->text = MenuText("odysee.desc");
   goalText->text = std::to_string(day.goal);
   for (int i = 0; i < static_cast<int>(heartIcons.size()); ++i)

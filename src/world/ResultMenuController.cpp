@@ -50,6 +50,8 @@ void ResultMenuController::Build() {
   resultText->color = kMenuInk;
   resultItem =
       ResultItemController::Create(layers_, root, "resultItem", c + Vec3{0, 390, 0}, kRows);
+  combinedText = layers_.Text(root, "combinedText", c + Vec3{0, 305, 0}, 38, kText);
+  combinedText->color = kMenuInk;
   resultItem->node()->localScale = Vec2{kRowScale, kRowScale};
   highscoreBg = layers_.Sprite(root, "highscoreBg", "panelDark", c + Vec3{0, -150, 0},
                                Vec2{1040, 820}, kInner);
@@ -125,6 +127,10 @@ void ResultMenuController::Setup(bool win, int shownDepth, int chain, Unit::Deat
   shareRunUrl_.clear();
 
   Score score = MakeScore(win, shownDepth, chain, death);
+  // The number the tables and leaderboards rank by, on screen as in the shared line.
+  shareCombined_ = mode == "odysee" ? 0 : score.combinedScore;
+  combinedText->text =
+      shareCombined_ > 0 ? Log::Format(MenuText("result.combined"), shareCombined_) : "";
   ClearRows();
   errorText->enabled = false;
   if (!daily) {
@@ -217,7 +223,7 @@ Routine ResultMenuController::CoUploadDailyScore(Score score) {
   WebRequest request = UploadRequest(server, score, userID, *day, username, replay);
   WebResponse upload;
   co_await CoSendWebRequest(std::move(request), upload);
-  shareDate_ = DateDashText(*day);
+  shareDate_ = IsoDateText(*day);
   if (!upload.Failed()) shareRunUrl_ = RunUrlFromUpload(server.serverBase, upload.body);
   co_await CoDisplayDailyScores();
 }
@@ -298,6 +304,7 @@ Routine ResultMenuController::CoShare() {
   info.win = twitterWon;
   info.depth = twitterDepth;
   info.chain = twitterChain;
+  info.combined = shareCombined_;
   info.date = shareDate_;
   info.runUrl = shareRunUrl_;
   const bool copied = Engine::Instance().platform.SetClipboard(ShareLine(info));

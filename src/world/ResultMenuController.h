@@ -37,6 +37,7 @@ class ResultMenuController : public Component {
 
   TextLabel* resultHeaderText = nullptr;
   TextLabel* resultText = nullptr;
+  TextLabel* combinedText = nullptr;  // the combined score
   TextLabel* errorText = nullptr;
   MenuButton closeButton;
   MenuButton retryButton;
@@ -77,6 +78,7 @@ class ResultMenuController : public Component {
   // What Share copies: the run's mode, its daily day and, once the server verified the
   // uploaded run, the address of its viewer.
   std::string shareMode_;
+  long long shareCombined_ = 0;
   std::string shareDate_;
   std::string shareRunUrl_;
   MenuLayers layers_;

@@ -20,6 +20,7 @@ std::string ShareLine(const ShareInfo& info) {
   if (!info.date.empty()) line += " " + info.date;
   line += ": " + std::string(info.win ? "won at depth " : "fell at depth ") +
           std::to_string(info.depth) + ", chain " + std::to_string(info.chain);
+  if (info.combined > 0) line += ", score " + std::to_string(info.combined);
   if (!info.runUrl.empty()) line += " - watch it: " + info.runUrl;
   return line;
 }

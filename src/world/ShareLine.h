@@ -10,8 +10,9 @@ struct ShareInfo {
   bool win = false;
   int depth = 0;  // as shown
   int chain = 0;
-  std::string date;    // the daily's day, "Y-M-D"; empty outside the daily
-  std::string runUrl;  // the run viewer's address once the server verified the run, else empty
+  long long combined = 0;  // the combined score; 0 where the mode has none
+  std::string date;        // the daily's day, "YYYY-MM-DD"; empty outside the daily
+  std::string runUrl;      // the run viewer's address once the server verified the run, else empty
 };
 
 std::string ShareLine(const ShareInfo& info);

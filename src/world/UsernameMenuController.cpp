@@ -28,6 +28,8 @@ void UsernameMenuController::Build() {
   textInput = fieldBg->node()->AddComponent<TextField>();
   textInput->label = fieldText;
   textInput->characterLimit = kNameLimit;
+  // As the label says: a character the name cannot keep is not taken in the first place.
+  textInput->lettersAndDigitsOnly = true;
   textInput->onChanged = [this] { UpdateInputText(); };
   textInput->onSubmit = [this] { SaveUserName(); };
   // Tapping the field gives it the keyboard again.

@@ -112,9 +112,10 @@ TEST_F(DailyFlow, FirstDayAsksForANameThenPlaysAndASecondEntryShowsTheTable) {
   EXPECT_TRUE(names->textInput->HasFocus());
 
   names->textInput->Insert("Jo Doe!");
-  EXPECT_EQ(names->usernameInput, "Jo Doe!");
+  names->textInput->Insert("Åsa_9");
+  EXPECT_EQ(names->usernameInput, "JoDoesa9") << "what the name cannot keep is refused as typed";
   Tap(names->okButton);
-  EXPECT_EQ(Pref("username"), "JoDoe");
+  EXPECT_EQ(Pref("username"), "JoDoesa9");
   EXPECT_TRUE(ActivityIndicator::Spinning()) << "while the id is asked for";
   EXPECT_FALSE(MainButtonsEnabled());
   ASSERT_TRUE(RunToScene("GameScene"));
@@ -180,15 +181,19 @@ TEST_F(DailyFlow, AGameLeftInTheNameMenuAsksForTheNameAgain) {
   }
 }
 
-TEST_F(DailyFlow, ANameOfOnlySymbolsIsStoredEmptyAndTheDailyGoesOn) {
+TEST_F(DailyFlow, SymbolsAreRefusedAsTypedAndAnEmptyNameIsNotTaken) {
   TapDaily();
   auto* names = RunUntilOpen<UsernameMenuController>("UsernameMenu");
   ASSERT_NE(names, nullptr);
   Tap(names->okButton);  // an empty field does nothing
   EXPECT_NE(Open<UsernameMenuController>("UsernameMenu"), nullptr);
-  names->textInput->Insert("!?#");
+  names->textInput->Insert("!?# ");
+  EXPECT_EQ(names->textInput->Text(), "");
   Tap(names->okButton);
-  EXPECT_EQ(Pref("username"), "");
+  EXPECT_NE(Open<UsernameMenuController>("UsernameMenu"), nullptr) << "still asking";
+  names->textInput->Insert("Jo");
+  Tap(names->okButton);
+  EXPECT_EQ(Pref("username"), "Jo");
   ASSERT_TRUE(RunToScene("GameScene"));
   EXPECT_EQ(Pref("ID"), "3f2a9c");
 }

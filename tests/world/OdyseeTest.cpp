@@ -47,7 +47,8 @@ TEST(OdyseeDayPanel, ShowsTheDayItsHeartsAndGoal) {
     ASSERT_TRUE(gc.odyseeData);
     const OdyseeData data = *gc.odyseeData;
     EXPECT_EQ(data.day, day);
-    EXPECT_EQ(panel->headerText->text, "Odyssee odysee.day " + std::to_string(day));
+    EXPECT_EQ(panel->headerText->text, "button.odysee odysee.day " + std::to_string(day))
+        << "the mode's one name, from the language table";
     EXPECT_EQ(panel->goalText->text, std::to_string(data.goal));
     EXPECT_THAT(test::LightTextOnLightPanels(*panel->node()), testing::IsEmpty());
     EXPECT_EQ(panel->okButtonText->text, "button.embark");

@@ -127,6 +127,8 @@ TEST(ResultsMenu, ShowsTheRunAndItsModesTable) {
   EXPECT_THAT(test::LightTextOnLightPanels(*menu->node()), testing::IsEmpty());
   EXPECT_EQ(menu->resultItem->scoreText->text, "12");
   EXPECT_EQ(menu->resultItem->depthText->text, "3");
+  EXPECT_EQ(menu->combinedText->text, "result.combined")
+      << "keys stand for their texts here; the number is filled into the text's {0}";
   EXPECT_FALSE(menu->resultItem->rankText->enabled);
   ASSERT_EQ(menu->rows.size(), 1u);
   EXPECT_EQ(menu->rows[0]->rankText->text, "1.");

@@ -62,7 +62,7 @@ TEST(ShareButton, DailyLineLinksTheRunOnlyWhenTheServerVerifiedIt) {
     if (!suffix.empty())
       suffix.replace(suffix.find("RUN7"), 4, server.Settings().serverBase + "run/7");
     EXPECT_EQ(board.engine().platform.lastClipboard,
-              "Shield & Hook Daily 2026-12-24: fell at depth 4, chain 3" + suffix)
+              "Shield & Hook Daily 2026-12-24: fell at depth 4, chain 3, score 14003" + suffix)
         << c.uploadAnswer;
     EXPECT_TRUE(FloaterShown(board));
     DailyServerSettings::Current() = {};
@@ -75,7 +75,7 @@ TEST(ShareButton, EveryModeCopiesItsLine) {
   ResultMenuController* menu = EndRun(board, true, 10, 5, Death::lava);
   menu->Share();
   EXPECT_EQ(board.engine().platform.lastClipboard,
-            "Shield & Hook Normal: won at depth 10, chain 5");
+            "Shield & Hook Normal: won at depth 10, chain 5, score 210005");
   EXPECT_TRUE(FloaterShown(board));
 }
 

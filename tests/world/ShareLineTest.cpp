@@ -1,6 +1,7 @@
 // The Share button's line and the run address it takes from the daily upload's answer.
 #include <gtest/gtest.h>
 
+#include "world/DailyTime.h"
 #include "world/ShareLine.h"
 
 namespace sh {
@@ -12,14 +13,18 @@ TEST(ShareLineTest, NamesModeResultDepthChainAndWhereToWatch) {
     std::string line;
   };
   const std::vector<Case> cases{
-      {{"daily", false, 4, 3, "2026-12-24", "http://scores.example/run/12"},
+      {{"daily", false, 4, 3, 0, "2026-12-24", "http://scores.example/run/12"},
        "Shield & Hook Daily 2026-12-24: fell at depth 4, chain 3 - watch it: "
        "http://scores.example/run/12"},
-      {{"daily", true, 10, 12, "2024-1-1", ""},
+      {{"daily", true, 10, 12, 0, "2024-1-1", ""},
        "Shield & Hook Daily 2024-1-1: won at depth 10, chain 12"},
-      {{"normal", true, 10, 5, "", ""}, "Shield & Hook Normal: won at depth 10, chain 5"},
-      {{"expert", false, 3, 0, "", ""}, "Shield & Hook Expert: fell at depth 3, chain 0"},
-      {{"odysee", false, 2, 7, "", ""}, "Shield & Hook Odyssey: fell at depth 2, chain 7"},
+      {{"normal", true, 10, 5, 0, "", ""}, "Shield & Hook Normal: won at depth 10, chain 5"},
+      {{"normal", true, 10, 5, 210005, "", ""},
+       "Shield & Hook Normal: won at depth 10, chain 5, score 210005"},
+      {{"daily", false, 4, 3, 14003, IsoDateText({2027, 1, 3}), ""},
+       "Shield & Hook Daily 2027-01-03: fell at depth 4, chain 3, score 14003"},
+      {{"expert", false, 3, 0, 0, "", ""}, "Shield & Hook Expert: fell at depth 3, chain 0"},
+      {{"odysee", false, 2, 7, 0, "", ""}, "Shield & Hook Odyssey: fell at depth 2, chain 7"},
   };
   for (const Case& c : cases) EXPECT_EQ(ShareLine(c.info), c.line);
 }

@@ -68,7 +68,11 @@ void TextField::SetText(std::string_view text) {
 }
 
 void TextField::Insert(std::string_view utf8) {
-  const std::string clean = Clean(utf8);
+  std::string clean = Clean(utf8);
+  if (lettersAndDigitsOnly)
+    std::erase_if(clean, [](char c) {
+      return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+    });
   size_t room =
       characterLimit == 0 ? SIZE_MAX : characterLimit - std::min(characterLimit, CharacterCount());
   size_t added = 0;

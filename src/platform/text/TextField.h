@@ -17,6 +17,8 @@ class TextField : public Component {
   TextLabel* label = nullptr;  // shows text and caret; set by whoever builds the field
   std::string placeholder;     // shown while empty and not focused
   size_t characterLimit = 0;   // 0: no limit
+  // Only ASCII letters and digits are taken; anything else typed or pasted is refused.
+  bool lettersAndDigitsOnly = false;
   std::function<void()> onChanged;
   std::function<void()> onSubmit;  // Enter
 

@@ -80,7 +80,8 @@ TEST(DailyWindowSmoke, TheDailyWithTheServerInsideTheGameReachesTheBoard) {
       << text.str();
 
   Preferences prefs(dir / "data" / PreferencesFile().filename());
-  EXPECT_EQ(prefs.GetString("username", ""), "JoDoe") << "typed 'Jo Doe!', then one backspace";
+  EXPECT_EQ(prefs.GetString("username", ""), "JoDo")
+      << "typed 'Jo Doe!' (the field refuses the space and '!'), then one backspace";
   EXPECT_EQ(prefs.GetString("gameMode", ""), "daily");
   EXPECT_FALSE(prefs.GetString("ID", "").empty());
   EXPECT_FALSE(prefs.GetString("fixedDailyTime", "").empty());
