@@ -87,6 +87,7 @@ Routine DailyResultMenuController::CoDisplayDailyScores(LocalDateTime time) {
 
   const std::string username = Engine::Instance().prefs.GetString("username", "");
   const int rank = FindOwnRank(answer.scores, username);
+  if (rank > 0 && static_cast<size_t>(rank) <= rows.size()) rows[rank - 1]->MarkOwn(true);
   if (rank > 0) {
     const Score& own = answer.scores[static_cast<size_t>(rank) - 1];
     playerResult->Set(rank, own.playername.value_or(""), own.score, own.depth);

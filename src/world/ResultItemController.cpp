@@ -31,4 +31,11 @@ void ResultItemController::Set(int rank, const std::string& player, int score, i
   depthText->text = std::to_string(depth);
 }
 
+void ResultItemController::MarkOwn(bool own) {
+  static const Color kOwn = Color::Bytes(255, 208, 65);
+  for (TextLabel* t : {rankText, playerText, scoreText, depthText})
+    t->color = own ? kOwn : Color::White();
+  bg->color = own ? Color::Bytes(150, 120, 70) : Color::White();
+}
+
 }  // namespace sh

@@ -25,6 +25,8 @@ class ResultItemController : public Component {
                                       Vec3 at, int offset);
   // rank 0 hides the rank.
   void Set(int rank, const std::string& player, int score, int depth);
+  // The player's own row stands out in a table of everyone's.
+  void MarkOwn(bool own);
 };
 
 }  // namespace sh

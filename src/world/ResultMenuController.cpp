@@ -261,6 +261,8 @@ void ResultMenuController::FillDailyTable(const std::vector<Score>& scores) {
     rows.push_back(row);
   }
   rowLayers_->Stack(bg->sortingOrder - kBg);
+  const int own = FindOwnRank(scores, Engine::Instance().prefs.GetString("username", ""));
+  if (own > 0) rows[static_cast<size_t>(own) - 1]->MarkOwn(true);
   scrollLength = kRowSpacing * static_cast<float>(scores.size()) + kScrollMargin;
   // The day's table can be far longer than the panel: only the rows inside it show.
   if (!dailyScroll_) {

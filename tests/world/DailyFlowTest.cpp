@@ -341,6 +341,24 @@ TEST_F(DailyFlow, AMenuGoneWhileTheServerIsAskedGetsNoAnswerAndLeavesNoSpinner) 
   EXPECT_EQ(Pref("fixedDailyTime"), "");
 }
 
+TEST_F(DailyFlow, TheDaysTableMarksOnlyThePlayersOwnRow) {
+  engine->prefs.SetString("ID", "abc");
+  engine->prefs.SetString("username", "P3");
+  engine->prefs.SetString("fixedDailyTime", "2026-12-24 08:00:00");
+  server.table.body = test::TableOf(5);
+  TapDaily();
+  auto* table = RunUntilOpen<DailyResultMenuController>("DailyResultMenu");
+  ASSERT_NE(table, nullptr);
+  auto filled = [&] { return !table->rows.empty(); };
+  ASSERT_TRUE(engine->RunUntil(filled, 10));
+  ASSERT_EQ(table->rows.size(), 5u);
+  for (size_t i = 0; i < table->rows.size(); ++i) {
+    const TextLabel* name = table->rows[i]->playerText;
+    EXPECT_EQ(name->color == table->rows[0]->playerText->color, i != 2)
+        << name->text << ": only P3's row stands out";
+  }
+}
+
 TEST_F(DailyFlow, TheDaysTableListsFiftyOneRowsAndFindsTheOwnEntryBeyondThem) {
   engine->prefs.SetString("ID", "abc");
   engine->prefs.SetString("username", "P55");
