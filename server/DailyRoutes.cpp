@@ -47,7 +47,10 @@ void Upload(ServerContext& context, const httplib::Request& req, httplib::Respon
     return Reject(context, req, res, "unknown userID");
   if (!replay.empty() && context.checker && options.verifyReplays != VerifyMode::off) {
     std::string why;
+    ++context.metrics.checksQueued;
     entry->verification = context.checker->Check(replay, *entry, why);
+    --context.metrics.checksQueued;
+    context.metrics.CountCheck(entry->verification);
     if (entry->verification == Verification::suspect) {
       Log::Warning("Suspect daily replay from {0}: {1}", context.ClientOf(req), why);
       if (options.verifyReplays == VerifyMode::reject)

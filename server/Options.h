@@ -32,6 +32,8 @@ struct Options {
   // empty: no web front end.
   std::string webDir;
   std::string spritesDir;
+  // A line per request ("-": standard output); empty: none.
+  std::string accessLog;
 
   // Abuse limits.
   size_t maxFormBytes = 64 * 1024;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include "platform/engine/Log.h"
@@ -51,6 +52,20 @@ bool Server::Start(std::string& error) {
   context.storage = OpenStorage(options.database, error);
   if (!context.storage) return false;
   context.limiter = std::make_unique<RateLimiter>(options.ratePerSecond, options.rateBurst);
+  Metrics& metrics = context.metrics;
+  context.storage->ObserveQueries(
+      [&metrics](std::chrono::nanoseconds took) { metrics.ObserveQuery(took); });
+  if (!options.accessLog.empty() && !context.accessLog.Open(options.accessLog, error)) {
+    context.storage.reset();
+    return false;
+  }
+  // A server without its pages still serves the game; the operator should hear of it.
+  for (const auto& [what, dir] :
+       {std::pair{"web pages", options.webDir}, std::pair{"sprites", options.spritesDir}}) {
+    std::error_code ec;
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
+      Log::Warning("The folder of the {0}, {1}, is missing: those pages answer 404", what, dir);
+  }
   if (!options.replayChecker.empty()) {
     // A checker child that dies early must not take the server with it when it is written to.
     std::signal(SIGPIPE, SIG_IGN);
@@ -76,6 +91,16 @@ bool Server::Start(std::string& error) {
   };
   impl_->httpServer = std::make_unique<BoundedHttpServer>(std::move(limits));
   BoundedHttpServer& http = *impl_->httpServer;
+  context.connections = [&http] {
+    return Metrics::Connections{http.active(), http.waiting(), http.refused()};
+  };
+  // After each answer is sent: counted, and logged when asked.
+  http.set_logger([&context](const httplib::Request& req, const httplib::Response& res) {
+    context.metrics.CountRequest(req.path, res.status);
+    if (context.accessLog.open())
+      context.accessLog.Write(context.ClientOf(req), req.method, req.path, res.status,
+                              res.body.size());
+  });
   // The largest body any route takes; each route checks its own, smaller limit.
   http.set_payload_max_length(
       std::max(options.maxCloudBytes, options.maxFormBytes + 3 * options.maxReplayBytes));
@@ -116,8 +141,11 @@ bool Server::Start(std::string& error) {
   AddDailyRoutes(http, context);
   AddServiceRoutes(http, context);
   AddWebRoutes(http, context);
+  AddOperatorRoutes(http, context);
   // Pages and answers alike: nothing but this server's own files may be loaded or run.
   http.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    // An error is never kept: the file may be there a moment later.
+    if (res.status >= 400) res.headers.erase("Cache-Control");
     res.set_header("Content-Security-Policy", "default-src 'self'");
     res.set_header("X-Content-Type-Options", "nosniff");
     res.set_header("Referrer-Policy", "no-referrer");

@@ -4,10 +4,13 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "server/AccessLog.h"
 #include "server/DailyTableCache.h"
+#include "server/Metrics.h"
 #include "server/Options.h"
 #include "server/RateLimiter.h"
 #include "server/ReplayChecker.h"
@@ -25,6 +28,9 @@ struct ServerContext {
   std::unique_ptr<RunPlayback> playback;   // null with the checker
   DailyTableCache tables;
   TrustedProxies proxies;
+  Metrics metrics;
+  AccessLog accessLog;
+  std::function<Metrics::Connections()> connections;  // the HTTP server's figures
 
   // The player's address: the TCP peer, or behind a trusted proxy the address it forwarded.
   std::string ClientOf(const httplib::Request& req) const {
@@ -50,5 +56,6 @@ bool ReadBody(const httplib::ContentReader& reader, size_t limit, std::string& b
 void AddDailyRoutes(httplib::Server& http, ServerContext& context);
 void AddServiceRoutes(httplib::Server& http, ServerContext& context);
 void AddWebRoutes(httplib::Server& http, ServerContext& context);
+void AddOperatorRoutes(httplib::Server& http, ServerContext& context);
 
 }  // namespace sh::server

@@ -41,9 +41,11 @@ void SqlStorage::Release(std::unique_ptr<SqlConnection> connection) {
 
 std::vector<SqlRow> SqlStorage::Run(const std::string& sql, const std::vector<SqlValue>& params,
                                     int64_t* changes) {
+  const auto start = std::chrono::steady_clock::now();
   auto connection = Acquire();
   // A connection that failed mid-statement may be broken (a lost PostgreSQL link): drop it.
   auto rows = connection->Run(sql, params);
+  if (observer_) observer_(std::chrono::steady_clock::now() - start);
   if (changes) *changes = connection->Changes();
   Release(std::move(connection));
   return rows;
@@ -54,6 +56,16 @@ std::vector<SqlRow> SqlStorage::Write(const std::string& sql, const std::vector<
   if (!singleWriter_) return Run(sql, params, changes);
   std::lock_guard lock(writers_);
   return Run(sql, params, changes);
+}
+
+void SqlStorage::Ping() {
+  // A table, not a constant: the answer must come from the database's files.
+  if (Run("SELECT version FROM schema_version", {}).empty())
+    throw StorageError("the schema has no version");
+}
+
+void SqlStorage::ObserveQueries(std::function<void(std::chrono::nanoseconds)> observer) {
+  observer_ = std::move(observer);
 }
 
 void SqlStorage::AddUser(const std::string& id, int64_t createdAt) {

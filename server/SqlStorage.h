@@ -19,6 +19,8 @@ class SqlStorage : public Storage {
   // Opens the first connection and migrates the schema; throws StorageError.
   explicit SqlStorage(Connect connect);
 
+  void Ping() override;
+  void ObserveQueries(std::function<void(std::chrono::nanoseconds)> observer) override;
   void AddUser(const std::string& id, int64_t createdAt) override;
   bool UserExists(const std::string& id) override;
   void SetAlias(const std::string& id, const std::string& alias) override;
@@ -50,6 +52,7 @@ class SqlStorage : public Storage {
   static DailyEntry EntryOf(const SqlRow& row);
 
   Connect connect_;
+  std::function<void(std::chrono::nanoseconds)> observer_;
   std::mutex mutex_;
   bool singleWriter_ = false;
   WriterQueue writers_;

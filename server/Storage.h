@@ -2,7 +2,9 @@
 // Where the server keeps its data. Two backends (SQLite, PostgreSQL) share the schema and its
 // migrations; uniqueness is left to the database so several server processes can share one.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -54,6 +56,11 @@ struct LeaderboardRow {
 class Storage {
  public:
   virtual ~Storage() = default;
+
+  // A query that reads the database (the health check); throws StorageError when it fails.
+  virtual void Ping() = 0;
+  // Called with the time each statement took, from the thread that ran it. Set before use.
+  virtual void ObserveQueries(std::function<void(std::chrono::nanoseconds)> observer) = 0;
 
   virtual void AddUser(const std::string& id, int64_t createdAt) = 0;
   virtual bool UserExists(const std::string& id) = 0;

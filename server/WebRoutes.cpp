@@ -132,7 +132,7 @@ void AddWebRoutes(httplib::Server& http, ServerContext& context) {
   http.Get(R"(/sprites/([A-Za-z0-9_]+\.svg))",
            [&context](const httplib::Request& req, httplib::Response& res) {
              if (!SendFile(context.options.spritesDir, req.matches[1].str(), "image/svg+xml", res))
-               Answer(res, 404, "not found");
+               return Answer(res, 404, "not found");
              res.set_header("Cache-Control", "max-age=86400");
            });
   http.Get(std::string("/api/day(/") + kDatePattern + ")?",

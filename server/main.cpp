@@ -40,14 +40,6 @@ std::string ListenText(const std::string& host, int port) {
   return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
-// An installed server finds its files beside it (bin/../share/...); a build tree finds the
-// sources'.
-std::string FirstFolder(const std::filesystem::path& installed, const char* source) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(installed, ec)) return installed.string();
-  return source;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +86,9 @@ int main(int argc, char** argv) {
   app.add_option("--connections-per-address", options.maxConnectionsPerAddress,
                  "connections one address may hold open at once (0: no cap)")
       ->capture_default_str();
+  app.add_option("--access-log", options.accessLog,
+                 "FILE to append a line per request to (-: standard output); paths are written "
+                 "without their query strings");
   app.add_flag("--reuse-port", options.reusePort,
                "let several server processes listen on the same port");
   app.add_flag("--verbose", verbose, "log every sign-in and more");
@@ -119,10 +114,9 @@ int main(int argc, char** argv) {
   if (selfLength > 0) options.replayChecker.assign(self, static_cast<size_t>(selfLength));
   const std::filesystem::path share =
       std::filesystem::path(options.replayChecker).parent_path().parent_path() / "share";
-  if (options.webDir.empty())
-    options.webDir = FirstFolder(share / "shieldhook-server" / "web", SH_SERVER_WEB_SOURCE);
-  if (options.spritesDir.empty())
-    options.spritesDir = FirstFolder(share / "shieldhook" / "sprites", SH_SPRITES_SOURCE);
+  // Installed or in the build tree, the files lie beside the program (bin/../share/...).
+  if (options.webDir.empty()) options.webDir = (share / "shieldhook-server" / "web").string();
+  if (options.spritesDir.empty()) options.spritesDir = (share / "shieldhook" / "sprites").string();
   sh::Log::SetLevel(verbose ? sh::LogLevel::Info : sh::LogLevel::Warning);
 
   // Every thread started from here on leaves SIGINT and SIGTERM to the sigwait below.
