@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/sdl/HitTest.h"
+#include "platform/engine/HitTest.h"
 #include "world/GameFlow.h"
 #include "world/LoadManager.h"
 #include "world/MenuWidgets.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/HitTest.h"
 #include "platform/engine/SpriteRenderer.h"
-#include "platform/sdl/HitTest.h"
 #include "world/MenuWidgets.h"
 
 namespace sh::test {

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "platform/engine/HitTest.h"
 #include "platform/engine/Log.h"
-#include "platform/sdl/HitTest.h"
 #include "services/GameServiceManager.h"
 #include "support/BoardFixture.h"
 #include "support/ManualBoard.h"

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/HitTest.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ScrollArea.h"
 #include "platform/engine/SpriteRenderer.h"
-#include "platform/sdl/HitTest.h"
 #include "platform/text/TextField.h"
 
 namespace sh {

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "platform/engine/HitTest.h"
 #include "platform/engine/ScrollArea.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/Camera.h"
-#include "platform/sdl/HitTest.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/text/TextField.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/HitTest.h"
+#include "platform/engine/HitTest.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,7 +6,7 @@
 
 #include "platform/assets/AnimationClip.h"
 #include "platform/engine/SpriteRenderer.h"
-#include "platform/sdl/DrawList.h"
+#include "platform/engine/WorldTransform.h"
 
 namespace sh {
 
