@@ -1,35 +1,110 @@
 #include "world/BoardInput.h"
 
-#include <functional>
+#include <utility>
 
 #include "board/GameController.h"
+#include "board/Tile.h"
+#include "platform/engine/HitTest.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/WorldTransform.h"
 #include "player/InteractionController.h"
 #include "player/TutorialController.h"
+#include "player/UIController.h"
 
 namespace sh {
 
-bool PressButton(GameScene& scene, Node* button) {
+namespace {
+// The lesson moves on at a tap anywhere, once its note allows it.
+void LessonHearsTap(const GameScene& board) {
+  GameController* gc = board.gc;
+  if (gc && gc->IsMode("tutorial") && gc->tutorialController) gc->tutorialController->OnTap();
+}
+
+bool DashShown(const GameScene& board) {
+  const GameController* gc = board.gc;
+  return gc && gc->player && !gc->player->hasShield;
+}
+
+void PressOrToggle(Node* button, void (UIController::*toggle)(), UIController& ui) {
+  if (button)
+    BoardInput::PressButton(button);
+  else
+    (ui.*toggle)();
+}
+}  // namespace
+
+BoardInput::BoardInput(Node& root, std::function<GameScene()> board)
+    : root_(root), board_(std::move(board)) {}
+
+BoardInput::BoardInput(Node& root, const GameScene& board)
+    : root_(root), board_([board] { return board; }) {}
+
+bool BoardInput::Tap(Vec2 at) const {
+  const TapHit hit = FindTapTarget(root_, at);
+  bool acted = false;
+  if (hit.collider && hit.collider->onTap) {
+    // Copied first: the handler may take the collider away.
+    std::function<void()> handler = hit.collider->onTap;
+    handler();
+    acted = true;
+  } else if (hit.node) {
+    const GameScene board = board_();
+    if (board.interaction) acted = board.interaction->OnTap(hit.node);
+  }
+  LessonHearsTap(board_());
+  return acted;
+}
+
+bool BoardInput::TapCell(int x, int y) const {
+  const GameScene board = board_();
+  Tile* tile = board.gc ? board.gc->TileAt(x, y) : nullptr;
+  return tile && TapNode(*tile->node());
+}
+
+bool BoardInput::TapNode(const Node& node) const {
+  const Vec3 position = node.WorldPosition();
+  const WorldTransform world{{position.x, position.y}, node.WorldScale(), node.WorldRotation()};
+  const auto* collider = node.GetComponent<TapCollider>();
+  return Tap(world.Apply(collider ? collider->offset : Vec2{}));
+}
+
+bool BoardInput::PressButton(Node* button) {
   if (!button || !button->ActiveInHierarchy()) return false;
   auto* collider = button->GetComponent<TapCollider>();
   if (!collider || !collider->enabled || !collider->onTap) return false;
   // Copied first: the handler may take the collider away.
   std::function<void()> handler = collider->onTap;
   handler();
-  AfterAnyTap(scene);
   return true;
 }
 
-void TapObject(GameScene& scene, Node* tapped) {
-  if (scene.interaction && tapped) scene.interaction->OnTap(tapped);
-  AfterAnyTap(scene);
-}
-
-void TapNothing(GameScene& scene) { AfterAnyTap(scene); }
-
-void AfterAnyTap(GameScene& scene) {
-  GameController* gc = scene.gc;
-  if (gc && gc->IsMode("tutorial") && gc->tutorialController) gc->tutorialController->OnTap();
+void BoardInput::PressActionKey(int key) const {
+  const GameScene board = board_();
+  UIController* ui = board.ui;
+  if (!ui) return;
+  switch (key) {
+    case 1:
+      if (DashShown(board))
+        PressOrToggle(ui->dashButton, &UIController::ToggleDash, *ui);
+      else
+        PressOrToggle(ui->shieldButton, &UIController::ToggleShield, *ui);
+      break;
+    case 2:
+      PressOrToggle(ui->hookButton, &UIController::ToggleHook, *ui);
+      break;
+    case 3:
+      PressOrToggle(ui->throwButton, &UIController::ToggleThrow, *ui);
+      break;
+    case 4:
+      if (DashShown(board)) PressOrToggle(ui->dashButton, &UIController::ToggleDash, *ui);
+      break;
+    case 5:
+      PressOrToggle(ui->leapButton, &UIController::ToggleLeap, *ui);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace sh

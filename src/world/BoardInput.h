@@ -1,21 +1,56 @@
 #pragma once
-// What a finger does on the board, the same from the window and from tests: a
-// press on a button runs its own handler, a tap on anything else goes to the
-// board's input, and every tap, on something or on nothing, then reaches the lesson.
+// The one way a player's input reaches the game. The window, the tests, the gamepad, the action
+// preview and the replay viewer all come through here, so that a test taps exactly what a click
+// there would tap:
+//
+//   BoardInput input(*engine.sceneRoot, scene);
+//   input.PressActionKey(2);   // the hook button, as key 2 presses it
+//   input.TapCell(4, 6);       // a click on the middle of cell (4, 6)
+//
+// Taps go through the hit test: the topmost enabled collider under the point takes the tap. One
+// with a handler of its own (a button, a menu item, a note of the lesson) runs it; any other (a
+// cell, a unit, an enemy's tooltip) goes to the board. A cell covered by a panel or a note is not
+// tapped, as on screen. Every tap, on something or on nothing, then reaches the lesson, which
+// waits for taps to move on. A press of a button by a key or a gamepad is no tap: it runs the
+// button's handler alone, and only while a finger could press it too (shown and enabled).
 
+#include <functional>
+
+#include "platform/engine/Geometry.h"
 #include "world/GameScene.h"
 
 namespace sh {
 
 class Node;
 
-// A press on an action-bar button. False when the button is hidden or not a button.
-bool PressButton(GameScene& scene, Node* button);
-// A tap on a cell, a unit, a bubble or any object with a collider but no handler of its own.
-void TapObject(GameScene& scene, Node* tapped);
-// A tap that hit nothing.
-void TapNothing(GameScene& scene);
-// The part every tap shares: the lesson hears it.
-void AfterAnyTap(GameScene& scene);
+class BoardInput {
+ public:
+  // `root` is all the window draws (the engine's scene root). `board` tells the board in play; it
+  // is asked afresh after a handler ran, since a button may replace the board. On the menus it
+  // is an empty scene.
+  BoardInput(Node& root, std::function<GameScene()> board);
+  // A board that stays for the whole input (tests, tools).
+  BoardInput(Node& root, const GameScene& board);
+
+  // A tap at `at`, a point in board units (the camera maps the pointer there). True when the
+  // tap did something: a handler ran, or the board started an action.
+  bool Tap(Vec2 at) const;
+  // A tap on the middle of cell (x, y); false for a cell off the board.
+  bool TapCell(int x, int y) const;
+  // A tap on the middle of `node`'s collider (its position when it has none).
+  bool TapNode(const Node& node) const;
+
+  // A button pressed by a key or a gamepad. False when it is missing, hidden, disabled or has no
+  // handler.
+  static bool PressButton(Node* button);
+  // Keys 1-5 (and the gamepad's buttons that stand for them): shield (or dash while the dash
+  // button stands in its place), hook, throw, dash (only while shown) and leap, each pressed as
+  // PressButton does. A bar without that button calls its toggle instead.
+  void PressActionKey(int key) const;
+
+ private:
+  Node& root_;
+  std::function<GameScene()> board_;
+};
 
 }  // namespace sh

@@ -85,4 +85,14 @@ void DestroyGameScene(Engine& engine, GameScene& scene) {
   scene = GameScene{};
 }
 
+GameScene BoardInPlay() {
+  GameScene live;
+  live.gc = GameController::Instance;
+  if (live.gc) {
+    live.ui = live.gc->uiController;
+    live.interaction = live.gc->interactionController;
+  }
+  return live;
+}
+
 }  // namespace sh

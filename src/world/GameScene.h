@@ -28,6 +28,9 @@ struct GameScene {
 
 // Creates "GameScene" under the engine's scene root. The board is not started.
 GameScene BuildGameScene(Engine& engine);
+// The board in play, whichever scene built it (the menus build and replace boards): its
+// controller, bar and input. Empty when no board is in play.
+GameScene BoardInPlay();
 // Removes the scene (its routines end; objects are freed at the next safe point).
 void DestroyGameScene(Engine& engine, GameScene& scene);
 

@@ -1,7 +1,7 @@
 #pragma once
-// Drives the hero's turn on a hand-drawn board the way a player does: press an
-// action button, tap a cell, run until the action has resolved. The enemies'
-// reply is left out so each test sees the hero's action alone.
+// Drives the hero's turn on a hand-drawn board the way a player does: press an action button,
+// tap a cell (both through the window's input path), run until the action has resolved. The
+// enemies' reply is left out so each test sees the hero's action alone.
 
 #include <gtest/gtest.h>
 
@@ -28,13 +28,11 @@ inline void OpenHeroTurn(ManualBoard& board) {
   gc.player->isBusy(true);
 }
 
-inline bool Press(ManualBoard& board, Node* button) {
-  return board.gc().interactionController->OnTap(button);
-}
+// A click on the button, through the hit test.
+inline bool Press(ManualBoard& board, Node* button) { return board.input().TapNode(*button); }
 
-inline bool TapCell(ManualBoard& board, int x, int y) {
-  return board.gc().interactionController->OnTap(board.At(x, y)->node());
-}
+// A click on the middle of the cell, through the hit test: the unit standing there takes it.
+inline bool TapCell(ManualBoard& board, int x, int y) { return board.input().TapCell(x, y); }
 
 inline bool AnyUnitBusy(GameController& gc) {
   for (const Unit* u : gc.units)

@@ -1,6 +1,6 @@
 #pragma once
-// Plays the lesson headless the way a player does: button presses, cell taps and
-// taps on the bubbles all go through the board's input, as the window's do.
+// Plays the lesson headless the way a player does: button presses, cell taps and taps on the
+// bubbles are clicks through the window's input path and its hit test.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,7 @@ class LessonPlay {
   GameScene& scene() { return game_.scene(); }
   UIController& ui() { return *scene().ui; }
   TutorialController& lesson() { return *gc().tutorialController; }
+  BoardInput input() { return BoardInput(*engine().sceneRoot, scene()); }
   int Step() { return lesson().tutorialStep; }
 
   // Runs frames until `done` holds, at most `seconds` of game time.
@@ -88,25 +89,20 @@ class LessonPlay {
   bool TapBubble() {
     auto waiting = [this] { return lesson().canContinue && !Bubbles().empty(); };
     if (!RunUntil(waiting)) return false;
-    Node* bubble = Bubbles().back()->bg->node();
-    TapObject(scene(), bubble);
+    input().TapNode(*Bubbles().back()->bg->node());
     return true;
   }
-  // A tap on an empty spot of the screen.
-  void TapAnywhere() { TapNothing(scene()); }
+  // A tap where nothing answers.
+  void TapAnywhere() { input().Tap(kNowhere); }
 
   // Waits until the hero may act, then presses the button.
   bool Press(Node* button) {
     auto open = [this] { return gc().canTap; };
     if (!RunUntil(open)) return false;
-    return PressButton(scene(), button);
+    return input().TapNode(*button);
   }
   // A finger on cell (x, y): on the unit standing there, if any, as the window's hit test finds.
-  void TapCell(int x, int y) {
-    Tile* tile = gc().TileAt(x, y);
-    Node* target = tile->unit ? tile->unit->node() : tile->node();
-    TapObject(scene(), target);
-  }
+  void TapCell(int x, int y) { input().TapCell(x, y); }
   bool Highlighted(int x, int y) { return gc().TileAt(x, y)->isHighlighted; }
   // Presses the button, then taps the cell once the hero may act.
   bool Act(Node* button, int x, int y) {
@@ -311,6 +307,9 @@ class LessonPlay {
   }
 
  private:
+  // Far outside the board and its panels.
+  static constexpr Vec2 kNowhere{-100000.0f, 100000.0f};
+
   HeadlessGame game_;
   bool started_ = false;
 };

@@ -9,7 +9,6 @@
 #include "player/Player.h"
 #include "player/TextBubble.h"
 #include "player/TutorialController.h"
-#include "world/BoardInput.h"
 #include "world/HeadlessGame.h"
 
 namespace sh {
@@ -17,6 +16,8 @@ namespace {
 
 using test::ManualBoard;
 using A = GameController::ActiveAction;
+// Far outside the board: a tap on nothing.
+constexpr Vec2 kNowhere{-100000.0f, 100000.0f};
 
 size_t ShownBubbles(TutorialController& lesson) {
   size_t n = 0;
@@ -52,7 +53,7 @@ TEST(LessonRules, ButtonsTheStepRefusesChooseNothing) {
         lesson.tutorialStep = step;
         UIController& ui = *board.gc().uiController;
         if (c.action == A::dash) ui.ToggleDashButton(true);
-        EXPECT_TRUE(PressButton(board.scene(), ui.*c.button));
+        EXPECT_TRUE(test::Press(board, ui.*c.button));
         EXPECT_EQ(board.gc().activeAction == c.action, expectChosen);
         if (!expectChosen) {
           EXPECT_EQ(board.gc().activeAction, A::idle);
@@ -92,7 +93,7 @@ TEST(LessonRules, NoActionStartsOnAHighlightedCellWhileTheStepHoldsTheTaps) {
       // The step's note waits for a tap: the highlights are still there, the taps are not.
       gc.canTap = false;
       for (const auto& [x, y] : lit) {
-        TapObject(board.scene(), board.At(x, y)->node());
+        board.input().TapCell(x, y);
         board.engine().RunFrames(2);
       }
       EXPECT_EQ(gc.tutorialController->tutorialStep, step) << "the lesson did not move on";
@@ -150,7 +151,7 @@ TEST(LessonRules, TheStepEightTapFoldsIntoTheHeroTurnAlreadyWaiting) {
   lesson.canContinue = true;
   board.engine().RunFrames(1);
   const RoutineRef waiting = gc.NextTurnCoroutine;
-  TapNothing(board.scene());
+  board.input().Tap(kNowhere);
   EXPECT_FALSE(lesson.canContinue);
   EXPECT_EQ(gc.NextTurnCoroutine, waiting) << "no second turn alongside the waiting one";
   EXPECT_TRUE(gc.canTap);
@@ -171,7 +172,7 @@ TEST(LessonRules, WithNoTurnRunningTheStepEightTapGivesTheHeroTheFirstTurn) {
   lesson.canContinue = true;
   gc.isPlayerTurn = true;
   board.engine().RunFrames(1);
-  TapNothing(board.scene());
+  board.input().Tap(kNowhere);
   ASSERT_TRUE(board.RunToHeroTurn());
   EXPECT_TRUE(gc.isPlayerTurn);
   EXPECT_TRUE(gc.canTap);

@@ -8,7 +8,6 @@
 #include "player/TextBubble.h"
 #include "player/TooltipController.h"
 #include "player/TutorialController.h"
-#include "world/BoardInput.h"
 
 namespace sh {
 namespace {
@@ -30,7 +29,7 @@ struct InfoBoard {
     test::OpenHeroTurn(board);
   }
   ~InfoBoard() { TooltipController::SetTapInfoOpen(false, nullptr); }
-  void TapDog() { TapObject(board.scene(), dog->node()); }
+  void TapDog() { board.input().TapNode(*dog->node()); }
   void Finger(bool down) {
     board.engine().pointerDown = down;
     board.engine().RunFrames(2);
@@ -121,7 +120,7 @@ TEST(Tooltip, ABoardThatClosesWithItsInformationOpenLeavesNoneBehind) {
     board.PlaceHero(0, 0);
     Unit* dog = board.PlaceEnemy(UT::enemyMelee, 0, 3);
     test::OpenHeroTurn(board);
-    TapObject(board.scene(), dog->node());
+    board.input().TapNode(*dog->node());
     EXPECT_TRUE(TooltipController::IsTapInfoOpen());
   }
   InfoBoard next;

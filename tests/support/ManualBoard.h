@@ -10,6 +10,7 @@
 
 #include "board/GameController.h"
 #include "platform/engine/Engine.h"
+#include "world/BoardInput.h"
 #include "world/GameScene.h"
 
 namespace sh::test {
@@ -23,6 +24,8 @@ class ManualBoard {
   Engine& engine() { return *engine_; }
   GameController& gc() { return *scene_.gc; }
   GameScene& scene() { return scene_; }
+  // The player's hands on this board, the window's own input path.
+  BoardInput input() { return BoardInput(*engine_->sceneRoot, scene_); }
 
   Tile* At(int x, int y) { return gc().grid[x][y]; }
   // Places the hero / an enemy of `kind` with the components a spawned one gets.

@@ -10,19 +10,21 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/HitTest.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "world/BoardInput.h"
+#include "world/GameScene.h"
 #include "world/MenuWidgets.h"
 
 namespace sh::test {
 
-// Taps the middle of `target`; false when something else (or nothing) takes the tap there.
+// Taps the middle of `target` through the window's input path; false when something else (or
+// nothing) takes the tap there.
 inline bool TapNode(Node* target) {
   if (!target) return false;
+  Node& root = *Engine::Instance().sceneRoot;
   const Vec3 at = target->WorldPosition();
-  TapHit hit = FindTapTarget(*Engine::Instance().sceneRoot, Vec2{at.x, at.y});
+  TapHit hit = FindTapTarget(root, Vec2{at.x, at.y});
   if (hit.node != target || !hit.collider->onTap) return false;
-  std::function<void()> handler = hit.collider->onTap;
-  handler();
-  return true;
+  return BoardInput(root, BoardInPlay()).TapNode(*target);
 }
 
 inline bool Tap(const MenuButton& button) { return TapNode(button.node); }

@@ -1,69 +1,12 @@
 #include "app/game/GameInput.h"
 
 #include "board/GameController.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/SpriteRenderer.h"
 #include "player/CellCursor.h"
-#include "player/InteractionController.h"
 #include "player/TutorialController.h"
-#include "player/UIController.h"
 #include "services/HelpController.h"
 #include "world/LoadManager.h"
 
 namespace sh {
-
-namespace {
-// Presses a button the way a tap does; a bar without that button calls the toggle.
-void Press(Node* button, void (UIController::*toggle)(), UIController& ui) {
-  // A hidden button (the lesson shows them one by one) cannot be pressed by its key either.
-  if (button && !button->ActiveInHierarchy()) return;
-  if (button) {
-    if (auto* collider = button->GetComponent<TapCollider>(); collider && collider->onTap) {
-      std::function<void()> handler = collider->onTap;
-      handler();
-      return;
-    }
-  }
-  (ui.*toggle)();
-}
-
-bool DashShown(const GameScene& scene) {
-  const GameController* gc = scene.gc;
-  return gc && gc->player && !gc->player->hasShield;
-}
-}  // namespace
-
-void PressActionKey(GameScene& scene, int key) {
-  UIController* ui = scene.ui;
-  if (!ui) return;
-  switch (key) {
-    case 1:
-      if (DashShown(scene))
-        Press(ui->dashButton, &UIController::ToggleDash, *ui);
-      else
-        Press(ui->shieldButton, &UIController::ToggleShield, *ui);
-      break;
-    case 2:
-      Press(ui->hookButton, &UIController::ToggleHook, *ui);
-      break;
-    case 3:
-      Press(ui->throwButton, &UIController::ToggleThrow, *ui);
-      break;
-    case 4:
-      if (DashShown(scene)) Press(ui->dashButton, &UIController::ToggleDash, *ui);
-      break;
-    case 5:
-      Press(ui->leapButton, &UIController::ToggleLeap, *ui);
-      break;
-    default:
-      break;
-  }
-}
-
-void TapCell(GameScene& scene, Node* tapped) {
-  if (scene.interaction && tapped) scene.interaction->OnTap(tapped);
-}
 
 void PressNavigationKey(GameScene& scene, NavKey key) {
   if (LoadManager::HasInstance() && LoadManager::Instance().GetCurrentScene() == "HelpScene") {

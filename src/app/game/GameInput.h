@@ -1,6 +1,6 @@
 #pragma once
-// What the window's keys and taps do on the board: every one goes through the
-// same entry points as a finger on the phone (a button press, a cell tap).
+// What the window's arrows and Enter do, and watchers of the board for scripts. Taps and the action
+// keys go through the game's one input path, BoardInput.
 
 #include <cstdint>
 
@@ -11,11 +11,6 @@ namespace sh {
 
 class Node;
 
-// Keys 1-5: shield (or dash while the dash button stands in its place), hook,
-// throw, dash (only while shown) and leap, each pressed like its button.
-void PressActionKey(GameScene& scene, int key);
-// A tap on a cell (or anything with a collider but no handler of its own).
-void TapCell(GameScene& scene, Node* tapped);
 // Arrows, page keys and Enter: the help screen scrolls; on the board the cell cursor moves and
 // Enter taps its cell.
 void PressNavigationKey(GameScene& scene, NavKey key);

@@ -266,16 +266,7 @@ int main(int argc, char** argv) {
   sh::GameScene scene;
   if (!menus && headless) scene = sh::BuildGameScene(engine);
   // The board in play, whichever scene built it (the menus build and replace boards).
-  auto board = [&scene]() -> sh::GameScene {
-    if (scene.gc) return scene;
-    sh::GameScene live;
-    live.gc = sh::GameController::Instance;
-    if (live.gc) {
-      live.ui = live.gc->uiController;
-      live.interaction = live.gc->interactionController;
-    }
-    return live;
-  };
+  auto board = [&scene] { return scene.gc ? scene : sh::BoardInPlay(); };
   sh::TurnWatcher turns;
   sh::LessonWatcher lesson;
   auto afterStep = [&] {
@@ -325,21 +316,8 @@ int main(int argc, char** argv) {
   app.ConnectPlatform(engine.platform);
   sh::UIController::screenRatio = [&app] { return app.ScreenRatio(); };
   app.SetCallbacks(sh::InputCallbacks{
-      .onCellTap =
-          [&](sh::Node* tapped) {
-            sh::GameScene live = board();
-            sh::TapCell(live, tapped);
-          },
-      .onAnyTap =
-          [&] {
-            sh::GameScene live = board();
-            sh::AfterAnyTap(live);
-          },
-      .onActionKey =
-          [&](int key) {
-            sh::GameScene live = board();
-            sh::PressActionKey(live, key);
-          },
+      .onTap = [&](sh::Vec2 at) { return sh::BoardInput(*engine.sceneRoot, board).Tap(at); },
+      .onActionKey = [&](int key) { sh::BoardInput(*engine.sceneRoot, board).PressActionKey(key); },
       .onBack = [&] { sh::BackKeyManager::Instance().OnBackReleased(); },
       .onNavigate =
           [&](sh::NavKey key) {

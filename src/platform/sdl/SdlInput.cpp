@@ -84,22 +84,10 @@ void SdlInput::Release(int64_t id, float x, float y) {
 }
 
 bool SdlInput::Tap(float x, float y) {
-  Vec2 world = camera_.ScreenToWorld(x, y);
-  TapHit hit = FindTapTarget(root_, world);
-  if (!hit.node) {
-    if (callbacks_.onAnyTap) callbacks_.onAnyTap();
-    return false;
-  }
+  const Vec2 world = camera_.ScreenToWorld(x, y);
+  Log::Debug("Tap at ({0},{1})", world.x, world.y);
+  if (!callbacks_.onTap || !callbacks_.onTap(world)) return false;
   ++taps_;
-  Log::Debug("Tap at ({0},{1}) on {2}", world.x, world.y, hit.node->name);
-  if (hit.collider->onTap) {
-    // Copied first: the handler may take the collider away.
-    std::function<void()> handler = hit.collider->onTap;
-    handler();
-  } else if (callbacks_.onCellTap) {
-    callbacks_.onCellTap(hit.node);
-  }
-  if (callbacks_.onAnyTap) callbacks_.onAnyTap();
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Mouse, touch and keyboard to game input. A tap (press and release close
-// together, one pointer at a time) goes to the topmost enabled tap collider
-// under the release point: a touch item's own handler, or the cell callback.
+// together, one pointer at a time) goes to the tap callback as the release point in board units;
+// the game's input finds what is under it.
 // Keys 1-5 choose actions, Escape (on release) is the back key, F11 fullscreen. While a text
 // field has the focus, typing, editing keys and Ctrl+V go to it instead. The wheel, a drag and
 // the up and down keys scroll the topmost scroll area.
@@ -22,8 +22,7 @@ namespace sh {
 enum class NavKey { up, down, left, right, pageUp, pageDown, enter };
 
 struct InputCallbacks {
-  std::function<void(Node*)> onCellTap;  // a collider without its own handler
-  std::function<void()> onAnyTap;        // after every tap, on something or on nothing
+  std::function<bool(Vec2)> onTap;       // a point in board units; true when it did something
   std::function<void(int)> onActionKey;  // 1 to 5
   std::function<void()> onBack;
   std::function<void(NavKey)> onNavigate;
@@ -50,7 +49,7 @@ class SdlInput {
   // Mouse wheel notches at a render pixel; true when a scroll area took them.
   bool Wheel(float x, float y, float notches);
   bool Dragging() const { return drag_ != nullptr; }
-  // Delivers a tap at a render pixel now; true when a collider took it.
+  // Delivers a tap at a render pixel now; true when it did something.
   bool Tap(float x, float y);
   size_t TapCount() const { return taps_; }
 

@@ -87,7 +87,7 @@ TEST_F(LessonShot, AnEnemysInformation) {
   for (Unit* u : game.gc().units)
     if (u->isEnemy && !enemy) enemy = u;
   ASSERT_NE(enemy, nullptr);
-  TapObject(game.scene(), enemy->node());
+  BoardInput(*game.engine().sceneRoot, game.scene()).TapNode(*enemy->node());
   ASSERT_TRUE(TooltipController::IsTapInfoOpen());
   Shoot(game.engine(), "tap-information");
   ASSERT_EQ(game.gc().tutorialController->activeTextBubbles.size(), 1u);

@@ -34,14 +34,19 @@ class SdlInputTest : public testing::Test {
  protected:
   SdlInputTest() {
     camera.Fit(720, 1280);
-    callbacks.onCellTap = [this](Node* n) { cellTaps.push_back(n); };
+    // What the game's input will find under each tap.
+    callbacks.onTap = [this](Vec2 at) {
+      Node* hit = FindTapTarget(root, at).node;
+      if (hit) taps.push_back(hit);
+      return hit != nullptr;
+    };
   }
   Vec2 PixelOf(Vec3 world) const { return camera.WorldToScreen(world.x, world.y); }
 
   Node root{"root"};
   Camera camera;
   InputCallbacks callbacks;
-  std::vector<Node*> cellTaps;
+  std::vector<Node*> taps;
 };
 
 TEST_F(SdlInputTest, TheTopmostEnabledColliderTakesTheTap) {
@@ -56,11 +61,9 @@ TEST_F(SdlInputTest, TheTopmostEnabledColliderTakesTheTap) {
   EXPECT_EQ(FindTapTarget(root, {64, -300}).node, nullptr);
 }
 
-TEST_F(SdlInputTest, ButtonsRunTheirHandlerAndCellsGoToTheCallback) {
+TEST_F(SdlInputTest, ATapReachesTheGameAtItsReleasePoint) {
   Target cell = MakeTarget(root, "cell", {192, -20, 0}, 10);
   Target button = MakeTarget(root, "button", {640, -1580, 0}, 2);
-  int pressed = 0;
-  button.collider->onTap = [&] { ++pressed; };
   SdlInput input(root, camera, callbacks);
   Vec2 b = PixelOf({640, -1580, 0});
   input.Press(-2, b.x, b.y);
@@ -68,8 +71,8 @@ TEST_F(SdlInputTest, ButtonsRunTheirHandlerAndCellsGoToTheCallback) {
   Vec2 c = PixelOf({192, -20, 0});
   input.Press(-2, c.x, c.y);
   input.Release(-2, c.x + 3, c.y + 3);  // a small wobble is still a tap
-  EXPECT_EQ(pressed, 1);
-  EXPECT_EQ(cellTaps, (std::vector<Node*>{cell.node}));
+  EXPECT_EQ(taps, (std::vector<Node*>{button.node, cell.node}));
+  EXPECT_EQ(input.TapCount(), 2u);
 }
 
 TEST_F(SdlInputTest, NoLostOrDoubleTaps) {
@@ -86,7 +89,7 @@ TEST_F(SdlInputTest, NoLostOrDoubleTaps) {
   EXPECT_TRUE(input.PointerDown());
   input.Release(7, p.x, p.y);
   EXPECT_FALSE(input.PointerDown());
-  EXPECT_EQ(cellTaps.size(), 1u);
+  EXPECT_EQ(taps.size(), 1u);
 
   // A touch comes as a finger event and as a synthetic mouse click: it counts once.
   SDL_Event e{};
@@ -107,8 +110,8 @@ TEST_F(SdlInputTest, NoLostOrDoubleTaps) {
     e.button.y = static_cast<int>(p.y);
     input.Handle(e);
   }
-  EXPECT_EQ(cellTaps.size(), 2u);
-  EXPECT_EQ(cellTaps.back(), cell.node);
+  EXPECT_EQ(taps.size(), 2u);
+  EXPECT_EQ(taps.back(), cell.node);
 }
 
 TEST_F(SdlInputTest, KeysChooseActionsAndTheBackKeyActsOnRelease) {
