@@ -7,6 +7,7 @@
 #include "server/CivilDate.h"
 #include "server/DailyUpload.h"
 #include "server/FormParser.h"
+#include "world/Score.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto now = std::chrono::sys_days{std::chrono::year{2024} / 3 / 7};
   std::string reason;
   if (auto entry = ValidateDailyUpload(*form, now, reason)) {
-    if (entry->combinedScore != CombinedScore(entry->result, entry->depth, entry->score))
+    if (entry->combinedScore != sh::GetCombinedScore(entry->result, entry->depth, entry->score))
       __builtin_trap();
     if (entry->username.size() > kMaxUsernameLength || !IsAlphanumeric(entry->username))
       __builtin_trap();

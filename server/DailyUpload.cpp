@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "server/CivilDate.h"
+#include "world/DailyProtocol.h"
+#include "world/Score.h"
 
 namespace sh::server {
 namespace {
@@ -30,20 +32,6 @@ bool IsUserId(std::string_view id) {
 }
 
 }  // namespace
-
-int64_t CombinedScore(int result, int depth, int chain) {
-  std::string chainText = std::to_string(chain);
-  if (chainText.size() < 3) chainText.insert(0, 3 - chainText.size(), '0');
-  return std::stoll(std::to_string(result) + std::to_string(depth) + chainText);
-}
-
-std::string CleanUsername(std::string_view name) {
-  std::string out;
-  for (char c : name)
-    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-      out.push_back(c);
-  return out;
-}
 
 std::optional<DailyEntry> ValidateDailyUpload(const FormFields& form,
                                               std::chrono::system_clock::time_point now,
@@ -73,7 +61,7 @@ std::optional<DailyEntry> ValidateDailyUpload(const FormFields& form,
   const auto score = Number(form, "score", 0, 10000, reason);
   if (!score) return std::nullopt;
   const std::string& combinedText = form.find("combinedScore")->second;
-  const int64_t combined = CombinedScore(*result, *depth, *score);
+  const int64_t combined = GetCombinedScore(*result, *depth, *score);
   if (combinedText != std::to_string(combined)) {
     reason = "combinedScore does not match result, depth and score";
     return std::nullopt;
@@ -93,7 +81,7 @@ std::optional<DailyEntry> ValidateDailyUpload(const FormFields& form,
     reason = "date is more than a day away from the server's date";
     return std::nullopt;
   }
-  std::string username = CleanUsername(form.find("username")->second);
+  std::string username = sh::CleanUsername(form.find("username")->second);
   if (username.size() > kMaxUsernameLength) {
     reason = "username is longer than 32 characters";
     return std::nullopt;
