@@ -115,13 +115,8 @@ int CheckReplayMain(int argc, char** argv) {
   const auto score = ParseSmallNumber(argv[5], 5);
   const auto limitMs = ParseSmallNumber(argv[6], 7);
   if (!date || !result || !depth || !score || !limitMs) return Verdict("bad checker arguments");
-  // The parent kills us at the limit; these only stop a run-away child it lost track of.
-  const rlim_t cpuSeconds = static_cast<rlim_t>(*limitMs / 1000 + 2);
-  const rlimit cpu{cpuSeconds, cpuSeconds};
-  setrlimit(RLIMIT_CPU, &cpu);
-  const std::string text{std::istreambuf_iterator<char>(std::cin),
-                         std::istreambuf_iterator<char>()};
-  return Verdict(Mismatch(text, *date, *result, *depth, *score));
+  LimitCpu(*limitMs);
+  return Verdict(Mismatch(ReadInput(), *date, *result, *depth, *score));
 }
 
 }  // namespace sh::server
