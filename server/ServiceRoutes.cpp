@@ -5,7 +5,10 @@
 #include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "platform/engine/Log.h"
 #include "server/FormParser.h"
@@ -55,6 +58,35 @@ std::optional<std::string> KnownUser(ServerContext& context, const FormFields& f
   return id;
 }
 
+// A request's fields and the signed-in player who sent them.
+struct SignedFields {
+  FormFields fields;
+  std::string user;
+};
+
+std::optional<SignedFields> SignedBy(ServerContext& context, std::string_view text,
+                                     httplib::Response& res) {
+  auto fields = Fields(text, res);
+  if (!fields) return std::nullopt;
+  auto user = KnownUser(context, *fields, res);
+  if (!user) return std::nullopt;
+  return SignedFields{std::move(*fields), std::move(*user)};
+}
+
+// The posted form of a signed-in player, or an answered 400/401/413.
+std::optional<SignedFields> PostedForm(ServerContext& context, const httplib::ContentReader& reader,
+                                       httplib::Response& res) {
+  std::string body;
+  if (!ReadBody(reader, context.options.maxFormBytes, body, res)) return std::nullopt;
+  return SignedBy(context, body, res);
+}
+
+// The query of a signed-in player, or an answered 400/401.
+std::optional<SignedFields> SignedQuery(ServerContext& context, const httplib::Request& req,
+                                        httplib::Response& res) {
+  return SignedBy(context, QueryOf(req.target), res);
+}
+
 bool IsCloudKey(std::string_view key) {
   return !key.empty() && key.size() <= 64 && std::all_of(key.begin(), key.end(), [](char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
@@ -73,31 +105,26 @@ bool IsAlias(std::string_view alias) {
 
 void SignIn(ServerContext& context, const httplib::Request& req, httplib::Response& res,
             const httplib::ContentReader& reader) {
-  std::string body;
-  if (!ReadBody(reader, context.options.maxFormBytes, body, res)) return;
-  auto form = Fields(body, res);
+  auto form = PostedForm(context, reader, res);
   if (!form) return;
-  auto user = KnownUser(context, *form, res);
-  if (!user) return;
-  if (form->contains("alias")) {
-    const std::string alias = Field(*form, "alias");
+  const std::string& user = form->user;
+  if (form->fields.contains("alias")) {
+    const std::string alias = Field(form->fields, "alias");
     if (!IsAlias(alias)) return Answer(res, 400, "alias must be printable text of up to 64 bytes");
-    context.storage->SetAlias(*user, alias);
+    context.storage->SetAlias(user, alias);
   }
-  Log::Info("Signed in {0} from {1}", user->substr(0, 6), context.ClientOf(req));
-  AnswerJson(
-      res, nlohmann::json{{"userID", *user}, {"alias", context.storage->Alias(*user).value_or("")}}
-               .dump());
+  Log::Info("Signed in {0} from {1}", user.substr(0, 6), context.ClientOf(req));
+  AnswerJson(res,
+             nlohmann::json{{"userID", user}, {"alias", context.storage->Alias(user).value_or("")}}
+                 .dump());
 }
 
 void GetCloud(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
-  auto query = Fields(QueryOf(req.target), res);
+  auto query = SignedQuery(context, req, res);
   if (!query) return;
-  auto user = KnownUser(context, *query, res);
-  if (!user) return;
-  const std::string key = Field(*query, "key");
+  const std::string key = Field(query->fields, "key");
   if (!IsCloudKey(key)) return Answer(res, 400, "key must be 1 to 64 letters, digits, . _ or -");
-  auto slot = context.storage->Cloud(*user, key);
+  auto slot = context.storage->Cloud(query->user, key);
   if (!slot) return Answer(res, 404, "no data");
   AnswerJson(
       res, nlohmann::json{{"key", key}, {"value", slot->value}, {"version", slot->version}}.dump());
@@ -105,11 +132,9 @@ void GetCloud(ServerContext& context, const httplib::Request& req, httplib::Resp
 
 void PutCloud(ServerContext& context, const httplib::Request& req, httplib::Response& res,
               const httplib::ContentReader& reader) {
-  auto query = Fields(QueryOf(req.target), res);
+  auto query = SignedQuery(context, req, res);
   if (!query) return;
-  auto user = KnownUser(context, *query, res);
-  if (!user) return;
-  const std::string key = Field(*query, "key");
+  const std::string key = Field(query->fields, "key");
   if (!IsCloudKey(key)) return Answer(res, 400, "key must be 1 to 64 letters, digits, . _ or -");
   std::string body;
   if (!ReadBody(reader, context.options.maxCloudBytes, body, res)) return;
@@ -119,24 +144,20 @@ void PutCloud(ServerContext& context, const httplib::Request& req, httplib::Resp
   } catch (const nlohmann::json::exception&) {
     return Answer(res, 400, "cloud value must be UTF-8 text");
   }
-  const int64_t version = context.storage->PutCloud(*user, key, body);
+  const int64_t version = context.storage->PutCloud(query->user, key, body);
   AnswerJson(res, nlohmann::json{{"key", key}, {"version", version}}.dump());
 }
 
 void SubmitScore(ServerContext& context, const std::string& board, httplib::Response& res,
                  const httplib::ContentReader& reader) {
-  std::string body;
-  if (!ReadBody(reader, context.options.maxFormBytes, body, res)) return;
-  auto form = Fields(body, res);
+  auto form = PostedForm(context, reader, res);
   if (!form) return;
-  auto user = KnownUser(context, *form, res);
-  if (!user) return;
-  const std::string text = Field(*form, "score");
+  const std::string text = Field(form->fields, "score");
   int64_t value = -1;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0)
     return Answer(res, 400, "score must be a whole number of at least 0");
-  context.storage->SubmitScore(*user, board, value);
+  context.storage->SubmitScore(form->user, board, value);
   Answer(res, 200, "stored");
 }
 
@@ -149,24 +170,19 @@ void TopScores(ServerContext& context, const std::string& board, httplib::Respon
 
 void ReportAchievement(ServerContext& context, httplib::Response& res,
                        const httplib::ContentReader& reader) {
-  std::string body;
-  if (!ReadBody(reader, context.options.maxFormBytes, body, res)) return;
-  auto form = Fields(body, res);
+  auto form = PostedForm(context, reader, res);
   if (!form) return;
-  auto user = KnownUser(context, *form, res);
-  if (!user) return;
-  const std::string name = Field(*form, "name");
+  const std::string name = Field(form->fields, "name");
   if (!OneOf(kAchievements, name)) return Answer(res, 400, "unknown achievement");
-  const bool added = context.storage->AddAchievement(*user, name);
+  const bool added = context.storage->AddAchievement(form->user, name);
   AnswerJson(res, nlohmann::json{{"name", name}, {"added", added}}.dump());
 }
 
 void ListAchievements(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
-  auto query = Fields(QueryOf(req.target), res);
+  auto query = SignedQuery(context, req, res);
   if (!query) return;
-  auto user = KnownUser(context, *query, res);
-  if (!user) return;
-  AnswerJson(res, nlohmann::json{{"achievements", context.storage->Achievements(*user)}}.dump());
+  AnswerJson(res,
+             nlohmann::json{{"achievements", context.storage->Achievements(query->user)}}.dump());
 }
 
 void Promo(ServerContext& context, httplib::Response& res) {
