@@ -1,9 +1,12 @@
 #include <string_view>
 
-#include "server/PostgresConnection.h"
 #include "server/SqlStorage.h"
 #include "server/SqliteConnection.h"
 #include "server/Storage.h"
+
+#ifdef SH_WITH_POSTGRESQL
+#include "server/PostgresConnection.h"
+#endif
 
 namespace sh::server {
 
@@ -20,8 +23,13 @@ std::unique_ptr<Storage> OpenStorage(const std::string& address, std::string& er
           [path] { return std::make_unique<SqliteConnection>(path); });
     }
     if (text.starts_with("postgresql://") || text.starts_with("postgres://")) {
+#ifdef SH_WITH_POSTGRESQL
       return std::make_unique<SqlStorage>(
           [address] { return std::make_unique<PostgresConnection>(address); });
+#else
+      error = "this program is built without PostgreSQL (use sqlite:PATH)";
+      return nullptr;
+#endif
     }
   } catch (const StorageError& e) {
     error = e.what();

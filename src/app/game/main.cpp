@@ -29,6 +29,7 @@
 #include "platform/storage/DataPaths.h"
 #include "platform/storage/WriteFailures.h"
 #include "platform/text/Localization.h"
+#include "platform/web/CurlTransport.h"
 #include "player/UIController.h"
 #include "services/BackKeyManager.h"
 #include "services/DataFolderNotice.h"
@@ -165,6 +166,8 @@ struct ScratchFolder {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game goes online: the daily table, cloud saves, the sign-in, the cross-promotion list.
+  sh::UseCurlForWeb();
   Options o;
   CLI::App cli{"Shield & Hook"};
   sh::cli::AddVersion(cli, "shieldhook", SH_VERSION);

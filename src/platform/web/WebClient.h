@@ -1,8 +1,9 @@
 #pragma once
-// Web requests on a worker thread (libcurl), handed back to the game thread.
+// Web requests on a worker thread, handed back to the game thread.
 //
-// Send() queues a request and returns a WebOperation at once; the transfer runs on the client's
-// worker thread. Its answer is delivered only by Deliver(), which the engine calls at the start
+// Send() queues a request and returns a WebOperation at once; the transfer runs on the
+// transport's worker thread (see WebTransport: a program without one answers every request with
+// a network error). Its answer is delivered only by Deliver(), which the engine calls at the start
 // of every frame, so a routine that waits on the operation resumes on a frame boundary:
 //
 //   WebOperation op = Engine::Instance().web.Send(WebRequest::Get(url));
@@ -18,11 +19,14 @@
 // an answer always arrives in the frame after its request, whatever the machine's speed.
 
 #include <memory>
+#include <vector>
 
 #include "platform/web/WebOperation.h"
 #include "platform/web/WebRequest.h"
 
 namespace sh {
+
+class WebTransport;
 
 class WebClient {
  public:
@@ -49,8 +53,9 @@ class WebClient {
   size_t InFlight() const;
 
  private:
-  class Worker;
-  std::unique_ptr<Worker> worker_;
+  std::unique_ptr<WebTransport> transport_;
+  // Requests sent while the program has no transport, failed at the next Deliver().
+  std::vector<std::shared_ptr<WebOperationState>> offline_;
   bool lockstep_ = false;
   bool reachable_ = true;
 };

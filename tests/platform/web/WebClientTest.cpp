@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "platform/engine/Engine.h"
+#include "platform/web/CurlTransport.h"
 #include "platform/web/WebClient.h"
+#include "platform/web/WebTransport.h"
 #include "support/StubHttpServer.h"
 
 namespace sh {
@@ -182,6 +184,27 @@ TEST_F(WebClientTest, QuittingWithATransferInFlightJoinsTheWorkerPromptly) {
   client.reset();  // the server would take 3 s to answer
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "quit must not wait for the server";
   EXPECT_FALSE(op.Done());
+}
+
+// The simulator links no network: its requests must fail like an unreachable server, on the
+// frame boundary the game's routines wait for, and never reach a server.
+TEST_F(WebClientTest, AProgramWithoutTransportFailsEveryRequestAtTheNextFrame) {
+  SetWebTransportMaker(nullptr);
+  struct Restore {
+    ~Restore() { UseCurlForWeb(); }
+  } restore;
+  WebClient offline;
+  WebOperation op = offline.Send(WebRequest::Post(stub.Url("/form"), {{"a", "1"}}));
+  WebOperation dropped = offline.Send(WebRequest::Get(stub.Url("/text")));
+  dropped.Cancel();
+  EXPECT_FALSE(op.Done());
+  EXPECT_EQ(offline.InFlight(), 2u);
+  offline.Deliver();
+  ASSERT_TRUE(op.Done());
+  EXPECT_TRUE(op.Response().networkError);
+  EXPECT_FALSE(op.Response().error.empty());
+  EXPECT_EQ(offline.InFlight(), 0u);
+  EXPECT_TRUE(postedBody.empty());
 }
 
 }  // namespace
