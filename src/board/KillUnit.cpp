@@ -6,6 +6,7 @@
 #include "board/EnumNames.h"
 #include "board/GameController.h"
 #include "board/MoveHelpers.h"
+#include "board/UnitKindNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "player/TutorialController.h"
@@ -16,42 +17,6 @@ namespace sh {
 
 namespace {
 using UT = Unit::UnitType;
-
-// The sinking figure's arms show the kind that drowned; the shield and bombs keep the default.
-const char* DrownSequence(UT type) {
-  switch (type) {
-    case UT::player:
-      return "player";
-    case UT::enemyMelee:
-      return "meele";
-    case UT::enemyArcher:
-      return "ranged";
-    case UT::enemyRam:
-      return "push";
-    case UT::enemyBomb:
-      return "bomb";
-    case UT::enemyFlying:
-      return "flying";
-    case UT::enemyHook:
-      return "hook";
-    case UT::enemyBlocker:
-      return "blocker";
-    case UT::enemyMimic:
-      return "mimic";
-    case UT::enemyLeaper:
-      return "leaper";
-    case UT::enemyWaller:
-      return "waller";
-    case UT::enemyObstructor:
-      return "obstructor";
-    case UT::barell:
-      return "barell";
-    case UT::shield:
-    case UT::bomb:
-      break;
-  }
-  return nullptr;
-}
 
 void FreeThrower(Unit* bomb) {
   Bomb* fuse = bomb->node()->GetComponent<Bomb>();
@@ -171,12 +136,13 @@ Routine GameController::CoDisplayDrownAnimation(Unit* unitToKill) {
   }
   ClipPart& sinking = clip->root.Child("Drown_Anim_clip");
   sinking.GotoAndStop(1);
-  if (const char* sequence = DrownSequence(unitToKill->unitType)) {
+  // The sinking figure's arms show the kind that drowned.
+  if (const auto sequence = DrownSequenceName(unitToKill->unitType)) {
     std::vector<ClipPart*> arms;
     clip->root.FindAll("arm_clip", arms);
     if (arms.empty()) arms.push_back(&clip->root.Child("arm_clip"));
     for (ClipPart* arm : arms) {
-      arm->sequence = sequence;
+      arm->sequence = *sequence;
       arm->looping = true;
     }
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/GameController.h"
+#include "board/UnitKindNames.h"
 #include "platform/engine/Engine.h"
 #include "player/TutorialController.h"
 #include "player/UIController.h"
@@ -13,33 +14,7 @@ bool TooltipController::isTapInfoOpen_ = false;
 const GameController* TooltipController::tapInfoOpenedBy_ = nullptr;
 
 std::optional<std::string_view> TooltipController::InfoName(Unit::UnitType type) {
-  using UT = Unit::UnitType;
-  switch (type) {
-    case UT::enemyMelee:
-      return "wardog";
-    case UT::enemyArcher:
-      return "centaur";
-    case UT::enemyRam:
-      return "minotaur";
-    case UT::enemyBomb:
-      return "gator";
-    case UT::enemyFlying:
-      return "medusa";
-    case UT::enemyHook:
-      return "satyr";
-    case UT::enemyBlocker:
-      return "cyclops";
-    case UT::enemyMimic:
-      return "mimic";
-    case UT::enemyLeaper:
-      return "leaper";
-    case UT::enemyWaller:
-      return "waller";
-    case UT::enemyObstructor:
-      return "obstructor";
-    default:
-      return std::nullopt;
-  }
+  return InfoTextName(type);
 }
 
 bool TooltipController::IsTapInfoOpen() {
