@@ -4,19 +4,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/services/OnlineServices.h"
+#include "platform/web/WebAddress.h"
 #include "services/CrossPromoUIController.h"
 
 namespace sh {
-
-namespace {
-bool IsWebPage(const std::string& url) {
-  for (std::string scheme : {"http://", "https://"})
-    if (url.size() > scheme.size() && url.compare(0, scheme.size(), scheme) == 0 &&
-        url.find_first_of(" \t\r\n\"'`") == std::string::npos)
-      return true;
-  return false;
-}
-}  // namespace
 
 CrossPromoGameListItemController* CrossPromoGameListItemController::Create(Node* parent,
                                                                            const std::string& name,
@@ -85,7 +76,7 @@ void CrossPromoGameListItemController::OpenGame() {
   Log::Info("Open game");
   Log::Info("{0}", game.storeURLAndroid);
   // The address comes from a downloaded list: only web pages go to the browser.
-  if (!IsWebPage(game.storeURLAndroid)) {
+  if (!IsWebAddress(game.storeURLAndroid)) {
     Log::Warning("Store address refused, it is not an http(s) page: {0}", game.storeURLAndroid);
     return;
   }

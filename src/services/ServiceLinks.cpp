@@ -5,18 +5,11 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "platform/web/WebAddress.h"
 
 namespace sh {
 
 namespace {
-bool IsWeb(const std::string& url) {
-  for (std::string scheme : {"http://", "https://"})
-    if (url.compare(0, scheme.size(), scheme) == 0 && url.size() > scheme.size() &&
-        url.find_first_of(" \t\r\n") == std::string::npos)
-      return true;
-  return false;
-}
-
 std::string WithSlash(std::string url) {
   if (!url.empty() && url.back() != '/') url += '/';
   return url;
@@ -46,7 +39,7 @@ void ServiceLinks::Load(const std::filesystem::path& dataDir) {
                             std::pair{"communityPage", &next.communityPage}}) {
     auto it = doc.find(key);
     if (it == doc.end()) continue;
-    if (!it->is_string() || !IsWeb(it->get<std::string>())) {
+    if (!it->is_string() || !IsWebAddress(it->get<std::string>())) {
       Log::Error("{0}: \"{1}\" must be an http(s) address; the built-in web addresses stay",
                  file.string(), key);
       return;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "platform/web/WebAddress.h"
 
 namespace sh {
 
@@ -25,18 +26,6 @@ bool ReadMember(const nlohmann::json& doc, const char* key, std::string& out, st
   return true;
 }
 }  // namespace
-
-bool IsWebAddress(const std::string& url) {
-  for (const char* scheme : {"http://", "https://"}) {
-    const std::string s(scheme);
-    if (url.compare(0, s.size(), s) == 0) {
-      const std::string rest = url.substr(s.size());
-      return !rest.empty() && rest.front() != '/' &&
-             rest.find_first_of(" \t\r\n") == std::string::npos;
-    }
-  }
-  return false;
-}
 
 DailyServerSettings DailyServerSettings::FromUrl(std::string url) {
   DailyServerSettings s;

@@ -31,7 +31,4 @@ struct DailyServerSettings {
                                                  std::string& error);
 };
 
-// True for an http:// or https:// address with a host.
-bool IsWebAddress(const std::string& url);
-
 }  // namespace sh
