@@ -103,6 +103,24 @@ void BM_LookAheadFreshSession(benchmark::State& state) {
 }
 BENCHMARK(BM_LookAheadFreshSession)->Unit(benchmark::kMicrosecond);
 
+// The saved depth-7 board (its retry snapshot inside) loaded into a session of its own, up to
+// the hero's turn. Target: at most 500 µs.
+void BM_LoadSavedBoardFreshSession(benchmark::State& state) {
+  sh::Log::SetLevel(sh::LogLevel::Error);
+  std::string error;
+  const Depth7 b = Depth7Board(error);
+  if (!b.ok) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    sh::SimSession s;
+    bool ok = s.Load(b.saved, "normal", 3, error);
+    benchmark::DoNotOptimize(ok);
+  }
+}
+BENCHMARK(BM_LoadSavedBoardFreshSession)->Unit(benchmark::kMicrosecond);
+
 void BM_LookAheadBoardCopy(benchmark::State& state) {
   sh::Log::SetLevel(sh::LogLevel::Error);
   std::string error;

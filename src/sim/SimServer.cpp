@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <utility>
 
 #include "board/GameController.h"
 #include "sim/BoundedJson.h"
@@ -88,21 +89,25 @@ std::string SimServer::Handle(const std::string& line) {
     o.engineSeed = static_cast<uint64_t>(seed);
     o.day = static_cast<int>(day);
     o.depth = static_cast<int>(depth);
-    std::string state;
+    SavedBoard board;
     if (cmd == "load") {
       auto it = req.find("state");
       if (it == req.end()) return Error("load needs \"state\": the saved board (text or object)");
-      state = it->is_string() ? it->get<std::string>() : it->dump();
+      // Read and checked once here; the load restores from what was read.
+      const bool read =
+          it->is_string()
+              ? SimSession::ReadSavedBoard(it->get_ref<const std::string&>(), o.mode, board, error)
+              : SimSession::ReadSavedBoard(it->dump(), o.mode, board, error);
+      if (!read) return Error(error);
+    } else if (!HeadlessGame::CheckOptions(o, error)) {
+      return Error(error);
     }
     // A request refused for what it asks keeps the board in play. Only then does the old board
     // go: each session's engine is the process's current one while it lives.
-    const bool valid = cmd == "new" ? HeadlessGame::CheckOptions(o, error)
-                                    : SimSession::CheckSavedBoard(state, o.mode, error);
-    if (!valid) return Error(error);
     session_.reset();
     auto next = std::make_unique<SimSession>();
-    const bool ok =
-        cmd == "new" ? next->New(o, error) : next->Load(state, o.mode, o.engineSeed, error, o.day);
+    const bool ok = cmd == "new" ? next->New(o, error)
+                                 : next->Load(std::move(board), o.mode, o.engineSeed, error, o.day);
     if (!ok) return Error(error);
     session_ = std::move(next);
     return session_->ReplyJson(full);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <utility>
 
 #include "board/GameController.h"
 #include "player/InteractionController.h"
 #include "player/UIController.h"
 #include "sim/BoardPrinter.h"
-#include "sim/BoundedJson.h"
 #include "world/GameStateCheck.h"
 #include "world/GameStateCreator.h"
 #include "world/PersistentDataJson.h"
@@ -20,36 +20,10 @@ namespace sh {
 namespace {
 constexpr int kMaxFrames = 60 * 600;  // ten minutes of game time: far beyond any one action
 
-// The saved board itself, from either the bare board or the simulator's own print of one
-// ({"gameState": ..., "sim": ...}), so that what `new --json` prints can be loaded again.
-bool BareSavedBoard(const std::string& text, std::string& board, std::string& error) {
-  board = text;
-  std::string why;
-  std::optional<nlohmann::json> doc = ParseBoundedJson(text, why);
-  if (!doc || !doc->is_object()) return true;  // the board check says what is wrong
-  auto inner = doc->find("gameState");
-  if (inner == doc->end()) return true;
-  if (inner->is_null()) {
-    error = "not a saved board: its \"gameState\" is null (the run was over when it was printed)";
-    return false;
-  }
-  board = inner->is_string() ? inner->get<std::string>() : inner->dump();
-  return true;
-}
-// The saved board's text and its record, read once and checked as the restore checks it, so
-// that the caller can say what is wrong.
-bool ReadSavedBoard(const std::string& stateJson, const std::string& mode, std::string& board,
-                    GameState& state, std::string& error) {
-  if (mode != "normal" && mode != "expert" && mode != "odysee") {
-    error = "saved boards exist only in the normal, expert and odysee modes";
-    return false;
-  }
-  if (!BareSavedBoard(stateJson, board, error)) return false;
-  if (!FromJson(board, state, error) || !CheckGameState(state, error)) {
-    error = "not a saved board: " + error;
-    return false;
-  }
-  return true;
+bool ModeSavesBoards(const std::string& mode, std::string& error) {
+  if (mode == "normal" || mode == "expert" || mode == "odysee") return true;
+  error = "saved boards exist only in the normal, expert and odysee modes";
+  return false;
 }
 }  // namespace
 
@@ -70,16 +44,42 @@ bool SimSession::New(const NewBoardOptions& options, std::string& error) {
 
 bool SimSession::CheckSavedBoard(const std::string& stateJson, const std::string& mode,
                                  std::string& error) {
-  std::string board;
-  GameState state;
-  return ReadSavedBoard(stateJson, mode, board, state, error);
+  SavedBoard board;
+  return ReadSavedBoard(stateJson, mode, board, error);
+}
+
+// The saved board's text and its record, read once (bare, or from the simulator's own print of
+// one, {"gameState": ..., "sim": ...}, so that what `new --json` prints loads again) and checked
+// as the restore checks it, so that the caller can say what is wrong.
+bool SimSession::ReadSavedBoard(const std::string& stateJson, const std::string& mode,
+                                SavedBoard& out, std::string& error) {
+  if (!ModeSavesBoards(mode, error)) return false;
+  Carried carried = Carried::bare;
+  if (!FromJsonCarried(stateJson, "gameState", out.state, out.text, carried, error)) {
+    error = carried == Carried::null
+                ? "not a saved board: its \"gameState\" is null (the run was over when it was "
+                  "printed)"
+                : "not a saved board: " + error;
+    return false;
+  }
+  if (!CheckGameState(out.state, error)) {
+    error = "not a saved board: " + error;
+    return false;
+  }
+  out.checked = true;
+  return true;
 }
 
 bool SimSession::Load(const std::string& stateJson, const std::string& mode, uint64_t engineSeed,
                       std::string& error, int day) {
-  std::string board;
-  GameState state;
-  if (!ReadSavedBoard(stateJson, mode, board, state, error)) return false;
+  SavedBoard board;
+  return ReadSavedBoard(stateJson, mode, board, error) &&
+         Load(std::move(board), mode, engineSeed, error, day);
+}
+
+bool SimSession::Load(SavedBoard board, const std::string& mode, uint64_t engineSeed,
+                      std::string& error, int day) {
+  if (!ModeSavesBoards(mode, error)) return false;
   Engine& engine = game_.engine();
   engine.random.Seed(engineSeed);
   engine.prefs.SetString("gameMode", mode);
@@ -90,8 +90,8 @@ bool SimSession::Load(const std::string& stateJson, const std::string& mode, uin
   scene = BuildGameScene(engine);
   // Resumed as the game resumes a stored run, not as a retry (which would mark the retry used),
   // from the record read above rather than the stored text read again.
-  PersistentDataManager::Instance().SaveGameState(board, mode);
-  if (!scene.stateCreator->CreateGameState(state, false, true)) {
+  PersistentDataManager::Instance().SaveGameState(board.text, mode);
+  if (!scene.stateCreator->CreateGameState(board.state, false, board.checked)) {
     error = "not a saved board (see the log for the reason)";
     return false;
   }

@@ -8,10 +8,18 @@
 #include <vector>
 
 #include "world/HeadlessGame.h"
+#include "world/PersistentData.h"
 
 namespace sh {
 
 enum class SimAction { leap, bash, throwShield, dash, hook };
+
+// A saved board read once: its own text, its record, and whether ReadSavedBoard checked it.
+struct SavedBoard {
+  std::string text;
+  GameState state;
+  bool checked = false;
+};
 
 class SimSession {
  public:
@@ -24,9 +32,15 @@ class SimSession {
   // `day` (its hearts and goal are the day's).
   bool Load(const std::string& stateJson, const std::string& mode, uint64_t engineSeed,
             std::string& error, int day = 1);
-  // What Load refuses before it touches anything, with the reason.
+  // The same from a board already read: a caller that checked it first parses it once.
+  bool Load(SavedBoard board, const std::string& mode, uint64_t engineSeed, std::string& error,
+            int day = 1);
+  // What Load refuses before it touches anything, with the reason; ReadSavedBoard also keeps
+  // what it read for the Load that follows.
   static bool CheckSavedBoard(const std::string& stateJson, const std::string& mode,
                               std::string& error);
+  static bool ReadSavedBoard(const std::string& stateJson, const std::string& mode, SavedBoard& out,
+                             std::string& error);
 
   // The cells each action offers now (empty when the action cannot be chosen).
   std::vector<std::pair<int, int>> Legal(SimAction action);

@@ -391,21 +391,25 @@ class Reader {
   Reading reading_;
 };
 
-// `out` changes only when the whole text is good.
+// `out` changes only when the whole document is good.
 template <class T, class Fields>
-bool Read(std::string_view text, T& out, std::string& error, Reading reading, Fields fields) {
+bool ReadTree(const Json& doc, T& out, std::string& error, Reading reading, Fields fields) {
   std::string problem;
   T record;
-  if (std::optional<Json> doc = Parse(text, problem)) {
-    Reader r(*doc, "", problem, reading);
-    fields(r, record);
-  }
+  Reader r(doc, "", problem, reading);
+  fields(r, record);
   if (!problem.empty()) {
     error = problem;
     return false;
   }
   out = std::move(record);
   return true;
+}
+
+template <class T, class Fields>
+bool Read(std::string_view text, T& out, std::string& error, Reading reading, Fields fields) {
+  std::optional<Json> doc = Parse(text, error);
+  return doc && ReadTree(*doc, out, error, reading, fields);
 }
 }  // namespace
 
@@ -431,6 +435,40 @@ std::string ToJson(const PersistentData& record) { return Text(record, kDocument
 bool FromJson(std::string_view text, GameState& out, std::string& error, Reading reading) {
   return Read(text, out, error, reading, kGameState);
 }
+bool FromJsonCarried(std::string_view text, const char* member, GameState& out, std::string& board,
+                     Carried& carried, std::string& error) {
+  carried = Carried::bare;
+  std::optional<Json> doc = Parse(text, error);
+  if (!doc) return false;
+  auto it = doc->find(member);
+  if (it == doc->end()) {
+    if (!ReadTree(*doc, out, error, Reading::strict, kGameState)) return false;
+    board.assign(text);
+    return true;
+  }
+  carried = Carried::member;
+  if (it->is_null()) {
+    carried = Carried::null;
+    error = std::string("member \"") + member + "\" is null";
+    return false;
+  }
+  if (it->is_object()) {
+    if (!ReadTree(*it, out, error, Reading::strict, kGameState)) return false;
+    board = it->dump(-1, ' ', false, Json::error_handler_t::replace);
+    return true;
+  }
+  if (!it->is_string()) {
+    error = std::string("member \"") + member + "\" must be a saved board, as an object or a text";
+    return false;
+  }
+  // A board carried as a text is a document of its own.
+  std::string inner = std::move(it->get_ref<std::string&>());
+  doc.reset();
+  if (!FromJson(inner, out, error)) return false;
+  board = std::move(inner);
+  return true;
+}
+
 bool FromJson(std::string_view text, Highscores& out, std::string& error, Reading reading) {
   return Read(text, out, error, reading, kHighscores);
 }

@@ -32,6 +32,12 @@ enum class Reading { strict, tolerant };
 
 bool FromJson(std::string_view text, GameState& out, std::string& error,
               Reading reading = Reading::strict);
+// A saved board given either bare or carried in one `member` of an enclosing object (as an
+// object or as a text), read with one parse of `text`. `board` gets the board's own text;
+// `carried` says where it was found (null: the member is there but null, and refused).
+enum class Carried { bare, member, null };
+bool FromJsonCarried(std::string_view text, const char* member, GameState& out, std::string& board,
+                     Carried& carried, std::string& error);
 bool FromJson(std::string_view text, Highscores& out, std::string& error,
               Reading reading = Reading::strict);
 bool FromJson(std::string_view text, Unlocks& out, std::string& error,

@@ -86,6 +86,19 @@ TEST(SimServer, HostileLinesAreRefusedWithTheirReasonAndTheSessionPlaysOn) {
       {"new in no mode", R"({"cmd":"new","mode":"chess"})", "unknown mode 'chess'"},
       {"a new followed by a NUL and junk", std::string(R"({"cmd":"new"})") + '\0' + "junk",
        "no NUL byte"},
+      // The simulator's own print of a board, {"gameState": ..., "sim": ...}, read in one go.
+      {"printed board, its board a text with a wrong member",
+       json{{"cmd", "load"},
+            {"mode", "normal"},
+            {"state", json{{"gameState", wrongHealth.dump()}, {"sim", board["sim"]}}}}
+           .dump(),
+       "not a saved board: member \"gameData.playerHealth\" must be a 32-bit integer"},
+      {"printed board, its board a number",
+       json{{"cmd", "load"}, {"mode", "normal"}, {"state", json{{"gameState", 7}}}}.dump(),
+       "\"gameState\" must be a saved board"},
+      {"printed board after the run ended",
+       json{{"cmd", "load"}, {"mode", "normal"}, {"state", json{{"gameState", nullptr}}}}.dump(),
+       "its \"gameState\" is null"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
