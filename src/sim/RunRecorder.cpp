@@ -45,8 +45,9 @@ std::string LocalStamp() {
 
 std::filesystem::path ReplayFolder() { return UserDataDir() / "replays"; }
 
-RunRecorder::RunRecorder(std::filesystem::path folder, std::function<uint64_t()> nextSeed)
-    : folder_(std::move(folder)), nextSeed_(std::move(nextSeed)) {}
+RunRecorder::RunRecorder(std::filesystem::path folder, std::function<uint64_t()> nextSeed,
+                         RecordWriter* writer)
+    : folder_(std::move(folder)), nextSeed_(std::move(nextSeed)), writer_(writer) {}
 
 RunRecorder::~RunRecorder() {
   if (GameController::runObserver == this) GameController::runObserver = nullptr;
@@ -97,15 +98,24 @@ void RunRecorder::OnRunEnd(GameController&, bool) {
   Log::Info("Replay saved: {0}", file_.string());
 }
 
+// Written after every action: a run cut short by a crash or a quit keeps its replay so far.
 void RunRecorder::Write() {
+  if (writer_) {
+    // A write that failed on the writer thread is told at the next one.
+    if (std::optional<std::string> why = writer_->TakeFailure(file_)) Warn(*why);
+    writer_->SubmitFile(file_, [replay = *current_] { return ReplayToJson(replay); });
+    return;
+  }
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   std::string error;
-  // Written after every action: a run cut short by a crash or a quit keeps its replay so far.
-  if (!AtomicWriteFile(file_, ReplayToJson(*current_), &error) && !warned_) {
-    warned_ = true;  // once a run: a folder that cannot be written stays so
-    Log::Warning("Replay not saved: {0}", error);
-  }
+  if (!AtomicWriteFile(file_, ReplayToJson(*current_), &error)) Warn(error);
+}
+
+void RunRecorder::Warn(const std::string& why) {
+  if (warned_) return;
+  warned_ = true;  // once a run: a folder that cannot be written stays so
+  Log::Warning("Replay not saved: {0}", why);
 }
 
 void RunRecorder::Prune() {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "board/RunObserver.h"
+#include "platform/storage/RecordWriter.h"
 #include "sim/Replay.h"
 
 namespace sh {
@@ -18,8 +19,11 @@ class RunRecorder : public RunObserver {
   static constexpr size_t kKeptReplays = 200;
 
   // `nextSeed` gives each run's engine seed: the run reseeds the engine random with it, so the
-  // replay starts from a known state whatever the menus drew before.
-  RunRecorder(std::filesystem::path folder, std::function<uint64_t()> nextSeed);
+  // replay starts from a known state whatever the menus drew before. With a `writer`, the
+  // replay's text is made and written on its thread (the window's, shared with the record);
+  // without one, before each call returns.
+  RunRecorder(std::filesystem::path folder, std::function<uint64_t()> nextSeed,
+              RecordWriter* writer = nullptr);
   ~RunRecorder() override;
 
   // Makes this the board's observer until destroyed.
@@ -36,10 +40,12 @@ class RunRecorder : public RunObserver {
 
  private:
   void Write();
+  void Warn(const std::string& why);
   void Prune();
 
   std::filesystem::path folder_;
   std::function<uint64_t()> nextSeed_;
+  RecordWriter* writer_ = nullptr;
   std::optional<Replay> current_;
   std::filesystem::path file_;
   bool warned_ = false;

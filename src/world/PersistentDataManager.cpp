@@ -20,6 +20,16 @@ double SteadySeconds() {
 
 Preferences* Prefs() { return Engine::HasInstance() ? &Engine::Instance().prefs : nullptr; }
 
+// The whole record's text, its four members filled into `doc` on the way.
+std::string RecordText(PersistentData& doc, const GeneralSaveData& general,
+                       const Highscores& scores, const Unlocks& achieved, const GameState& board) {
+  doc.highscoresData = ToJson(scores);
+  doc.unlocksData = ToJson(achieved);
+  doc.generalSaveDataData = ToJson(general);
+  doc.gameStateData = ToJson(board);
+  return ToJson(doc);
+}
+
 bool Present(const std::optional<std::string>& member) { return member && !member->empty(); }
 
 // Parses one member of the document when it holds text; `ok` drops to false on a bad one.
@@ -153,18 +163,28 @@ bool PersistentDataManager::LoadSaveFileData(const std::string& saveJson) {
   if (achieved) unlocks = std::move(*achieved);
   if (general) generalSaveData = std::move(*general);
   if (board) gameState = std::move(*board);
-  Save();
+  Write(false);
   Log::Info("Save loaded, progress now: {0}", generalSaveData.totalGamesPlayed);
   return true;
 }
 
-std::optional<std::string> PersistentDataManager::Save() {
+std::optional<std::string> PersistentDataManager::Save() { return Write(true); }
+
+std::optional<std::string> PersistentDataManager::Write(bool wantText) {
   if (!isInit) return std::nullopt;
-  persistentData.highscoresData = ToJson(highscores);
-  persistentData.unlocksData = ToJson(unlocks);
-  persistentData.generalSaveDataData = ToJson(generalSaveData);
-  persistentData.gameStateData = ToJson(gameState);
-  std::string text = ToJson(persistentData);
+  if (background_ && !wantText) {
+    // Making the text costs as much as writing it: both happen on the writer thread, from a
+    // copy of the records as they are now.
+    writer_.Submit(
+        store_, saveFileName,
+        [general = generalSaveData, scores = highscores, achieved = unlocks, board = gameState] {
+          PersistentData doc;
+          return RecordText(doc, general, scores, achieved, board);
+        });
+    StorePathPreference();
+    return std::nullopt;
+  }
+  std::string text = RecordText(persistentData, generalSaveData, highscores, unlocks, gameState);
   if (background_) {
     writer_.Submit(store_, saveFileName, text);
     StorePathPreference();
@@ -210,7 +230,7 @@ void PersistentDataManager::SaveGameState(const std::string& json, const std::st
     std::erase_if(games, ofMode);
     games.push_back(SaveGame{mode, json});
   }
-  Save();
+  Write(false);
 }
 
 std::optional<std::string> PersistentDataManager::GetSaveGame(const std::string& mode) const {
@@ -222,12 +242,12 @@ std::optional<std::string> PersistentDataManager::GetSaveGame(const std::string&
 
 void PersistentDataManager::RemoveSaveGame(const std::string& mode) {
   std::erase_if(generalSaveData.saveGames, [&](const SaveGame& g) { return g.gameMode == mode; });
-  Save();
+  Write(false);
 }
 
 void PersistentDataManager::CompleteAchievement(Unlocks::AchievementName name) {
   if (unlocks.CompleteAchievement(name)) Log::Info("Achievement completed: {0}", Name(name));
-  Save();
+  Write(false);
   GameServiceManager::Instance().ReportAchievementsCompleted();
 }
 
@@ -271,7 +291,7 @@ void PersistentDataManager::AddSessionTime() {
   if (std::isfinite(played) && played > 0.0) totalTime += static_cast<float>(played);
   sessionStartTime = Now();
   generalSaveData.totalTimeSpendInGame = totalTime;
-  Save();
+  Write(false);
 }
 
 float PersistentDataManager::GetTotalTimeSpent() const {

@@ -87,6 +87,8 @@ class PersistentDataManager {
  private:
   PersistentDataManager();
   double Now() const;
+  // Save() itself; without `wantText`, a background write makes the text on the writer thread.
+  std::optional<std::string> Write(bool wantText);
   void LoadStoredCopies();
   void StartTimer();
   void AddSessionTime();

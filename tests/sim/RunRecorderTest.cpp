@@ -136,8 +136,9 @@ class RunRecorderTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  RunRecorder MakeRecorder(uint64_t first) {
-    return RunRecorder(dir_, [next = first]() mutable { return next++; });
+  RunRecorder MakeRecorder(uint64_t first, RecordWriter* writer = nullptr) {
+    return RunRecorder(
+        dir_, [next = first]() mutable { return next++; }, writer);
   }
 
   fs::path dir_;
@@ -148,21 +149,28 @@ TEST_F(RunRecorderTest, AWindowRunReplaysToTheSameBoard) {
     const char* mode;
     uint64_t seed;
     int turns;
+    bool onWriter;  // the window's way: made and written on the writer thread
   };
   // The expert hero has one heart: its runs go through the retry offer.
-  const Case cases[] = {{"normal", 41, 30}, {"expert", 7, 30}, {"odysee", 12, 20}};
+  const Case cases[] = {{"normal", 41, 30, false},
+                        {"expert", 7, 30, false},
+                        {"odysee", 12, 20, false},
+                        {"expert", 7, 30, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
+    SCOPED_TRACE(std::string(c.mode) + (c.onWriter ? " on the writer thread" : ""));
     fs::remove_all(dir_);
+    // A new run, not the one an earlier case left in the record.
+    PersistentDataManager::Instance().RemoveSaveGame(c.mode);
     std::string windowEnd;
     bool retried = false;
+    RecordWriter writer;
     {
       HeadlessGame window;
       Engine& engine = window.engine();
       engine.random.Seed(999);  // whatever the menus drew
       engine.prefs.SetString("gameMode", c.mode);
       if (std::string(c.mode) == "odysee") engine.prefs.SetInt("odyseeLevel", 2);
-      RunRecorder recorder = MakeRecorder(c.seed);
+      RunRecorder recorder = MakeRecorder(c.seed, c.onWriter ? &writer : nullptr);
       recorder.Attach();
       window.scene() = BuildGameScene(engine);
       window.gc().StartBoard();
@@ -186,6 +194,10 @@ TEST_F(RunRecorderTest, AWindowRunReplaysToTheSameBoard) {
     }
     if (std::string(c.mode) == "expert") {
       EXPECT_TRUE(retried) << "the case should reach a retry";
+    }
+    writer.Flush();
+    if (c.onWriter) {
+      EXPECT_GE(writer.Written(), 1u);
     }
     std::vector<fs::path> files = ReplayFiles(dir_);
     ASSERT_EQ(files.size(), 1u);
@@ -267,23 +279,31 @@ TEST_F(RunRecorderTest, OldReplaysMakeWayForNewOnes) {
 }
 
 TEST_F(RunRecorderTest, AFolderThatCannotBeWrittenWarnsOnceAndThePlayGoesOn) {
-  // The replay folder's place is taken by a file.
-  ASSERT_TRUE(AtomicWriteFile(dir_, "not a folder"));
-  LogCapture log;
-  HeadlessGame window;
-  Engine& engine = window.engine();
-  engine.prefs.SetString("gameMode", "normal");
-  RunRecorder recorder = MakeRecorder(21);
-  recorder.Attach();
-  window.scene() = BuildGameScene(engine);
-  window.gc().StartBoard();
-  WindowPlayer player(engine, 2);
-  auto ready = [&] { return player.HeroTurn(); };
-  ASSERT_TRUE(engine.RunUntil(ready, 6000));
-  for (int turn = 0; turn < 3 && !player.Over(); ++turn) ASSERT_TRUE(player.PlayTurn(turn));
-  EXPECT_GE(recorder.Current()->actions.size(), 1u);
-  EXPECT_EQ(log.Count("Replay not saved"), 1u);
-  fs::remove(dir_);
+  for (bool onWriter : {false, true}) {
+    SCOPED_TRACE(onWriter ? "on the writer thread" : "before the call returns");
+    // The replay folder's place is taken by a file.
+    fs::remove_all(dir_);
+    ASSERT_TRUE(AtomicWriteFile(dir_, "not a folder"));
+    LogCapture log;
+    RecordWriter writer;
+    HeadlessGame window;
+    Engine& engine = window.engine();
+    engine.prefs.SetString("gameMode", "normal");
+    RunRecorder recorder = MakeRecorder(21, onWriter ? &writer : nullptr);
+    recorder.Attach();
+    window.scene() = BuildGameScene(engine);
+    window.gc().StartBoard();
+    WindowPlayer player(engine, 2);
+    auto ready = [&] { return player.HeroTurn(); };
+    ASSERT_TRUE(engine.RunUntil(ready, 6000));
+    for (int turn = 0; turn < 4 && !player.Over(); ++turn) {
+      ASSERT_TRUE(player.PlayTurn(turn));
+      writer.Flush();  // a failure on the writer thread is told at the next write
+    }
+    EXPECT_GE(recorder.Current()->actions.size(), 2u);
+    EXPECT_EQ(log.Count("Replay not saved"), 1u);
+    fs::remove(dir_);
+  }
 }
 
 }  // namespace

@@ -334,10 +334,14 @@ int main(int argc, char** argv) {
   // later one on the next seed of a stream started from it, so a session is reproducible.
   std::mt19937_64 laterSeeds(o.engineSeed);
   bool firstRun = true;
-  sh::RunRecorder recorder(sh::ReplayFolder(), [&]() -> uint64_t {
-    if (std::exchange(firstRun, false)) return o.engineSeed;
-    return (laterSeeds() >> 1) | 1u;  // a replay's seed must fit a signed 64-bit number
-  });
+  // Its file goes to the record's writer thread: a hero action never waits on the disk.
+  sh::RunRecorder recorder(
+      sh::ReplayFolder(),
+      [&]() -> uint64_t {
+        if (std::exchange(firstRun, false)) return o.engineSeed;
+        return (laterSeeds() >> 1) | 1u;  // a replay's seed must fit a signed 64-bit number
+      },
+      &sh::PersistentDataManager::Instance().writer());
   recorder.Attach();
   sh::ResultMenuController::dailyReplay = [&recorder] {
     return recorder.Current() ? sh::ReplayToJson(*recorder.Current()) : std::string();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/storage/AtomicFile.h"
+
 namespace sh {
 
 RecordWriter::~RecordWriter() {
@@ -17,18 +19,37 @@ void RecordWriter::Submit(const ObscuredFileStore& store, std::string name, std:
   // The folder and the key are fixed now: a later change of either must not redirect it.
   ObscuredFileStore fixed(store.Directory());
   fixed.SetKey(store.Key());
+  Job job{.target = fixed.Path(name), .store = std::move(fixed), .name = std::move(name)};
+  job.bytes = std::move(bytes);
+  Queue(std::move(job));
+}
+
+void RecordWriter::Submit(const ObscuredFileStore& store, std::string name, Bytes make) {
+  ObscuredFileStore fixed(store.Directory());
+  fixed.SetKey(store.Key());
+  Job job{.target = fixed.Path(name), .store = std::move(fixed), .name = std::move(name)};
+  job.make = std::move(make);
+  Queue(std::move(job));
+}
+
+void RecordWriter::SubmitFile(std::filesystem::path path, Bytes make) {
+  Job job{.target = std::move(path)};
+  job.make = std::move(make);
+  Queue(std::move(job));
+}
+
+void RecordWriter::Queue(Job job) {
   {
     std::lock_guard lock(mutex_);
     bool merged = false;
-    for (Job& job : pending_) {
-      if (job.name != name || job.store.Directory() != fixed.Directory()) continue;
-      job.store = std::move(fixed);
-      job.bytes = std::move(bytes);
+    for (Job& waiting : pending_) {
+      if (waiting.target != job.target) continue;
+      waiting = std::move(job);
       ++replaced_;
       merged = true;
       break;
     }
-    if (!merged) pending_.push_back(Job{std::move(fixed), std::move(name), std::move(bytes)});
+    if (!merged) pending_.push_back(std::move(job));
     if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
   }
   wake_.notify_one();
@@ -54,6 +75,23 @@ uint64_t RecordWriter::Replaced() const {
   return replaced_;
 }
 
+std::optional<std::string> RecordWriter::TakeFailure(const std::filesystem::path& path) {
+  std::lock_guard lock(mutex_);
+  auto it = failures_.find(path);
+  if (it == failures_.end()) return std::nullopt;
+  std::string why = std::move(it->second);
+  failures_.erase(it);
+  return why;
+}
+
+bool RecordWriter::Write(Job& job, std::string& error) {
+  if (job.make) job.bytes = job.make();
+  if (job.store) return job.store->WriteAll(job.name, job.bytes, &error);
+  std::error_code ec;
+  std::filesystem::create_directories(job.target.parent_path(), ec);
+  return AtomicWriteFile(job.target, job.bytes, &error);
+}
+
 void RecordWriter::Loop() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -63,10 +101,16 @@ void RecordWriter::Loop() {
     pending_.pop_front();
     busy_ = true;
     lock.unlock();
-    const bool ok = job.store.WriteAll(job.name, job.bytes);
+    std::string error;
+    const bool ok = Write(job, error);
+    const bool plain = !job.store;
+    std::filesystem::path target = std::move(job.target);
+    // What the job owned goes before the writer reports idle: a flush means it is let go.
+    job = Job{};
     lock.lock();
     busy_ = false;
     ++(ok ? written_ : failed_);
+    if (plain && !ok) failures_[std::move(target)] = std::move(error);
     if (pending_.empty()) idle_.notify_all();
   }
 }

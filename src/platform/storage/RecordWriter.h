@@ -1,13 +1,18 @@
 #pragma once
-// Writes whole files of the protected file store on a thread of its own, so that a frame never
-// waits on the disk. The bytes are made by the caller; each write is the store's usual atomic,
-// flushed one. A newer write of a file replaces an older one still waiting (only the newest
-// state matters); a write already under way always finishes.
+// Writes whole files on a thread of its own, so that a frame never waits on the disk: files of
+// the protected file store, and plain files (the replays). Each write is the usual atomic,
+// flushed one. The bytes are given, or made on the writer thread from what the caller handed
+// over (a record's text costs as much as its write). A newer write of a file replaces an older
+// one still waiting (only the newest state matters); a write already under way always finishes.
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -17,6 +22,9 @@ namespace sh {
 
 class RecordWriter {
  public:
+  // Makes a file's bytes on the writer thread; it must own everything it reads.
+  using Bytes = std::function<std::string()>;
+
   RecordWriter() = default;
   // Finishes every waiting write first.
   ~RecordWriter();
@@ -25,6 +33,9 @@ class RecordWriter {
 
   // Queues `bytes` for `name` in `store`'s folder with its key as they are now.
   void Submit(const ObscuredFileStore& store, std::string name, std::string bytes);
+  void Submit(const ObscuredFileStore& store, std::string name, Bytes make);
+  // Queues a plain file, written as AtomicWriteFile writes it, its folder made when missing.
+  void SubmitFile(std::filesystem::path path, Bytes make);
   // Waits until every queued write has landed (or failed).
   void Flush();
 
@@ -32,14 +43,20 @@ class RecordWriter {
   uint64_t Written() const;
   uint64_t Failed() const;
   uint64_t Replaced() const;
+  // Why the last write of the plain file `path` failed, once; nullopt when it did not.
+  std::optional<std::string> TakeFailure(const std::filesystem::path& path);
 
  private:
   struct Job {
-    ObscuredFileStore store;
+    std::filesystem::path target;  // the file written: what a newer write replaces
+    std::optional<ObscuredFileStore> store;
     std::string name;
     std::string bytes;
+    Bytes make;
   };
+  void Queue(Job job);
   void Loop();
+  bool Write(Job& job, std::string& error);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -50,6 +67,7 @@ class RecordWriter {
   uint64_t written_ = 0;
   uint64_t failed_ = 0;
   uint64_t replaced_ = 0;
+  std::map<std::filesystem::path, std::string> failures_;
   std::thread thread_;
 };
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/ObscuredFileStore.h"
 #include "platform/storage/RecordWriter.h"
 
@@ -81,6 +84,34 @@ TEST_F(RecordWriterTest, GoingAwayFinishesTheWritesStillWaiting) {
     for (int i = 0; i < 5; ++i) writer.Submit(store, "KeloSave", "last " + std::to_string(i));
   }
   EXPECT_EQ(Read(store), "last 4");
+}
+
+// The replays: plain files whose text is made on the writer thread from what was handed over.
+TEST_F(RecordWriterTest, PlainFilesAreMadeAndWrittenOnTheWriterThreadNewestFirst) {
+  RecordWriter writer;
+  const fs::path file = dir / "replays" / "run.json";
+  std::atomic<int> madeHere{0};
+  const std::thread::id caller = std::this_thread::get_id();
+  for (int i = 1; i <= 30; ++i)
+    writer.SubmitFile(file, [i, caller, &madeHere] {
+      if (std::this_thread::get_id() == caller) ++madeHere;
+      return "{\"actions\":" + std::to_string(i) + "}";
+    });
+  writer.Flush();
+  int err = 0;
+  EXPECT_EQ(ReadWholeFile(file, err, 1u << 20).value_or("?"), "{\"actions\":30}");
+  EXPECT_EQ(madeHere.load(), 0) << "a text was made on the caller's thread";
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_FALSE(writer.TakeFailure(file).has_value());
+
+  // A folder that cannot be made: the failure is told once, and the old file is kept.
+  std::ofstream(dir / "blocked") << "x";
+  const fs::path lost = dir / "blocked" / "run.json";
+  writer.SubmitFile(lost, [] { return std::string("lost"); });
+  writer.Flush();
+  EXPECT_EQ(writer.Failed(), 1u);
+  EXPECT_TRUE(writer.TakeFailure(lost).has_value());
+  EXPECT_FALSE(writer.TakeFailure(lost).has_value()) << "told twice";
 }
 
 }  // namespace
