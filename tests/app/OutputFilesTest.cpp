@@ -129,6 +129,25 @@ TEST_F(OutputFilesTest, ScreenshotIsWrittenWholeOrTheFailureIsExitOne) {
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
+TEST_F(OutputFilesTest, LogTurnsPrintsOneLinePerHeroTurnOfABoardInPlay) {
+  struct Case {
+    const char* mode;
+    const char* out;
+  } cases[] = {
+      {"normal", "hero turn 1\n"},
+      // The day's panel waits for Embark: the hero's turn has not begun for the player.
+      {"odysee", ""},
+  };
+  const fs::path shot = dir / "shot.png";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const Result run = Exec(SH_GAME_EXE, {"--mode", c.mode, "--screenshot", shot.string(),
+                                          "--frames", "400", "--log-turns"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
 TEST_F(OutputFilesTest, DeeplyNestedFilesAreRefusedWithOneLine) {
   const std::string deep = std::string(20000, '[') + std::string(20000, ']');
   WriteAll(dir / "board.json", deep);

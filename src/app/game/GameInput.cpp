@@ -1,8 +1,10 @@
 #include "app/game/GameInput.h"
 
 #include "board/GameController.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "player/CellCursor.h"
 #include "player/TutorialController.h"
+#include "player/UIController.h"
 #include "services/HelpController.h"
 #include "world/LoadManager.h"
 
@@ -72,7 +74,13 @@ bool TurnWatcher::Check(const GameScene& scene) {
     return false;
   }
   // Taps closing and opening again within one turn (an information bubble) are not a new turn.
-  bool ready = gc->player && gc->canTap && gc->player->isBusy();
+  // A turn under a panel (the odyssee day waiting for Embark, the results, the retry offer) or
+  // of a board that is over is not played yet: it counts once the board is in play.
+  const UIController* ui = gc->uiController;
+  const TapCollider* pause =
+      ui && ui->restartButton ? ui->restartButton->GetComponent<TapCollider>() : nullptr;
+  const bool inPlay = !gc->gameEnd && !gc->isPause && (!pause || pause->enabled);
+  bool ready = inPlay && gc->player && !gc->player->isDead && gc->canTap && gc->player->isBusy();
   if (!ready || !armed_) return false;
   armed_ = false;
   ++turns_;
