@@ -16,6 +16,7 @@
 #include "platform/text/Localization.h"
 #include "player/UIController.h"
 #include "services/BackKeyManager.h"
+#include "services/CrossPromoGameInfo.h"
 #include "services/CrossPromoGameListItemController.h"
 #include "services/CrossPromoUIController.h"
 #include "services/Device.h"
@@ -230,6 +231,26 @@ TEST(CrossPromo, AHostileListIsCutToWhatThePanelShowsAndLoggedAsASummary) {
       EXPECT_TRUE(entry->game.storeURLAndroid.empty()) << "an address cut short leads elsewhere";
     }
   }
+}
+
+// The operator's guide shows the list's shape by an example; the game must read it as shown.
+TEST(CrossPromoList, TheServerGuidesExampleIsAListTheGameReads) {
+  std::ifstream in(std::string(SH_TESTS_DIR) + "/../server/README.md");
+  ASSERT_TRUE(in);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string guide = text.str();
+  const size_t section = guide.find("## The cross-promotion list");
+  ASSERT_NE(section, std::string::npos);
+  const size_t from = guide.find("```json\n", section);
+  ASSERT_NE(from, std::string::npos);
+  const size_t to = guide.find("```", from + 8);
+  CrossPromoGameInfo info;
+  std::string error;
+  ASSERT_TRUE(FromJson(guide.substr(from + 8, to - from - 8), info, error)) << error;
+  ASSERT_EQ(info.crossPromoGameData.size(), 1u);
+  EXPECT_EQ(info.crossPromoGameData[0].gameName, "Tower of Tides");
+  EXPECT_FALSE(info.crossPromoGameData[0].storeURLAndroid.empty());
 }
 
 }  // namespace
