@@ -23,6 +23,7 @@ enum Offset : int { kBg = 0, kInner = 1, kRows = 3, kMask = 10, kText = 12, kBut
 
 // The top of the list, in board units, below the tabs.
 constexpr float kListTop = -190.0f;
+constexpr float kStatusAboveY = -125.0f;
 
 Color Alpha(Color c, float a) {
   c.a = a;
@@ -76,21 +77,22 @@ void TrophyController::Setup(float screenRatio, float screenOffset) {
 
   TextLabel* title = layers_.Text(root, "titleText", Vec3{c.x, 250, 0}, 80, kText);
   title->text = MenuText("button.trophy");
-  statusText = layers_.Text(root, "statusText", Vec3{c.x, -125, 0}, 46, kText);
+  statusText = layers_.Text(root, "statusText", Vec3{c.x, kStatusAboveY, 0}, 46, kText);
   statusText->wrapWidth = 1100;
 
+  // Four tabs inside the screen's width (0 to 1280) with a margin at both edges.
   auto tab = [this, root](const char* name, const char* key, float x, auto handler) {
-    MenuButton b = layers_.Button(root, name, "buttonGameUp", Vec3{x, 60, 0}, Vec2{320, 130},
+    MenuButton b = layers_.Button(root, name, "buttonGameUp", Vec3{x, 60, 0}, Vec2{280, 130},
                                   kButtons, handler);
     b.text->text = MenuText(key);
     b.text->fontSize = 40;
     return b;
   };
-  normalTab = tab("normalButton", "button.normal", 100, [this] { Normal(); });
-  expertTab = tab("expertButton", "button.expert", 460, [this] { Expert(); });
-  odysseeTab = tab("odysseeButton", "button.odysee", 820, [this] { Odyssee(); });
+  normalTab = tab("normalButton", "button.normal", 190, [this] { Normal(); });
+  expertTab = tab("expertButton", "button.expert", 490, [this] { Expert(); });
+  odysseeTab = tab("odysseeButton", "button.odysee", 790, [this] { Odyssee(); });
   // The world tab has no board behind it yet; it stays visible and does nothing.
-  worldTab = tab("worldButton", "button.world", 1180, [] {});
+  worldTab = tab("worldButton", "button.world", 1090, [] {});
   worldTab.bg->color = Alpha(worldTab.bg->color, 0.35f);
   worldTab.text->color = Alpha(worldTab.text->color, 0.35f);
 
@@ -157,6 +159,12 @@ void TrophyController::OnLogin() {
 
 void TrophyController::SetStatus(ErrorType type) {
   statusText->text = MenuText(std::string("trophy.error.") + Name(type));
+  // The list's heading stands above it; what stands in for the rows (loading, none yet, a
+  // failure) stands in the list, in the ink of its light panel.
+  const bool heading = type == ErrorType::empty;
+  const Vec3 inList = innerBg->node()->localPosition;
+  statusText->node()->localPosition.y = heading ? kStatusAboveY : inList.y;
+  statusText->color = heading ? Color::White() : kMenuInk;
 }
 
 void TrophyController::Normal() {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
@@ -6,6 +7,7 @@
 #include "services/AlertDialogController.h"
 #include "services/ServicesFlow.h"
 #include "services/TrophyController.h"
+#include "support/PanelInk.h"
 #include "world/MainController.h"
 #include "world/PersistentDataManager.h"
 
@@ -102,6 +104,30 @@ TEST(TrophyScreen, TallScreensLengthenTheList) {
     EXPECT_FLOAT_EQ(l.extra, c.extra) << c.ratio;
     EXPECT_FLOAT_EQ(l.visibleLength, c.visible) << c.ratio;
   }
+}
+
+TEST(TrophyScreen, TabsStandInsideTheScreenAndAnEmptyBoardSaysSoInTheList) {
+  ServicesFlow flow;
+  ASSERT_TRUE(flow.RunToScene("MainScene"));
+  flow.loader().LoadScene("TrophyScene", 350);
+  ASSERT_TRUE(flow.RunToScene("TrophyScene"));
+  TrophyController* trophy = flow.SceneComponent<TrophyController>();
+  ASSERT_NE(trophy, nullptr);
+  float right = 0.0f;  // the screen shows x 0 to 1280
+  for (const MenuButton* tab :
+       {&trophy->normalTab, &trophy->expertTab, &trophy->odysseeTab, &trophy->worldTab}) {
+    const float x = tab->node->WorldPosition().x;
+    const float half = tab->bg->size.x / 2;
+    EXPECT_GE(x - half, right + 10.0f) << tab->node->name << " touches its left neighbour or edge";
+    right = x + half;
+  }
+  EXPECT_LE(right, 1270.0f) << "the last tab is cut off at the right edge";
+
+  trophy->OnScoresLoaded({});
+  const Vec3 line = trophy->statusText->node()->WorldPosition();
+  const Vec3 list = trophy->innerBg->node()->WorldPosition();
+  EXPECT_NEAR(line.y, list.y, trophy->innerBg->size.y / 2) << "the empty line stands in the list";
+  EXPECT_THAT(test::LightTextOnLightPanels(*flow.loader().CurrentSceneRoot()), testing::IsEmpty());
 }
 
 }  // namespace
