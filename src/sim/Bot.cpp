@@ -13,6 +13,7 @@
 #include "board/SpikeWall.h"
 #include "platform/engine/Log.h"
 #include "sim/BoardCopy.h"
+#include "sim/QuietLook.h"
 #include "world/SaveStateManager.h"
 
 namespace sh {
@@ -148,19 +149,6 @@ struct Tried {
 };
 
 using Visits = std::map<std::pair<int, int>, int>;
-
-// A look-ahead restores the same board many times over: what its restores warn about (a bomb
-// whose thrower is gone) the live board has already said once.
-class QuietLook {
- public:
-  QuietLook() : level_(Log::Level()) { Log::SetLevel(std::max(level_, LogLevel::Error)); }
-  ~QuietLook() { Log::SetLevel(level_); }
-  QuietLook(const QuietLook&) = delete;
-  QuietLook& operator=(const QuietLook&) = delete;
-
- private:
-  LogLevel level_;
-};
 
 // Plays each step from `from` on the copy, as the live board would play it. The copy must be
 // the game in use.
