@@ -26,4 +26,9 @@ void WriterQueue::unlock() {
   next->wake.notify_one();
 }
 
+size_t WriterQueue::Waiting() const {
+  std::lock_guard guard(mutex_);
+  return waiting_.size();
+}
+
 }  // namespace sh::server

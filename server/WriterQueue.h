@@ -13,13 +13,15 @@ class WriterQueue {
  public:
   void lock();
   void unlock();
+  // Writers queued behind the holder.
+  size_t Waiting() const;
 
  private:
   struct Waiter {
     std::condition_variable wake;
     bool turn = false;
   };
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   bool held_ = false;
   std::deque<Waiter*> waiting_;
 };

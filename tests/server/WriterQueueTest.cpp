@@ -45,7 +45,11 @@ TEST(WriterQueueTest, WaitersGetTheLockInTheOrderTheyAsked) {
       order.push_back(t);
     });
     // Each waiter is queued before the next one starts asking.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (queue.Waiting() < static_cast<size_t>(t) + 1 &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::yield();
+    EXPECT_EQ(queue.Waiting(), static_cast<size_t>(t) + 1);
   }
   queue.unlock();
   for (auto& t : threads) t.join();
