@@ -25,11 +25,13 @@ class CellCursor : public Component {
   void Move(int dx, int dy);
   // Taps the cell under the cursor; false when nothing took the tap.
   bool Enter();
+  // A panel covers the board (pause, Second Chance, results, the odyssee day): the cursor hides
+  // and the menu focus takes the keys instead.
+  bool Covered() const;
 
  private:
   void Place();
   // Hidden under any panel over the board, and gone with the board it was shown on.
-  bool Covered() const;
   Routine CoFollow();
   int board_ = 0;
 };

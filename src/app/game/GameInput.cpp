@@ -1,61 +1,75 @@
 #include "app/game/GameInput.h"
 
 #include "board/GameController.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "player/CellCursor.h"
 #include "player/TutorialController.h"
 #include "player/UIController.h"
 #include "services/HelpController.h"
 #include "world/LoadManager.h"
+#include "world/MenuFocus.h"
 
 namespace sh {
+
+namespace {
+// One step in the pressed direction: (dx, dy) with rows growing downwards; Enter is (0, 0).
+bool Step(NavKey key, int& dx, int& dy) {
+  dx = 0;
+  dy = 0;
+  switch (key) {
+    case NavKey::up:
+      dy = -1;
+      return true;
+    case NavKey::down:
+      dy = 1;
+      return true;
+    case NavKey::left:
+      dx = -1;
+      return true;
+    case NavKey::right:
+      dx = 1;
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
 
 void PressNavigationKey(GameScene& scene, NavKey key) {
   if (LoadManager::HasInstance() && LoadManager::Instance().GetCurrentScene() == "HelpScene") {
     Node* root = LoadManager::Instance().CurrentSceneRoot();
     auto* help = root ? root->GetComponent<HelpController>() : nullptr;
-    if (!help) return;
     const float row = 330.0f;
-    switch (key) {
-      case NavKey::up:
-        help->Scroll(-row / 2);
-        break;
-      case NavKey::down:
-        help->Scroll(row / 2);
-        break;
-      case NavKey::pageUp:
-        help->Scroll(-row * 3);
-        break;
-      case NavKey::pageDown:
-        help->Scroll(row * 3);
-        break;
-      default:
-        break;
+    const float by = key == NavKey::up         ? -row / 2
+                     : key == NavKey::down     ? row / 2
+                     : key == NavKey::pageUp   ? -row * 3
+                     : key == NavKey::pageDown ? row * 3
+                                               : 0.0f;
+    if (help && by != 0.0f) {
+      help->Scroll(by);
+      return;
     }
+  }
+  int dx = 0;
+  int dy = 0;
+  const bool step = Step(key, dx, dy);
+  if (!step && key != NavKey::enter) return;
+  // On a board in play the keys move the cell cursor; anywhere else (the menus, a panel over
+  // the board) they move the focus between the buttons.
+  CellCursor* cursor = scene.gc ? CellCursor::For(*scene.gc) : nullptr;
+  if (cursor && !cursor->Covered()) {
+    if (step)
+      cursor->Move(dx, dy);
+    else
+      cursor->Enter();
     return;
   }
-  if (!scene.gc) return;
-  CellCursor* cursor = CellCursor::For(*scene.gc);
-  if (!cursor) return;
-  switch (key) {
-    case NavKey::up:
-      cursor->Move(0, -1);  // row y grows downwards
-      break;
-    case NavKey::down:
-      cursor->Move(0, 1);
-      break;
-    case NavKey::left:
-      cursor->Move(-1, 0);
-      break;
-    case NavKey::right:
-      cursor->Move(1, 0);
-      break;
-    case NavKey::enter:
-      cursor->Enter();
-      break;
-    default:
-      break;
-  }
+  MenuFocus* focus = MenuFocus::For(*Engine::Instance().sceneRoot);
+  if (step)
+    focus->Move(dx, dy);
+  else if (!focus->Press())
+    focus->Move(0, 0);  // the first Enter shows where the focus is
 }
 
 bool LessonWatcher::Check(const GameScene& scene) {

@@ -33,6 +33,7 @@
 #include "player/UIController.h"
 #include "services/BackKeyManager.h"
 #include "services/DataFolderNotice.h"
+#include "services/PauseMenuController.h"
 #include "sim/RunRecorder.h"
 #include "world/BoardInput.h"
 #include "world/GameFlow.h"
@@ -322,6 +323,16 @@ int main(int argc, char** argv) {
       .onTap = [&](sh::Vec2 at) { return sh::BoardInput(*engine.sceneRoot, board).Tap(at); },
       .onActionKey = [&](int key) { sh::BoardInput(*engine.sceneRoot, board).PressActionKey(key); },
       .onBack = [&] { sh::BackKeyManager::Instance().OnBackReleased(); },
+      // A gamepad's Start: pauses the board in play, or resumes it.
+      .onPause =
+          [&] {
+            sh::GameScene live = board();
+            if (!live.gc || !live.ui) return;
+            if (sh::PauseMenuController* pause = sh::PauseMenuController::Shown(*live.gc))
+              pause->Resume();
+            else
+              sh::BoardInput::PressButton(live.ui->restartButton);
+          },
       .onNavigate =
           [&](sh::NavKey key) {
             sh::GameScene live = board();
@@ -345,6 +356,11 @@ int main(int argc, char** argv) {
   recorder.Attach();
   sh::ResultMenuController::dailyReplay = [&recorder] {
     return recorder.Current() ? sh::ReplayToJson(*recorder.Current()) : std::string();
+  };
+  // The screensaver is held off only on a board in play, not on the menus or when paused.
+  app.keepAwake = [] {
+    const sh::GameController* gc = sh::GameController::Instance;
+    return gc && !gc->isPause && !gc->gameEnd;
   };
   // A data folder that takes no files is told to the player, not only to the log.
   sh::ProbeWritableFolder(sh::UserDataDir());

@@ -14,6 +14,8 @@ namespace sh {
 namespace {
 // Real seconds without input or a real change after which idle loops stop being drawn.
 constexpr double kLoopsRestAfter = 2.0;
+// Real seconds without input or a change on screen after which the screensaver may come.
+constexpr double kAwakeAfterStill = 60.0;
 }  // namespace
 
 SdlApp::SdlApp(Engine& engine) : engine_(engine) {}
@@ -239,6 +241,15 @@ int SdlApp::Run() {
     SdlRenderer::Digests digest = renderer_->Prepare(*engine_.sceneRoot, engine_.Time());
     const double realNow = static_cast<double>(now - start) / static_cast<double>(frequency);
     if (input || !shownAny || digest.steady != shown.steady) lastLively = realNow;
+    // SDL holds the screensaver off while a window is open: only a board in play that moves
+    // keeps it off, so a menu or a still screen left alone lets the display sleep.
+    const bool awake = keepAwake && keepAwake() && realNow - lastLively < kAwakeAfterStill;
+    if (awake != (SDL_IsScreenSaverEnabled() == SDL_FALSE)) {
+      if (awake)
+        SDL_DisableScreenSaver();
+      else
+        SDL_EnableScreenSaver();
+    }
     drewLast = input || !shownAny || digest.steady != shown.steady ||
                (digest.all != shown.all && realNow - lastLively < kLoopsRestAfter);
     if (drewLast) {

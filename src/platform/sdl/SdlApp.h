@@ -49,6 +49,8 @@ class SdlApp {
   void SetCallbacks(InputCallbacks callbacks);
   // Runs after every logic step (the game's own per-step checks).
   std::function<void()> afterStep;
+  // True while the game wants the display awake (a board in play); unset: never held awake.
+  std::function<bool()> keepAwake;
 
   // Loops until the window closes or Quit() is called; returns the exit code.
   int Run();

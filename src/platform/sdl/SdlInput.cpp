@@ -180,6 +180,7 @@ void SdlInput::Navigate(SDL_Keycode key) {
 }
 
 void SdlInput::Handle(const SDL_Event& event) {
+  if (gamepad_.Handle(event)) return;
   if (EditText(event)) return;
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:

@@ -2,7 +2,8 @@
 // Mouse, touch and keyboard to game input. A tap (press and release close
 // together, one pointer at a time) goes to the tap callback as the release point in board units;
 // the game's input finds what is under it.
-// Keys 1-5 choose actions, Escape (on release) is the back key, F11 fullscreen. While a text
+// Keys 1-5 choose actions, Escape (on release) is the back key, F11 fullscreen; a game
+// controller does the same (GamepadInput). While a text
 // field has the focus, typing, editing keys and Ctrl+V go to it instead. The wheel, a drag and
 // the up and down keys scroll the topmost scroll area.
 // A press on a collider that drags (a slider) drags it until release; the wheel goes to
@@ -11,10 +12,12 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 
 #include "platform/engine/Node.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/Camera.h"
+#include "platform/sdl/GamepadInput.h"
 
 namespace sh {
 
@@ -25,6 +28,7 @@ struct InputCallbacks {
   std::function<bool(Vec2)> onTap;       // a point in board units; true when it did something
   std::function<void(int)> onActionKey;  // 1 to 5
   std::function<void()> onBack;
+  std::function<void()> onPause;  // a gamepad's Start
   std::function<void(NavKey)> onNavigate;
   std::function<void()> onToggleFullscreen;
   std::function<void()> onQuit;
@@ -37,6 +41,7 @@ class SdlInput {
   // Window coordinates to render pixels (they differ on high-density screens).
   void SetPixelRatio(float x, float y);
   void Handle(const SDL_Event& event);
+  const GamepadInput& gamepad() const { return gamepad_; }
   // SDL's text input follows the focused text field: on while one has the focus.
   void SyncTextInput();
 
@@ -70,6 +75,7 @@ class SdlInput {
   Node& root_;
   const Camera& camera_;
   InputCallbacks callbacks_;
+  GamepadInput gamepad_{callbacks_};
   float ratioX_ = 1.0f;
   float ratioY_ = 1.0f;
   int64_t pointer_ = kNoPointer;

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "platform/engine/Log.h"
+
 namespace sh {
 
 SdlSession::SdlSession(bool video) {
@@ -13,6 +15,13 @@ SdlSession::SdlSession(bool video) {
     flags_ = 0;
     error_ = std::string("SDL could not start: ") + SDL_GetError();
     return;
+  }
+  // A window takes game controllers too; without them the keyboard and mouse still play.
+  if (video) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+      flags_ |= SDL_INIT_GAMECONTROLLER;
+    else
+      Log::Warning("No game controllers: {0}", SDL_GetError());
   }
   // PNG for screenshots; SVG is built in and needs no start.
   IMG_Init(IMG_INIT_PNG);
