@@ -125,7 +125,8 @@ void CloudSaveManager::RequestInit(const std::string& cloudJson) {
 void CloudSaveManager::RequestSave(const std::string& cloudJson) {
   CloudSaveState local = GetCurrentSave();
   std::optional<CloudCopy> cloud = ParseCloud(cloudJson);
-  if (cloud) Log::Info("Compare progress for local/cloud: {0}/{1}", local.progress, cloud->progress);
+  if (cloud)
+    Log::Info("Compare progress for local/cloud: {0}/{1}", local.progress, cloud->progress);
   if (!WritesLocalRecord(local.progress, cloud)) return;
   currentRequestState = CloudRequestState::requestNone;
   Write(local);
