@@ -49,15 +49,27 @@ Routine CrossPromoGameListItemController::CoLoadIcon(std::string url) {
   WebOperation op = Engine::Instance().web.Send(std::move(request));
   auto done = [&op] { return op.Done(); };
   co_await WaitUntil(done);
-  iconDone = true;
   const WebResponse& response = op.Response();
   if (response.Failed()) {
     Log::Info("{0}", response.error);
+    iconDone = true;
     co_return;
   }
-  std::optional<std::string> picture = RuntimeImages::Instance().Add(response.body);
+  // The picture's declared size is checked before decoding, and it is decoded off this thread.
+  RuntimeImages& images = RuntimeImages::Instance();
+  images.decoder().SetLockstep(Engine::Instance().web.Lockstep());
+  PictureJob job = images.decoder().Submit(response.body);
+  auto decoded = [&job] { return job.Done(); };
+  co_await WaitUntil(decoded);
+  iconDone = true;
+  std::optional<DecodedPicture> decodedPicture = job.TakePicture();
+  if (!decodedPicture) {
+    Log::Info("The icon at {0} is not used: {1}", url, job.Error());
+    co_return;
+  }
+  std::optional<std::string> picture = images.Add(std::move(*decodedPicture));
   if (!picture) {
-    Log::Info("The icon at {0} is not a picture", url);
+    Log::Info("The icon at {0} is not used: the pictures kept are too many", url);
     co_return;
   }
   picture_ = *picture;

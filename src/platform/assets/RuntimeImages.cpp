@@ -7,12 +7,16 @@ RuntimeImages& RuntimeImages::Instance() {
   return images;
 }
 
-std::optional<std::string> RuntimeImages::Add(std::string_view bytes) {
-  if (!decoder_ || bytes.empty()) return std::nullopt;
-  std::optional<Vec2> size = decoder_(bytes);
-  if (!size || size->x < 1.0f || size->y < 1.0f) return std::nullopt;
+std::optional<std::string> RuntimeImages::Add(DecodedPicture picture) {
+  const size_t bytes = picture.pixels.size();
+  if (picture.width < 1 || picture.height < 1 ||
+      bytes != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4)
+    return std::nullopt;
+  if (totalBytes_ + bytes > kMaxTotalBytes) return std::nullopt;
   std::string name = std::string(kPrefix) + std::to_string(next_++);
-  images_[name] = Image{std::string(bytes), *size};
+  const Vec2 size{static_cast<float>(picture.width), static_cast<float>(picture.height)};
+  images_[name] = Image{std::make_shared<const std::string>(std::move(picture.pixels)), size};
+  totalBytes_ += bytes;
   return name;
 }
 
@@ -22,6 +26,11 @@ const RuntimeImages::Image* RuntimeImages::Find(std::string_view name) const {
   return it == images_.end() ? nullptr : &it->second;
 }
 
-void RuntimeImages::Remove(const std::string& name) { images_.erase(name); }
+void RuntimeImages::Remove(const std::string& name) {
+  auto it = images_.find(name);
+  if (it == images_.end()) return;
+  totalBytes_ -= it->second.pixels->size();
+  images_.erase(it);
+}
 
 }  // namespace sh

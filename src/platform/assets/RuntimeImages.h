@@ -1,14 +1,16 @@
 #pragma once
-// Pictures that arrive while the game runs (downloaded icons), kept as their encoded bytes
-// under a sprite name so that sprites can show them like any art. The renderer decodes them;
-// a decoder installed by the front end checks them when they are added.
+// Pictures that arrive while the game runs (downloaded icons), kept decoded under a sprite name
+// so that sprites can show them like any art. They are decoded off the game thread by `decoder`
+// (whose decoding function the front end installs) and added here once decoded.
 
-#include <functional>
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/assets/PictureDecoder.h"
 #include "platform/engine/Geometry.h"
 
 namespace sh {
@@ -16,31 +18,32 @@ namespace sh {
 class RuntimeImages {
  public:
   struct Image {
-    std::string bytes;  // PNG, JPEG ... as received
-    Vec2 size;          // pixels, drawn one board unit each
+    std::shared_ptr<const std::string> pixels;  // ARGB8888, rows top first
+    Vec2 size;                                  // pixels, drawn one board unit each
   };
-  // The picture's size in pixels, or nothing when the bytes are not a picture it can read.
-  using Decoder = std::function<std::optional<Vec2>(std::string_view bytes)>;
 
   static RuntimeImages& Instance();
 
-  void SetDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
-  bool HasDecoder() const { return static_cast<bool>(decoder_); }
+  PictureDecoder& decoder() { return decoder_; }
 
-  // Keeps `bytes` under a new sprite name; nothing (logged by the caller) when they cannot be
-  // decoded or no decoder is installed.
-  std::optional<std::string> Add(std::string_view bytes);
+  // Keeps a decoded picture under a new sprite name; nothing when it is empty or the pictures
+  // kept would pass kMaxTotalBytes.
+  std::optional<std::string> Add(DecodedPicture picture);
   const Image* Find(std::string_view name) const;
   void Remove(const std::string& name);
   size_t Count() const { return images_.size(); }
+  size_t TotalBytes() const { return totalBytes_; }
 
   // Names start with this, so no art file can be taken for one.
   static constexpr std::string_view kPrefix = "runtime:";
+  // Fifty icons of 512 x 512 pixels.
+  static constexpr size_t kMaxTotalBytes = 50u << 20;
 
  private:
-  Decoder decoder_;
   std::map<std::string, Image, std::less<>> images_;
+  size_t totalBytes_ = 0;
   uint64_t next_ = 1;
+  PictureDecoder decoder_;
 };
 
 }  // namespace sh

@@ -1,5 +1,5 @@
 #pragma once
-// Lets RuntimeImages check downloaded pictures with SDL_image, from memory.
+// Lets RuntimeImages decode downloaded pictures with SDL_image, from memory, off the game thread.
 
 namespace sh {
 

@@ -34,20 +34,13 @@ SpriteCache::~SpriteCache() {
   if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
-namespace {
-template <class S>
-const std::string* RasterOf(const S& source) {
-  return source.raster.empty() ? nullptr : &source.raster;
-}
-}  // namespace
-
 SpriteCache::Source& SpriteCache::Load(const std::string& name) {
   auto it = sources_.find(name);
   if (it != sources_.end()) return it->second;
   Source& source = sources_[name];
   if (const RuntimeImages::Image* image = RuntimeImages::Instance().Find(name)) {
     // Drawn whole, one pixel per unit, anchored at its lower-left corner.
-    source.raster = image->bytes;
+    source.raster = image->pixels;
     source.info = Info{true, image->size, Vec2{0.0f, -image->size.y}, SliceBorders{}};
     return source;
   }
@@ -72,14 +65,17 @@ SpriteCache::Source& SpriteCache::Load(const std::string& name) {
 const SpriteCache::Info& SpriteCache::Lookup(const std::string& name) { return Load(name).info; }
 
 SpriteCache::Raster* SpriteCache::Plain(const std::string& key, const std::string& svg, int width,
-                                        int height, const std::string* picture) {
+                                        int height, const Source* picture) {
   Raster& raster = rasters_[key];
   raster.lastUsed = frame_;
   if (raster.texture) return &raster;
   SDL_Surface* loaded = nullptr;
-  if (picture) {
-    SDL_RWops* rw = SDL_RWFromConstMem(picture->data(), static_cast<int>(picture->size()));
-    SDL_Surface* whole = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (picture && picture->raster) {
+    // Decoded already, off the game thread: only scaled here.
+    const int w = static_cast<int>(picture->info.size.x);
+    const int h = static_cast<int>(picture->info.size.y);
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<char*>(picture->raster->data()), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     loaded = whole ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
                    : nullptr;
     if (loaded) {
@@ -126,7 +122,7 @@ SDL_Texture* SpriteCache::Composed(const std::string& name, Layout layout, int w
   auto found = rasters_.find(key);
   Raster* composed = found == rasters_.end() ? nullptr : &found->second;
   if (!composed) {
-    Raster* plain = Plain(Key(name, sw, sh), source.svg, sw, sh, RasterOf(source));
+    Raster* plain = Plain(Key(name, sw, sh), source.svg, sw, sh, &source);
     if (!plain) return Placeholder();
     SDL_Surface* from = plain->surface;
     float toPixels = static_cast<float>(from->w) / natural.x;
@@ -195,7 +191,7 @@ SDL_Texture* SpriteCache::Texture(const std::string& name, int width, int height
   Source& source = Load(name);
   if (!source.info.found) return Placeholder();
   std::string key = Key(name, width, height);
-  Raster* plain = Plain(key, source.svg, width, height, RasterOf(source));
+  Raster* plain = Plain(key, source.svg, width, height, &source);
   if (!plain) {
     Log::Error("Sprite '{0}' could not be rasterised ({1}); drawing a placeholder.", name,
                SDL_GetError());

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,7 +58,8 @@ class SpriteCache {
   struct Source {
     Info info;
     std::string svg;
-    std::string raster;  // a picture that arrived at run time (PNG, JPEG ...), not art
+    // A picture that arrived at run time, decoded (ARGB8888), not art.
+    std::shared_ptr<const std::string> raster;
   };
   struct Raster {
     SDL_Surface* surface = nullptr;  // kept to make tinted copies from
@@ -66,8 +68,9 @@ class SpriteCache {
   };
   Source& Load(const std::string& name);
   // The raster of `key`, made from `svg` when missing; null when it cannot be made.
+  // `picture`: a source that holds a decoded picture, drawn instead of `svg`.
   Raster* Plain(const std::string& key, const std::string& svg, int width, int height,
-                const std::string* raster = nullptr);
+                const Source* picture = nullptr);
   SDL_Texture* Tinted(const std::string& key, Raster& plain, Color tint);
   // Keeps `surface` (taking it) as the raster of `key`.
   Raster* Adopt(const std::string& key, SDL_Surface* surface);
