@@ -123,7 +123,7 @@ Routine DailyController::CoStartDaily() {
   prefs.SetString("gameMode", "daily");
   prefs.SetBool("dailyDone", true);
   prefs.Save();
-  // The start screen's outro plays here.
+  // No outro is drawn: the daily's screen waits two seconds, then loads the board.
   co_await Wait(2.0);
   LoadManager::Instance().LoadScene("GameScene", 350);
 }

@@ -179,9 +179,8 @@ ContinueMenuController* MainController::DisplayLoadMenu(const std::string& gameM
 Routine MainController::CoChangeScene() {
   SetButtonsEnabled(false);
   if (sceneToLoad == "GameScene") {
-    // The menu's outro plays here.
-    co_await Wait(1.0);
-    co_await Wait(1.0);
+    // No outro is drawn: the menu waits two seconds, its buttons off, then loads the board.
+    co_await Wait(2.0);
   } else {
     Engine::Instance().tweens.Fade(overlay, Alpha(overlay->color, 1.0f), 0.3f, Ease::OutSine);
     co_await Wait(1.0);
