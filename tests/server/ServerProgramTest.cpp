@@ -9,6 +9,7 @@
 
 #include "server/ServerFixture.h"
 #include "support/ServerProcess.h"
+#include "support/WaitFor.h"
 
 namespace sh::test {
 namespace {
@@ -150,11 +151,15 @@ TEST(ServerProgramTest, SigtermMidLoadLosesNoAcknowledgedEntry) {
       }
     });
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // In the middle of the load: once the server has stored a few dozen.
+  const bool loaded = test::WaitFor([&] {
+    std::lock_guard lock(mutex);
+    return acknowledged.size() > 30;
+  });
   EXPECT_EQ(process.Terminate(), 0);
   stop = true;
   for (auto& t : workers) t.join();
-  ASSERT_GT(acknowledged.size(), 10u);
+  ASSERT_TRUE(loaded) << "only " << acknowledged.size() << " uploads stored";
 
   ServerProcess again;
   ASSERT_TRUE(again.Start(args, error)) << error;

@@ -16,6 +16,7 @@
 #include "platform/engine/ScrollArea.h"
 #include "support/DailyStubServer.h"
 #include "support/ManualBoard.h"
+#include "support/WaitFor.h"
 #include "world/DailyController.h"
 #include "world/DailyErrorController.h"
 #include "world/DailyResultMenuController.h"
@@ -319,23 +320,26 @@ TEST_F(DailyFlow, ServerDownIsNoInternet) {
 TEST_F(DailyFlow, AMenuGoneWhileTheServerIsAskedGetsNoAnswerAndLeavesNoSpinner) {
   engine->web.SetLockstep(false);
   std::atomic<bool> asked{false};
-  server.http.server.Get("/slowprobe", [&asked](const httplib::Request&, httplib::Response& res) {
+  std::atomic<bool> answer{false};
+  server.http.server.Get("/slowprobe", [&](const httplib::Request&, httplib::Response& res) {
     asked = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Answers once the menu has gone (or after a while, should the test have failed before).
+    test::WaitFor([&] { return answer.load(); }, std::chrono::seconds(10));
     res.set_content("ok", "text/plain");
   });
   DailyServerSettings::Current().probePage = server.http.Url("/slowprobe");
   TapDaily();
-  while (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(test::WaitFor([&] { return asked.load(); }));
   ASSERT_TRUE(ActivityIndicator::Spinning());
   loader().LoadSceneWithoutOverlay("MainScene");
   engine->Step();  // the old scene is freed between frames
   EXPECT_FALSE(ActivityIndicator::Spinning()) << "the flow went with its menu";
-  for (int i = 0; i < 60; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  answer = true;
+  // The answer comes to no one: frames go on until the transfer is over.
+  EXPECT_TRUE(test::WaitFor([&] {
     engine->Step();
-  }
-  EXPECT_EQ(engine->web.InFlight(), 0u);
+    return engine->web.InFlight() == 0;
+  }));
   EXPECT_TRUE(menu()->mainAnchor->Children().empty()) << "no menu opened by the old flow";
   EXPECT_TRUE(MainButtonsEnabled());
   EXPECT_EQ(Pref("fixedDailyTime"), "");

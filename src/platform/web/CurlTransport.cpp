@@ -87,6 +87,11 @@ class CurlTransport final : public WebTransport {
     return inFlight_;
   }
 
+  size_t Answered() const override {
+    std::lock_guard lock(mutex_);
+    return finished_.size();
+  }
+
  private:
   struct Job {
     WebRequest request;

@@ -55,4 +55,8 @@ size_t WebClient::InFlight() const {
   return (transport_ ? transport_->InFlight() : 0) + offline_.size();
 }
 
+size_t WebClient::Answered() const {
+  return (transport_ ? transport_->Answered() : 0) + offline_.size();
+}
+
 }  // namespace sh

@@ -51,6 +51,8 @@ class WebClient {
 
   // Transfers sent and not yet delivered or dropped.
   size_t InFlight() const;
+  // Of those, the ones answered and waiting for the next frame boundary.
+  size_t Answered() const;
 
  private:
   std::unique_ptr<WebTransport> transport_;

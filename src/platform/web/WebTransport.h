@@ -21,6 +21,8 @@ class WebTransport {
   virtual void Deliver(bool lockstep) = 0;
   // Transfers queued and not yet delivered.
   virtual size_t InFlight() const = 0;
+  // Transfers finished on the worker, waiting for the next Deliver().
+  virtual size_t Answered() const = 0;
 };
 
 using WebTransportMaker = std::function<std::unique_ptr<WebTransport>()>;

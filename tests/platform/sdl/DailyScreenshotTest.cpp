@@ -1,6 +1,8 @@
 // The daily challenge's menus drawn without a display, written under build/screenshots/.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -18,6 +20,7 @@
 #include "player/UIController.h"
 #include "support/DailyStubServer.h"
 #include "support/ShotPath.h"
+#include "support/WaitFor.h"
 #include "world/DailyErrorController.h"
 #include "world/DailyResultMenuController.h"
 #include "world/GameFlow.h"
@@ -133,18 +136,24 @@ TEST_F(DailyScreenshot, ErrorMenu) {
 
 TEST_F(DailyScreenshot, SpinnerWhileWaiting) {
   engine->web.SetLockstep(false);
-  server.http.server.Get("/slowtime", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  auto answer = std::make_shared<std::atomic<bool>>(false);
+  server.http.server.Get("/slowtime", [answer](const httplib::Request&, httplib::Response& res) {
+    // No answer until the picture is taken (or after a while, should the test fail first).
+    test::WaitFor([&] { return answer->load(); }, std::chrono::seconds(10));
     res.set_content("24122026103000", "text/plain");
   });
   DailyServerSettings::Current().probePage = server.http.Url("/slowtime");
   menu()->dailyButton.collider->onTap();
   engine->RunFrames(20);
-  ASSERT_TRUE(ActivityIndicator::Spinning());
-  const float before = ActivityIndicator::Spinner()->localRotation;
-  engine->RunFrames(5);
-  EXPECT_NE(ActivityIndicator::Spinner()->localRotation, before) << "it turns";
-  Save("daily-waiting");
+  const bool spinning = ActivityIndicator::Spinning();
+  EXPECT_TRUE(spinning);
+  if (spinning) {
+    const float before = ActivityIndicator::Spinner()->localRotation;
+    engine->RunFrames(5);
+    EXPECT_NE(ActivityIndicator::Spinner()->localRotation, before) << "it turns";
+    Save("daily-waiting");
+  }
+  *answer = true;
 }
 
 // The result screen after a daily run: the whole day's table, scrolled inside its panel.

@@ -11,6 +11,7 @@
 #include "platform/web/WebClient.h"
 #include "platform/web/WebTransport.h"
 #include "support/StubHttpServer.h"
+#include "support/WaitFor.h"
 
 namespace sh {
 namespace {
@@ -127,8 +128,8 @@ TEST_F(WebClientTest, FailuresAreFlaggedWithAReason) {
 
 TEST_F(WebClientTest, AnswersWaitForTheNextFrameBoundary) {
   WebOperation op = engine.web.Send(WebRequest::Get(stub.Url("/text")));
-  // Finished on the worker long before this, but not handed over until a frame starts.
-  std::this_thread::sleep_for(300ms);
+  // Finished on the worker, but not handed over until a frame starts.
+  ASSERT_TRUE(test::WaitFor([&] { return engine.web.Answered() == 1; }));
   EXPECT_FALSE(op.Done());
   engine.Step();
   EXPECT_TRUE(op.Done());
