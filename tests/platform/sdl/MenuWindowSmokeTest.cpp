@@ -2,12 +2,8 @@
 // player: settings, the language slider dragged to German, Confirm; the main menu comes back
 // in German; a normal run, pause and resume, then a leap that passes the turn.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "board/GameController.h"
 #include "platform/sdl/Camera.h"
@@ -17,7 +13,7 @@
 #include "services/PauseMenuController.h"
 #include "services/SettingsMenuController.h"
 #include "support/MenuTaps.h"
-#include "support/WindowSmoke.h"
+#include "support/WindowDriver.h"
 #include "world/GameFlow.h"
 #include "world/HeadlessGame.h"
 #include "world/LoadManager.h"
@@ -26,17 +22,9 @@
 namespace sh {
 namespace {
 
-using test::GameBinary;
-using test::OnPath;
-
 struct Points {
   Vec2 settings, language, englishHandle, german, confirm, normal, pause, resume, leap, cell;
 };
-
-std::string Click(Vec2 p) {
-  return "xdotool mousemove --window \"$wid\" " + std::to_string(static_cast<int>(p.x)) + " " +
-         std::to_string(static_cast<int>(p.y)) + " click 1\n";
-}
 
 // Where the controls stand in a 720 x 1280 window, from the same scenes built headless.
 Points Layout() {
@@ -89,70 +77,48 @@ Points Layout() {
 }
 
 TEST(MenuWindowSmoke, GermanFromTheSettingsThenPauseResumeAndPlayOn) {
-  if (!OnPath("xvfb-run") || !OnPath("xdotool"))
-    GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps installs them)";
-  std::filesystem::path game = GameBinary();
-  if (!std::filesystem::exists(game)) GTEST_SKIP() << "shieldhook is not built beside the tests";
+  test::WindowDriver window("sh-menu-smoke");
+  if (!window.Ready()) GTEST_SKIP() << window.WhyNot();
   const Points p = Layout();
   ASSERT_GT(p.cell.x, 0.0f) << "the first turn offers a leap";
-
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("sh-menu-smoke-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "data");
   {
     // A player who has been through the lesson: the game opens on the main menu.
-    Preferences returning(dir / "data" / "preferences.json");
+    Preferences returning(window.DataDir() / "preferences.json");
     returning.SetBool("tutorialDone", true);
     ASSERT_TRUE(returning.Save());
   }
-  std::filesystem::path log = dir / "game.log";
-  std::ofstream script(dir / "smoke.sh");
-  script << "set -u\n"
-         << "unset SHIELDHOOK_SERVER\n"
-         << "LANG=C.UTF-8 SDL_VIDEODRIVER=x11 '" << game.string()
-         << "' --software --size 720x1280 --engine-seed 7 --data-dir '" << (dir / "data").string()
-         << "' -v --log-turns --max-seconds 90 > '" << log.string() << "' 2>&1 &\n"
-         << "pid=$!\n"
-         << "wait_for() { for i in $(seq 1 300); do grep -q \"$1\" '" << log.string()
-         << "' && return 0; sleep 0.1; done; return 1; }\n"
-         << "wait_for 'Main menu in place' || { kill $pid; exit 3; }\n"
-         << "wid=$(xdotool search --sync --name 'Shield & Hook' | head -1)\n"
-         << Click(p.settings) << "sleep 1\n"
-         << Click(p.language) << "sleep 1.5\n"
-         << "xdotool mousemove --window \"$wid\" " << static_cast<int>(p.englishHandle.x) << " "
-         << static_cast<int>(p.englishHandle.y) << " mousedown 1\n"
-         << "for dx in 10 20 30 40 50 60; do xdotool mousemove_relative -- 10 0; sleep 0.05; done\n"
-         << "xdotool mousemove --window \"$wid\" " << static_cast<int>(p.german.x) << " "
-         << static_cast<int>(p.german.y) << " mouseup 1\n"
-         << "sleep 0.3\n"
-         << Click(p.confirm)
-         << "wait_for 'Main menu in place: Normal | Experte' || { kill $pid; exit 4; }\n"
-         << "sleep 0.5\n"
-         << Click(p.normal) << "wait_for 'hero turn 1' || { kill $pid; exit 5; }\n"
-         << "sleep 0.5\n"
-         << Click(p.pause) << "wait_for 'Pause menu shown' || { kill $pid; exit 6; }\n"
-         << "sleep 1.5\n"
-         << Click(p.resume) << "wait_for 'Pause menu hidden' || { kill $pid; exit 7; }\n"
-         << "sleep 0.3\n"
-         << Click(p.leap) << "sleep 0.3\n"
-         << Click(p.cell) << "wait_for 'hero turn 2'; rc=$?\n"
-         << "kill $pid 2>/dev/null; wait $pid 2>/dev/null\n"
-         << "exit $rc\n";
-  script.close();
-  std::string command = "xvfb-run -a -s '-screen 0 800x1400x24' bash '" +
-                        (dir / "smoke.sh").string() + "' >/dev/null 2>&1";
-  int rc = std::system(command.c_str());
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(rc, 0) << "the game said:\n" << text.str();
-  EXPECT_NE(text.str().find("Main menu in place: Normal | Experte | Odyssee | Täglich"),
-            std::string::npos)
+  window.Start("--size 720x1280 --engine-seed 7 -v --log-turns", "LANG=C.UTF-8 ")
+      .WaitFor("Main menu in place", 3)
+      .Click(p.settings)
+      .Pause(1)
+      .Click(p.language)
+      .Pause(1.5)
+      .Drag(p.englishHandle, 6, p.german)
+      .Pause(0.3)
+      .Click(p.confirm)
+      .WaitFor("Main menu in place: Normal | Experte", 4)
+      .Pause(0.5)
+      .Click(p.normal)
+      .WaitFor("hero turn 1", 5)
+      .Pause(0.5)
+      .Click(p.pause)
+      .WaitFor("Pause menu shown", 6)
+      .Pause(1.5)
+      .Click(p.resume)
+      .WaitFor("Pause menu hidden", 7)
+      .Pause(0.3)
+      .Click(p.leap)
+      .Pause(0.3)
+      .Click(p.cell)
+      .Finish("hero turn 2");
+  const int rc = window.Run();
+  const std::string log = window.Log();
+  EXPECT_EQ(rc, 0) << "the game said:\n" << log;
+  EXPECT_NE(log.find("Main menu in place: Normal | Experte | Odyssee | Täglich"), std::string::npos)
       << "the main menu came back in German";
-  EXPECT_NE(text.str().find("hero turn 2"), std::string::npos) << "played on after the pause";
-  Preferences prefs(dir / "data" / "preferences.json");
+  EXPECT_NE(log.find("hero turn 2"), std::string::npos) << "played on after the pause";
+  Preferences prefs(window.DataDir() / "preferences.json");
   EXPECT_EQ(prefs.GetString("language"), "German");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 // moment (it must cost almost no CPU), clicks the leap button and a leap cell like a
 // player, waits for the next hero turn and replays the run.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,20 +11,15 @@
 #include "platform/sdl/Camera.h"
 #include "player/UIController.h"
 #include "sim/Replay.h"
-#include "support/WindowSmoke.h"
+#include "support/WindowDriver.h"
 #include "world/HeadlessGame.h"
 
 namespace sh {
 namespace {
 
-using test::GameBinary;
-using test::OnPath;
-
 TEST(WindowSmoke, ClickingALeapCellPassesTheTurn) {
-  if (!OnPath("xvfb-run") || !OnPath("xdotool"))
-    GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps installs them)";
-  std::filesystem::path game = GameBinary();
-  if (!std::filesystem::exists(game)) GTEST_SKIP() << "shieldhook is not built beside the tests";
+  test::WindowDriver window("sh-smoke");
+  if (!window.Ready()) GTEST_SKIP() << window.WhyNot();
 
   // The same seeds give the same board headless: find where to click there, and what the
   // click leads to.
@@ -51,50 +44,29 @@ TEST(WindowSmoke, ClickingALeapCellPassesTheTurn) {
     twinAfter = twin.Json();
   }
 
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("sh-smoke-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "data");
-  std::filesystem::path log = dir / "game.log";
-  std::ofstream script(dir / "smoke.sh");
-  script << "set -u\n"
-         << "SDL_VIDEODRIVER=x11 '" << game.string()
-         << "' --software --size 720x1280 --engine-seed 7 --mode normal --data-dir '"
-         << (dir / "data").string() << "' --log-turns --max-seconds 90 > '" << log.string()
-         << "' 2>&1 &\n"
-         << "pid=$!\n"
-         << "wait_for() { for i in $(seq 1 300); do grep -q \"$1\" '" << log.string()
-         << "' && return 0; sleep 0.1; done; return 1; }\n"
-         << "wait_for 'hero turn 1' || { kill $pid; exit 3; }\n"
-         // Left alone, the board settles to a still picture: CPU time over 3 s of rest.
-         << "sleep 3\n"
-         << "t0=$(awk '{ print $14 + $15 }' /proc/$pid/stat)\n"
-         << "sleep 3\n"
-         << "t1=$(awk '{ print $14 + $15 }' /proc/$pid/stat)\n"
-         << "echo \"idle ticks $((t1 - t0)) per $(getconf CLK_TCK) in 3 s\" > '"
-         << (dir / "idle.txt").string() << "'\n"
-         << "wid=$(xdotool search --sync --name 'Shield & Hook' | head -1)\n"
-         << "xdotool mousemove --window \"$wid\" " << static_cast<int>(b.x) << " "
-         << static_cast<int>(b.y) << " click 1\n"
-         << "sleep 0.3\n"
-         << "xdotool mousemove --window \"$wid\" " << static_cast<int>(c.x) << " "
-         << static_cast<int>(c.y) << " click 1\n"
-         << "wait_for 'hero turn 2'; rc=$?\n"
-         << "kill $pid 2>/dev/null; wait $pid 2>/dev/null\n"
-         << "exit $rc\n";
-  script.close();
-  std::string command = "xvfb-run -a -s '-screen 0 800x1400x24' bash '" +
-                        (dir / "smoke.sh").string() + "' >/dev/null 2>&1";
-  int rc = std::system(command.c_str());
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(rc, 0) << "no second hero turn; the game said:\n" << text.str();
-  EXPECT_NE(text.str().find("hero turn 2"), std::string::npos);
+  const std::filesystem::path idle = window.Dir() / "idle.txt";
+  window.Start("--size 720x1280 --engine-seed 7 --mode normal --log-turns")
+      .WaitFor("hero turn 1", 3)
+      // Left alone, the board settles to a still picture: CPU time over 3 s of rest.
+      .Pause(3)
+      .Line("t0=$(awk '{ print $14 + $15 }' /proc/$pid/stat)")
+      .Pause(3)
+      .Line("t1=$(awk '{ print $14 + $15 }' /proc/$pid/stat)")
+      .Line("echo \"idle ticks $((t1 - t0)) per $(getconf CLK_TCK) in 3 s\" > '" + idle.string() +
+            "'")
+      .Click(b)
+      .Pause(0.3)
+      .Click(c)
+      .Finish("hero turn 2");
+  const int rc = window.Run();
+  const std::string log = window.Log();
+  EXPECT_EQ(rc, 0) << "no second hero turn; the game said:\n" << log;
+  EXPECT_NE(log.find("hero turn 2"), std::string::npos);
 
   // An idle board rests on a still picture. Redrawing every frame costs more than a whole core;
   // the 5 % target itself is bench/idle-cpu's, since a loaded machine or the sanitizers add to
   // what three seconds of waiting measure.
-  std::ifstream idleIn(dir / "idle.txt");
+  std::ifstream idleIn(idle);
   std::string word1;
   std::string word2;
   long ticks = -1;
@@ -109,7 +81,7 @@ TEST(WindowSmoke, ClickingALeapCellPassesTheTurn) {
   // The window kept the run as a replay, and it plays the same turn headless.
   std::vector<std::filesystem::path> replays;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir / "data" / "replays", ec))
+  for (const auto& e : std::filesystem::directory_iterator(window.DataDir() / "replays", ec))
     replays.push_back(e.path());
   ASSERT_EQ(replays.size(), 1u);
   std::ifstream replayIn(replays[0]);
@@ -121,7 +93,6 @@ TEST(WindowSmoke, ClickingALeapCellPassesTheTurn) {
   SimSession replayed;
   ASSERT_TRUE(PlayReplay(replay, replayed, error)) << error;
   EXPECT_EQ(replayed.Json(), twinAfter);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
