@@ -101,7 +101,7 @@ class GameController : public Component {
   bool canLeapStun = true;
   std::string retryJson = "empty";
   // False on a look-ahead board: its hero turns are thrown away, so they need not be saved
-  // (the depth's retry text is still taken from the first one).
+  // even with a record open (the depth's retry text is still taken from the first one).
   bool savesHeroTurns = true;
   bool hasRetried = false;
   bool gameWasRestartedFromPause = false;

@@ -70,8 +70,11 @@ Routine GameController::CoPlayerTurn() {
   playerWasStunnedOnLastTurn = false;
   stunCounter = 0;
 
-  if (!IsMode("daily") && !IsMode("tutorial") && (savesHeroTurns || retryJson == "empty")) {
-    SaveStateManager& saver = SaveStateManager::Instance();
+  // Saved only where it is read: into an open record, or as the depth's retry point. The
+  // simulator has no record open; it prints its boards from the live board.
+  SaveStateManager& saver = SaveStateManager::Instance();
+  if (!IsMode("daily") && !IsMode("tutorial") &&
+      (retryJson == "empty" || (savesHeroTurns && saver.RecordOpen()))) {
     saver.SaveGameState();
     if (retryJson == "empty") retryJson = saver.saveJson;
   }

@@ -95,6 +95,8 @@ GameState SaveStateManager::BuildGameState(GameController& gc) {
   return state;
 }
 
+bool SaveStateManager::RecordOpen() { return PersistentDataManager::Instance().isInit; }
+
 void SaveStateManager::SaveGameState() {
   GameController* gc = GameController::Instance;
   if (!gc) {

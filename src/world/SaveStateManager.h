@@ -21,6 +21,8 @@ class SaveStateManager {
   // Stores the live board as the saved board of the current mode (never in "daily" or
   // "tutorial").
   void SaveGameState();
+  // The persistent record is loaded, so a saved board goes somewhere it is read again.
+  static bool RecordOpen();
   // "empty": the mode's saved board, or an empty record when there is none; otherwise the
   // text itself. False (with `error`) when the text is not a saved board.
   bool LoadGameState(const std::string& retryJson, GameState& out, std::string& error) const;

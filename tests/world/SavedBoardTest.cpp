@@ -151,6 +151,30 @@ TEST_F(SavedBoardTest, RetrySnapshotIsTheFirstHeroTurnOfEachDepth) {
   EXPECT_EQ(game.gc().retryJson, saver.saveJson);
 }
 
+// The simulator has no record open: its hero turns build no saved text but the depth's retry
+// point; once a record is open, every hero turn saves again.
+TEST_F(SavedBoardTest, WithoutAnOpenRecordOnlyEachDepthsRetryPointIsSaved) {
+  record.Reset();
+  HeadlessGame game;
+  std::string error;
+  ASSERT_TRUE(game.StartNew({.mode = "normal", .engineSeed = 2}, error)) << error;
+  const std::string first = saver.saveJson;
+  EXPECT_EQ(game.gc().retryJson, first);
+  ASSERT_TRUE(PassHeroTurn(game));
+  ASSERT_TRUE(PassHeroTurn(game));
+  EXPECT_NE(SaveNow(game.gc()), first) << "the enemies should have moved";
+  EXPECT_EQ(saver.saveJson, first) << "a hero turn was saved with nothing to read it";
+
+  ASSERT_TRUE(game.AdvanceDepth());
+  EXPECT_EQ(Parse(game.gc().retryJson).gameData->depth, 2) << "the new depth's retry point";
+  EXPECT_EQ(saver.saveJson, game.gc().retryJson);
+
+  record.Init();
+  ASSERT_TRUE(PassHeroTurn(game));
+  EXPECT_EQ(saver.saveJson, SaveNow(game.gc()));
+  EXPECT_EQ(record.GetSaveGame("normal"), saver.saveJson);
+}
+
 // A hand-made board with every unit kind and cell feature, saved and rebuilt in another game.
 TEST_F(SavedBoardTest, EveryUnitKindAndCellFeatureIsRebuiltAsSaved) {
   std::string saved;
