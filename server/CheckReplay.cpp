@@ -8,31 +8,38 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "board/DailySeed.h"
 #include "platform/engine/Log.h"
 #include "server/CivilDate.h"
 #include "sim/Replay.h"
 #include "sim/SimSession.h"
+#include "world/Score.h"
 
 namespace sh::server {
 namespace {
 
-int Verdict(const std::string& suspectReason) {
+int Verdict(const std::string& suspectReason, bool abandoned) {
   std::string line;
   for (char c : suspectReason) line.push_back(c >= 0x20 && c < 0x7f ? c : ' ');
-  std::printf("%s\n", line.empty() ? "verified" : ("suspect " + line).c_str());
+  const std::string verified = abandoned ? "verified abandoned" : "verified";
+  std::printf("%s\n", line.empty() ? verified.c_str() : ("suspect " + line).c_str());
   std::fflush(stdout);
   return 0;
 }
 
-// The reason the replay does not reproduce the claim, or empty when it does.
+// The reason the replay does not reproduce the claim, or empty when it does. Everything the
+// day's table shows is checked: date, mode, the day's engine seed, result, depth, chain, the
+// combined score and the death type; `abandoned` says whether the run was given up.
 std::string Mismatch(const std::string& text, const CivilDate& date, int result, int depth,
-                     int score) {
+                     int score, const std::string& deathtype, bool& abandoned) {
   Replay replay;
   std::string error;
   if (!ParseReplay(text, replay, error)) return error;
   if (replay.options.mode != "daily") return "not a daily run";
   const auto replayDate = ParseDashedDate(replay.options.date);
   if (!replayDate || !(*replayDate == date)) return "a daily run of another date";
+  if (replay.options.engineSeed != DailyEngineSeed(date.year, date.month, date.day))
+    return "not the day's engine seed";
   // A daily run is never saved, so it always starts on a new first board.
   if (replay.start || replay.options.depth != 0) return "a daily run starts on a new board";
   SimSession session;
@@ -42,6 +49,10 @@ std::string Mismatch(const std::string& text, const CivilDate& date, int result,
   if ((outcome.win ? 2 : 1) != result) return "the replay's result differs";
   if (outcome.shownDepth != depth) return "the replay's depth differs";
   if (outcome.chain != score) return "the replay's chain differs";
+  if (outcome.combinedScore != GetCombinedScore(result, depth, score))
+    return "the replay's combined score differs";
+  if (outcome.deathType != deathtype) return "the replay's death type differs";
+  abandoned = outcome.abandoned;
   return "";
 }
 
@@ -86,6 +97,11 @@ int RunStepsMain(int argc, char** argv) {
   size_t seen = 0;
   steps.push_back({{"phase", "start"}, {"state", BoardState(session, seen)}});
   for (const ReplayStep& step : replay.actions) {
+    if (step.abandon) {
+      if (!session.Abandon(error)) return 1;
+      steps.push_back({{"phase", "abandon"}, {"state", BoardState(session, seen)}});
+      break;
+    }
     if (step.retry) {
       if (!session.Retry(error)) return 1;
       steps.push_back({{"phase", "retry"}, {"state", BoardState(session, seen)}});
@@ -108,15 +124,20 @@ int RunStepsMain(int argc, char** argv) {
 
 int CheckReplayMain(int argc, char** argv) {
   Log::SetLevel(LogLevel::Off);
-  if (argc != 7) return Verdict("bad checker arguments");
+  if (argc != 8) return Verdict("bad checker arguments", false);
   const auto date = ParseDashedDate(argv[2]);
   const auto result = ParseSmallNumber(argv[3], 1);
   const auto depth = ParseSmallNumber(argv[4], 2);
   const auto score = ParseSmallNumber(argv[5], 5);
-  const auto limitMs = ParseSmallNumber(argv[6], 7);
-  if (!date || !result || !depth || !score || !limitMs) return Verdict("bad checker arguments");
+  const std::string deathtype = argv[6];
+  const auto limitMs = ParseSmallNumber(argv[7], 7);
+  if (!date || !result || !depth || !score || !limitMs)
+    return Verdict("bad checker arguments", false);
   LimitCpu(*limitMs);
-  return Verdict(Mismatch(ReadInput(), *date, *result, *depth, *score));
+  bool abandoned = false;
+  const std::string why =
+      Mismatch(ReadInput(), *date, *result, *depth, *score, deathtype, abandoned);
+  return Verdict(why, abandoned);
 }
 
 }  // namespace sh::server

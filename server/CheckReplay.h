@@ -2,8 +2,9 @@
 
 namespace sh::server {
 
-// `shieldhook-server check-replay DATE RESULT DEPTH SCORE LIMIT_MS`: reads a daily replay on
-// standard input, plays it headless and prints "verified" or "suspect REASON". Run by
+// `shieldhook-server check-replay DATE RESULT DEPTH SCORE DEATHTYPE LIMIT_MS`: reads a daily
+// replay on standard input, plays it headless and prints "verified" ("verified abandoned" for a
+// run given up) or "suspect REASON". Run by
 // ReplayChecker as a child; returns the exit status.
 int CheckReplayMain(int argc, char** argv);
 

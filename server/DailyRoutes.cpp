@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
+#include "server/CanonicalReplay.h"
 #include "server/CivilDate.h"
 #include "server/DailyUpload.h"
 #include "server/FormParser.h"
@@ -12,6 +13,8 @@
 
 namespace sh::server {
 namespace {
+
+constexpr int64_t kIdleIdSeconds = 30 * 24 * 3600;
 
 int64_t Seconds(std::chrono::system_clock::time_point time) {
   return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
@@ -35,7 +38,6 @@ void Upload(ServerContext& context, const httplib::Request& req, httplib::Respon
   if (auto found = form->find("replay"); found != form->end()) {
     replay = std::move(found->second);
     form->erase(found);
-    if (replay.size() > options.maxReplayBytes) return Answer(res, 413, "replay too large");
   }
   size_t formBytes = 0;
   for (const auto& [name, value] : *form) formBytes += name.size() + value.size() + 2;
@@ -45,26 +47,47 @@ void Upload(ServerContext& context, const httplib::Request& req, httplib::Respon
   if (!entry) return Reject(context, req, res, reason);
   if (!context.storage->UserExists(entry->userId))
     return Reject(context, req, res, "unknown userID");
-  if (!replay.empty() && context.checker && options.verifyReplays != VerifyMode::off) {
+  const bool checking = options.verifyReplays != VerifyMode::off;
+  const bool rejecting = options.verifyReplays == VerifyMode::reject;
+  if (replay.empty() && rejecting)
+    return Reject(context, req, res,
+                  "a daily result needs its replay: only a run that can be played again is ranked");
+  if (!replay.empty()) {
     std::string why;
+    // Kept as the server writes it: whitespace and members the game does not write cost nothing.
+    std::string canonical = CanonicalReplay(replay, why).value_or("");
+    if (canonical.empty()) {
+      if (rejecting) return Reject(context, req, res, "not a replay: " + why);
+      // Kept as a claim proven wrong; the text itself is of no use to anyone.
+      Log::Warning("Suspect daily replay from {0}: {1}", context.ClientOf(req), why);
+      if (checking) entry->verification = Verification::suspect;
+    } else if (canonical.size() > options.maxReplayBytes) {
+      return Answer(res, 413, "replay too large");
+    }
+    replay = std::move(canonical);
+  }
+  if (!replay.empty() && context.checker && checking) {
+    std::string why;
+    // An upload waits a moment for a checker; after that it is queued, never refused for it.
     ++context.metrics.checksQueued;
-    entry->verification = context.checker->Check(replay, *entry, why);
+    entry->verification = context.checker->Check(replay, *entry, why, entry->abandoned,
+                                                 std::chrono::milliseconds(200));
     --context.metrics.checksQueued;
     context.metrics.CountCheck(entry->verification);
+    if (entry->verification == Verification::none) entry->verification = Verification::pending;
     if (entry->verification == Verification::suspect) {
       Log::Warning("Suspect daily replay from {0}: {1}", context.ClientOf(req), why);
-      if (options.verifyReplays == VerifyMode::reject)
-        return Reject(context, req, res, "replay does not match the result: " + why);
+      if (rejecting) return Reject(context, req, res, "replay does not match the result: " + why);
     }
   }
   const auto stored = context.storage->AddDailyEntry(*entry, replay, Seconds(context.Now()));
   if (!stored) return Answer(res, 200, "already stored");
+  if (entry->verification == Verification::pending && context.pending) context.pending->Wake();
   // The game reads only the first line; the second names the run for its viewer and Share.
-  static constexpr std::array<const char*, 3> kStates{"unverified", "verified", "suspect"};
   res.status = 200;
-  res.set_content("stored\nrun " + std::to_string(*stored) + " " +
-                      kStates[static_cast<size_t>(entry->verification)] + "\n",
-                  "text/plain; charset=utf-8");
+  res.set_content(
+      "stored\nrun " + std::to_string(*stored) + " " + StateName(entry->verification) + "\n",
+      "text/plain; charset=utf-8");
 }
 
 void Display(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
@@ -83,18 +106,23 @@ void Display(ServerContext& context, const httplib::Request& req, httplib::Respo
   const auto day = number("day", 2);
   const auto date = year && month && day ? MakeDate(*year, *month, *day) : std::nullopt;
   if (!date) return Answer(res, 400, "year, month and day must name a real day");
-  bool verifiedOnly = false;
+  // The game's table: only proven runs when uploads must prove themselves, everything but the
+  // runs proven wrong (and those still waiting) when they are only flagged.
+  const VerifyMode mode = context.options.verifyReplays;
+  Listed listed = mode == VerifyMode::reject ? Listed::verified
+                  : mode == VerifyMode::flag ? Listed::notSuspect
+                                             : Listed::all;
   if (auto found = query->find("verified"); found != query->end()) {
     if (found->second != "0" && found->second != "1")
       return Answer(res, 400, "verified must be 0 or 1");
-    verifiedOnly = found->second == "1";
+    if (found->second == "1") listed = Listed::verified;
   }
   const std::string dayText = DashedDate(*date);
-  const std::string key = dayText + (verifiedOnly ? "/verified" : "/all");
+  const std::string key = dayText + "/" + std::to_string(static_cast<int>(listed));
   const std::string stamp = context.storage->DailyStamp(dayText);
   if (auto cached = context.tables.Find(key, stamp)) return AnswerJson(res, *cached);
   nlohmann::ordered_json scores = nlohmann::ordered_json::array();
-  for (const DailyEntry& e : context.storage->DailyEntries(dayText, verifiedOnly)) {
+  for (const DailyEntry& e : context.storage->DailyEntries(dayText, listed)) {
     scores.push_back({{"result", e.result},
                       {"depth", e.depth},
                       {"score", e.score},
@@ -116,7 +144,15 @@ void AddDailyRoutes(httplib::Server& http, ServerContext& context) {
   });
   http.Get(R"(/id/getID\.php)", [&context](const httplib::Request&, httplib::Response& res) {
     const std::string id = NewUserId();
-    context.storage->AddUser(id, Seconds(context.Now()));
+    const int64_t now = Seconds(context.Now());
+    // Ids cost nothing to ask for: those that never stored anything lapse after 30 days. Swept
+    // at most hourly, by whichever request comes first.
+    int64_t last = context.lastIdleSweep.load();
+    if (now - last >= 3600 && context.lastIdleSweep.compare_exchange_strong(last, now)) {
+      const int64_t removed = context.storage->RemoveIdleUsers(now - kIdleIdSeconds);
+      if (removed > 0) Log::Info("Removed {0} ids that never stored anything", removed);
+    }
+    context.storage->AddUser(id, now);
     res.set_content(id, "text/plain");
   });
   http.Post(

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/CivilDate.h"
+#include "server/DisplayName.h"
 #include "world/DailyProtocol.h"
 #include "world/Score.h"
 
@@ -81,7 +82,12 @@ std::optional<DailyEntry> ValidateDailyUpload(const FormFields& form,
     reason = "date is more than a day away from the server's date";
     return std::nullopt;
   }
-  std::string username = sh::CleanUsername(form.find("username")->second);
+  const std::string& typed = form.find("username")->second;
+  if (HidesWhatItIs(typed)) {
+    reason = "username holds control, direction or invisible characters";
+    return std::nullopt;
+  }
+  std::string username = sh::CleanUsername(typed);
   if (username.size() > kMaxUsernameLength) {
     reason = "username is longer than 32 characters";
     return std::nullopt;

@@ -10,7 +10,7 @@ namespace {
 
 // Append only: a database remembers how far it got and runs the rest. "{serial}" becomes the
 // backend's auto-numbered key, whose order is the order of upload.
-constexpr std::array<std::string_view, 9> kMigrations{
+constexpr std::array<std::string_view, 11> kMigrations{
     "CREATE TABLE users (id TEXT PRIMARY KEY, created_at BIGINT NOT NULL,"
     " alias TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE daily_scores (seq {serial}, user_id TEXT NOT NULL, day TEXT NOT NULL,"
@@ -29,6 +29,9 @@ constexpr std::array<std::string_view, 9> kMigrations{
     // The web viewer's runs: the uploaded replay, and the board states made from it once.
     "ALTER TABLE daily_scores ADD COLUMN replay TEXT",
     "ALTER TABLE daily_scores ADD COLUMN run_steps TEXT",
+    // A run proven given up; and the queue of replays waiting for a checker.
+    "ALTER TABLE daily_scores ADD COLUMN abandoned INTEGER NOT NULL DEFAULT 0",
+    "CREATE INDEX daily_scores_state ON daily_scores (verification, seq)",
 };
 
 std::string WithSerial(std::string_view sql, const std::string& serial) {

@@ -7,8 +7,10 @@ ReplayChecker::ReplayChecker(std::string program, std::chrono::milliseconds time
     : program_(std::move(program)), timeLimit_(timeLimit) {}
 
 Verification ReplayChecker::Check(const std::string& replay, const DailyEntry& claim,
-                                  std::string& reason) {
-  if (!slots_.try_acquire_for(timeLimit_)) {
+                                  std::string& reason, bool& abandoned,
+                                  std::chrono::milliseconds wait) {
+  abandoned = false;
+  if (!slots_.try_acquire_for(wait)) {
     reason = "no replay checker free";
     return Verification::none;
   }
@@ -16,14 +18,17 @@ Verification ReplayChecker::Check(const std::string& replay, const DailyEntry& c
   const ChildEnded ended = RunChild(
       program_,
       {"check-replay", claim.date, std::to_string(claim.result), std::to_string(claim.depth),
-       std::to_string(claim.score), std::to_string(timeLimit_.count())},
+       std::to_string(claim.score), claim.deathtype, std::to_string(timeLimit_.count())},
       timeLimit_, replay, 4096, answer);
   slots_.release();
   if (ended == ChildEnded::timedOut) {
     reason = "replay took longer than the time limit";
     return Verification::suspect;
   }
-  if (answer.rfind("verified", 0) == 0) return Verification::verified;
+  if (answer.rfind("verified", 0) == 0) {
+    abandoned = answer.rfind("verified abandoned", 0) == 0;
+    return Verification::verified;
+  }
   if (answer.rfind("suspect ", 0) == 0) {
     reason = answer.substr(8, answer.find('\n') - 8);
     return Verification::suspect;

@@ -16,9 +16,11 @@ class ReplayChecker {
   static constexpr int kMaxRunning = 4;
 
   ReplayChecker(std::string program, std::chrono::milliseconds timeLimit);
-  // verified or suspect, with `reason` for a suspect one; none when no checker could be started
-  // in time (the server is busy). The process must ignore SIGPIPE (Server::Start sees to it).
-  Verification Check(const std::string& replay, const DailyEntry& claim, std::string& reason);
+  // verified or suspect, with `reason` for a suspect one (`abandoned`: the replay gives the run
+  // up); none when no checker could be started within `wait` (the server is busy). The process
+  // must ignore SIGPIPE (Server::Start sees to it).
+  Verification Check(const std::string& replay, const DailyEntry& claim, std::string& reason,
+                     bool& abandoned, std::chrono::milliseconds wait);
 
  private:
   std::string program_;

@@ -73,6 +73,9 @@ bool Server::Start(std::string& error) {
         std::make_unique<ReplayChecker>(options.replayChecker, options.replayTimeLimit);
     context.playback =
         std::make_unique<RunPlayback>(options.replayChecker, options.replayTimeLimit);
+    if (options.verifyReplays != VerifyMode::off)
+      context.pending = std::make_unique<PendingChecks>(*context.storage, *context.checker,
+                                                        options.replayTimeLimit);
   }
 
   for (const std::string& cidr : options.trustedProxies)
@@ -156,6 +159,7 @@ bool Server::Start(std::string& error) {
                     : (http.bind_to_port(options.host, options.port) ? options.port : -1);
   if (impl_->port <= 0) {
     impl_->port = 0;
+    context.pending.reset();
     context.storage.reset();
     error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
     return false;
@@ -175,6 +179,7 @@ void Server::Stop() {
   impl_->running = false;
   impl_->httpServer->stop();  // closes the listening socket; the pool finishes what it holds
   if (impl_->thread.joinable()) impl_->thread.join();
+  impl_->context.pending.reset();
   impl_->context.storage.reset();
 }
 

@@ -3,6 +3,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "server/DailyTableCache.h"
 #include "server/Metrics.h"
 #include "server/Options.h"
+#include "server/PendingChecks.h"
 #include "server/RateLimiter.h"
 #include "server/ReplayChecker.h"
 #include "server/RunPlayback.h"
@@ -26,6 +28,8 @@ struct ServerContext {
   std::unique_ptr<RateLimiter> limiter;
   std::unique_ptr<ReplayChecker> checker;  // null: replays are kept unchecked
   std::unique_ptr<RunPlayback> playback;   // null with the checker
+  std::unique_ptr<PendingChecks> pending;  // replays that found every checker busy
+  std::atomic<int64_t> lastIdleSweep{0};   // when ids that never stored anything were last removed
   DailyTableCache tables;
   TrustedProxies proxies;
   Metrics metrics;

@@ -90,21 +90,23 @@ std::optional<int64_t> SqlStorage::AddDailyEntry(const DailyEntry& e, const std:
                                                  int64_t uploadedAt) {
   const auto rows = Write(
       "INSERT INTO daily_scores (user_id, day, result, depth, score, combined_score, deathtype,"
-      " username, verification, uploaded_at, replay)"
-      " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"
+      " username, verification, uploaded_at, replay, abandoned)"
+      " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)"
       " ON CONFLICT (user_id, day) DO NOTHING RETURNING seq",
       {e.userId, e.date, int64_t{e.result}, int64_t{e.depth}, int64_t{e.score}, e.combinedScore,
-       e.deathtype, e.username, static_cast<int64_t>(e.verification), uploadedAt, replay});
+       e.deathtype, e.username, static_cast<int64_t>(e.verification), uploadedAt, replay,
+       int64_t{e.abandoned ? 1 : 0}});
   if (rows.empty()) return std::nullopt;
   return rows.front().Int(0);
 }
 
-std::vector<DailyEntry> SqlStorage::DailyEntries(const std::string& date, bool verifiedOnly) {
+std::vector<DailyEntry> SqlStorage::DailyEntries(const std::string& date, Listed listed) {
   const auto rows =
       Run("SELECT user_id, day, result, depth, score, combined_score, deathtype, username,"
-          " verification, seq FROM daily_scores WHERE day = $1 AND ($2 = 0 OR verification = $3)"
+          " verification, seq, abandoned FROM daily_scores WHERE day = $1 AND ($2 = 0"
+          " OR ($2 = 1 AND verification IN (0, 1)) OR ($2 = 2 AND verification = 1))"
           " ORDER BY combined_score DESC, seq ASC",
-          {date, int64_t{verifiedOnly ? 1 : 0}, static_cast<int64_t>(Verification::verified)});
+          {date, static_cast<int64_t>(listed)});
   std::vector<DailyEntry> entries;
   entries.reserve(rows.size());
   for (const SqlRow& row : rows) entries.push_back(EntryOf(row));
@@ -123,17 +125,46 @@ DailyEntry SqlStorage::EntryOf(const SqlRow& row) {
   e.username = row.Text(7);
   e.verification = static_cast<Verification>(row.Int(8));
   e.id = row.Int(9);
+  e.abandoned = row.Int(10) != 0;
   return e;
 }
 
 std::optional<DailyRun> SqlStorage::FindRun(int64_t id) {
   const auto rows =
       Run("SELECT user_id, day, result, depth, score, combined_score, deathtype, username,"
-          " verification, seq, replay, run_steps FROM daily_scores WHERE seq = $1",
+          " verification, seq, abandoned, replay, run_steps FROM daily_scores WHERE seq = $1",
           {id});
   if (rows.empty()) return std::nullopt;
   const SqlRow& row = rows.front();
-  return DailyRun{EntryOf(row), row.columns[10].value_or(""), row.columns[11].value_or("")};
+  return DailyRun{EntryOf(row), row.columns[11].value_or(""), row.columns[12].value_or("")};
+}
+
+std::vector<DailyRun> SqlStorage::PendingRuns(int limit) {
+  const auto rows =
+      Run("SELECT user_id, day, result, depth, score, combined_score, deathtype, username,"
+          " verification, seq, abandoned, replay FROM daily_scores WHERE verification = $1"
+          " ORDER BY seq LIMIT $2",
+          {static_cast<int64_t>(Verification::pending), int64_t{limit}});
+  std::vector<DailyRun> runs;
+  for (const SqlRow& row : rows) runs.push_back({EntryOf(row), row.columns[11].value_or(""), ""});
+  return runs;
+}
+
+void SqlStorage::SetVerification(int64_t id, Verification verification, bool abandoned) {
+  Write("UPDATE daily_scores SET verification = $2, abandoned = $3 WHERE seq = $1",
+        {id, static_cast<int64_t>(verification), int64_t{abandoned ? 1 : 0}});
+}
+
+int64_t SqlStorage::RemoveIdleUsers(int64_t createdBefore) {
+  int64_t changes = 0;
+  Write(
+      "DELETE FROM users WHERE created_at < $1"
+      " AND NOT EXISTS (SELECT 1 FROM daily_scores d WHERE d.user_id = users.id)"
+      " AND NOT EXISTS (SELECT 1 FROM leaderboard l WHERE l.user_id = users.id)"
+      " AND NOT EXISTS (SELECT 1 FROM cloud_slots c WHERE c.user_id = users.id)"
+      " AND NOT EXISTS (SELECT 1 FROM achievements a WHERE a.user_id = users.id)",
+      {createdBefore}, &changes);
+  return changes;
 }
 
 void SqlStorage::StoreRunSteps(int64_t id, const std::string& steps) {
@@ -142,10 +173,13 @@ void SqlStorage::StoreRunSteps(int64_t id, const std::string& steps) {
 
 std::string SqlStorage::DailyStamp(const std::string& date) {
   // The count as well as the newest number: with several writers a lower number may commit last.
+  // The sum of the states moves when a check ends: a pending entry turns verified or suspect.
   const auto rows =
-      Run("SELECT COUNT(*), COALESCE(MAX(seq), 0) FROM daily_scores WHERE day = $1", {date});
+      Run("SELECT COUNT(*), COALESCE(MAX(seq), 0), COALESCE(SUM(verification), 0) FROM daily_scores"
+          " WHERE day = $1",
+          {date});
   if (rows.empty()) throw StorageError("no stamp for a day");
-  return rows.front().Text(0) + "/" + rows.front().Text(1);
+  return rows.front().Text(0) + "/" + rows.front().Text(1) + "/" + rows.front().Text(2);
 }
 
 std::optional<CloudSlot> SqlStorage::Cloud(const std::string& userId, const std::string& key) {

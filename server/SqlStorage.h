@@ -29,8 +29,11 @@ class SqlStorage : public Storage {
                                        int64_t uploadedAt) override;
   std::optional<DailyRun> FindRun(int64_t id) override;
   void StoreRunSteps(int64_t id, const std::string& steps) override;
-  std::vector<DailyEntry> DailyEntries(const std::string& date, bool verifiedOnly) override;
+  std::vector<DailyEntry> DailyEntries(const std::string& date, Listed listed) override;
   std::string DailyStamp(const std::string& date) override;
+  std::vector<DailyRun> PendingRuns(int limit) override;
+  void SetVerification(int64_t id, Verification verification, bool abandoned) override;
+  int64_t RemoveIdleUsers(int64_t createdBefore) override;
   std::optional<CloudSlot> Cloud(const std::string& userId, const std::string& key) override;
   int64_t PutCloud(const std::string& userId, const std::string& key,
                    const std::string& value) override;

@@ -19,7 +19,22 @@ class StorageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Verification { none = 0, verified = 1, suspect = 2 };
+// none: not checked (no replay, or checking is off); pending: its replay waits for a free
+// checker, in the database so that a restart resumes the queue.
+enum class Verification { none = 0, verified = 1, suspect = 2, pending = 3 };
+
+// How answers and the web table name a state.
+inline const char* StateName(Verification v) {
+  static constexpr const char* kNames[] = {"unverified", "verified", "suspect", "pending"};
+  return kNames[static_cast<int>(v)];
+}
+
+// Which of a day's entries a table lists.
+enum class Listed {
+  all,         // every entry (the web table, which marks each one's state)
+  notSuspect,  // unchecked or verified: the game's table when suspects are only flagged
+  verified,    // only runs whose replay reproduced them
+};
 
 struct DailyEntry {
   int64_t id = 0;  // the run's public number, in upload order; set by the storage
@@ -32,6 +47,7 @@ struct DailyEntry {
   std::string deathtype;
   std::string username;
   Verification verification = Verification::none;
+  bool abandoned = false;  // its replay shows the run given up from the pause menu
 };
 
 // A stored daily run with what the web viewer needs of it.
@@ -76,10 +92,16 @@ class Storage {
   virtual std::optional<DailyRun> FindRun(int64_t id) = 0;
   virtual void StoreRunSteps(int64_t id, const std::string& steps) = 0;
   // The date's entries in rank order: combined score descending, earlier upload first.
-  // `verifiedOnly` keeps only entries whose replay reproduced them.
-  virtual std::vector<DailyEntry> DailyEntries(const std::string& date, bool verifiedOnly) = 0;
-  // Changes whenever an entry is added to the date (entries are never changed or removed).
+  virtual std::vector<DailyEntry> DailyEntries(const std::string& date, Listed listed) = 0;
+  // Changes whenever an entry is added to the date or its check ends (entries are never
+  // removed).
   virtual std::string DailyStamp(const std::string& date) = 0;
+  // Entries whose replay waits for a check, oldest first.
+  virtual std::vector<DailyRun> PendingRuns(int limit) = 0;
+  virtual void SetVerification(int64_t id, Verification verification, bool abandoned) = 0;
+  // Removes the ids created before `createdBefore` that never uploaded or stored anything;
+  // returns how many.
+  virtual int64_t RemoveIdleUsers(int64_t createdBefore) = 0;
 
   virtual std::optional<CloudSlot> Cloud(const std::string& userId, const std::string& key) = 0;
   // Last writer wins; returns the slot's new version.

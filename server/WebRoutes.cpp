@@ -47,16 +47,17 @@ void DayJson(ServerContext& context, const std::optional<CivilDate>& asked,
   const CivilDate date = asked ? *asked : UtcDate(context.Now());
   nlohmann::ordered_json scores = nlohmann::ordered_json::array();
   int rank = 0;
-  for (const DailyEntry& e : context.storage->DailyEntries(DashedDate(date), false)) {
+  for (const DailyEntry& e : context.storage->DailyEntries(DashedDate(date), Listed::all)) {
     const bool verified = e.verification == Verification::verified;
     scores.push_back({{"rank", ++rank},
                       {"name", e.username},
                       {"result", e.result},
                       {"depth", e.depth},
                       {"chain", e.score},
-                      {"deathtype", e.deathtype},
+                      {"deathtype", e.abandoned ? std::string("abandoned") : e.deathtype},
                       {"combinedScore", e.combinedScore},
                       {"verified", verified},
+                      {"state", StateName(e.verification)},
                       {"run", verified ? nlohmann::ordered_json(e.id) : nullptr}});
   }
   AnswerJson(res, nlohmann::ordered_json{{"date", PaddedDate(date)},

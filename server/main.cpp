@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   std::string listen = "127.0.0.1:8080";
   sh::server::Options options;
   options.database = "sqlite:shieldhook.db";
-  std::string verify = "flag";
+  std::string verify = "reject";
   bool verbose = false;
   app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one")
       ->capture_default_str();

@@ -44,8 +44,9 @@ function show(table) {
       link.className = "verified";
       mark.appendChild(link);
     } else {
-      mark.textContent = "\u2013";
-      mark.classList.add("unverified");
+      // Runs proven wrong stay listed here, marked; the game's own table leaves them out.
+      mark.textContent = s.state === "suspect" ? "suspect" : s.state === "pending" ? "checking" : "\u2013";
+      mark.classList.add(s.state === "suspect" ? "suspect" : "unverified");
     }
     rows.appendChild(row);
   }

@@ -80,7 +80,14 @@ int DailySeedFromDate(int year, int month, int day) {
   return static_cast<int>(value);
 }
 
-std::optional<int> DailySeedFromText(std::string_view fixedDailyTime) {
+namespace {
+struct Date {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+std::optional<Date> ReadDate(std::string_view fixedDailyTime) {
   std::string_view text = fixedDailyTime;
   const auto year = TakeNumber(text, 4, 4);
   if (!year || !TakeChar(text, '-')) {
@@ -100,7 +107,29 @@ std::optional<int> DailySeedFromText(std::string_view fixedDailyTime) {
   if (!text.empty() || !IsValidDate(*year, *month, *day)) {
     return std::nullopt;
   }
-  return DailySeedFromDate(*year, *month, *day);
+  return Date{*year, *month, *day};
+}
+}  // namespace
+
+std::optional<int> DailySeedFromText(std::string_view fixedDailyTime) {
+  const auto date = ReadDate(fixedDailyTime);
+  if (!date) return std::nullopt;
+  return DailySeedFromDate(date->year, date->month, date->day);
+}
+
+uint64_t DailyEngineSeed(int year, int month, int day) {
+  if (!IsValidDate(year, month, day)) {
+    throw std::invalid_argument("DailyEngineSeed: no such date " + std::to_string(year) + "-" +
+                                std::to_string(month) + "-" + std::to_string(day));
+  }
+  return static_cast<uint64_t>(year) * 10000 + static_cast<uint64_t>(month) * 100 +
+         static_cast<uint64_t>(day);
+}
+
+std::optional<uint64_t> DailyEngineSeedFromText(std::string_view fixedDailyTime) {
+  const auto date = ReadDate(fixedDailyTime);
+  if (!date) return std::nullopt;
+  return DailyEngineSeed(date->year, date->month, date->day);
 }
 
 }  // namespace sh

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -17,5 +18,13 @@ int DailySeedFromDate(int year, int month, int day);
 // "YYYY-MM-DD"; month and day may drop their leading zero. Returns nullopt for
 // an empty or malformed text or an impossible date.
 std::optional<int> DailySeedFromText(std::string_view fixedDailyTime);
+
+// The daily's engine seed, the one source of the engine's random in a daily run: the date as
+// the number YYYYMMDD (7 March 2026 -> 20260307), a function of the date only, so that every
+// player's same actions give the same run and there is nothing to re-roll. Throws
+// std::invalid_argument for an impossible date.
+uint64_t DailyEngineSeed(int year, int month, int day);
+// The same from a "fixedDailyTime" text as DailySeedFromText reads it.
+std::optional<uint64_t> DailyEngineSeedFromText(std::string_view fixedDailyTime);
 
 }  // namespace sh

@@ -149,6 +149,13 @@ Routine GameController::CoGameEnd(bool win) {
   SpawnPanel<RetryMenuController>(*this, "RetryMenu")->Display();
 }
 
+void GameController::Abandon() {
+  if (gameEnd) return;
+  runAbandoned = true;
+  if (runObserver) runObserver->OnAbandon(*this);
+  StartCoroutine(CoGameEnd(false));
+}
+
 void GameController::DisplayResultMenu(bool win) {
   SpawnPanel<ResultMenuController>(*this, "ResultMenu")
       ->Setup(win, depth, maxChainedKill, playerDeathType);

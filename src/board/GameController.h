@@ -68,6 +68,8 @@ class GameController : public Component {
   // The run is won (in the odyssee: the day, its goal met), set with gameEnd. A cleared board
   // before the last depth sets gameEnd too, and its depth moves on while gameEnd still holds.
   bool runWon = false;
+  // The daily run was given up (pause, abandon) rather than lost on the board.
+  bool runAbandoned = false;
   bool isPause = false;
   // Counts boards taken down: what belongs to one board (the keyboard's cursor) starts anew.
   int boardsTornDown = 0;
@@ -185,6 +187,8 @@ class GameController : public Component {
   Routine CoMovePlayerToExit();
   Routine CoGameEnd(bool win);
   void DisplayResultMenu(bool win);
+  // The player gives up the daily run from the pause menu: it ends as a loss, and says so.
+  void Abandon();
   Routine CoKillUnit(Unit* unitToKill, Unit::DeathType deathType);
   Routine CoDisplayDrownAnimation(Unit* unitToKill);
   void AddChainMeter(bool isEnemy, Vec3 position);

@@ -134,6 +134,7 @@ void GameController::TearDownBoard() {
   isPlayerTurn = false;
   gameEnd = false;
   runWon = false;
+  runAbandoned = false;
   player = nullptr;
   canLeapStun = true;
   stunCounter = 0;

@@ -19,6 +19,8 @@ class RunObserver {
                             int y) = 0;
   // The player took the retry offer after a death.
   virtual void OnRetry(GameController& gc) = 0;
+  // The player gave the daily run up from the pause menu; OnRunEnd follows.
+  virtual void OnAbandon(GameController&) {}
   // The run (or, in the odyssee, this attempt at the day) is over.
   virtual void OnRunEnd(GameController& gc, bool win) = 0;
 };

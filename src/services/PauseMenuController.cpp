@@ -145,7 +145,7 @@ void PauseMenuController::Quit() {
   if (hiding_ || !GC) return;
   if (GC->Mode() == "daily") {
     // One attempt a day: leaving gives it up.
-    GC->StartCoroutine(GC->CoGameEnd(false));
+    GC->Abandon();
     Hide();
     return;
   }

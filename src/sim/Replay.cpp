@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "board/EnumNames.h"
 #include "board/GameController.h"
 #include "sim/BoundedJson.h"
 #include "world/Score.h"
@@ -47,8 +48,8 @@ bool ParseSteps(const json& actions, std::vector<ReplayStep>& out, std::string& 
       return false;
     }
     ReplayStep step;
-    if (a["action"] == "retry") {
-      step.retry = true;
+    if (a["action"] == "retry" || a["action"] == "abandon") {
+      (a["action"] == "retry" ? step.retry : step.abandon) = true;
       out.push_back(step);
       continue;
     }
@@ -160,8 +161,8 @@ std::string ReplayToJson(const Replay& replay) {
   doc["start"] = replay.start ? json(*replay.start) : json(nullptr);
   json actions = json::array();
   for (const ReplayStep& s : replay.actions)
-    if (s.retry)
-      actions.push_back({{"action", "retry"}});
+    if (s.retry || s.abandon)
+      actions.push_back({{"action", s.retry ? "retry" : "abandon"}});
     else
       actions.push_back({{"action", SimSession::kActionNames[static_cast<size_t>(s.action)]},
                          {"x", s.x},
@@ -178,6 +179,17 @@ bool PlayReplay(const Replay& replay, SimSession& session, std::string& error) {
   if (!opened) return false;
   for (size_t i = 0; i < replay.actions.size(); ++i) {
     const ReplayStep& s = replay.actions[i];
+    if (s.abandon) {
+      if (i + 1 != replay.actions.size()) {
+        error = "replay: action " + std::to_string(i) + ": nothing follows giving the run up";
+        return false;
+      }
+      if (!session.Abandon(error)) {
+        error = "replay: action " + std::to_string(i) + ": " + error;
+        return false;
+      }
+      continue;
+    }
     if (s.retry) {
       if (!session.Retry(error)) {
         error = "replay: action " + std::to_string(i) + ": " + error;
@@ -204,6 +216,8 @@ ReplayOutcome Outcome(SimSession& session) {
   // A fallen hero may already be gone from the board: only a hero still standing has won.
   o.win = o.over && gc.runWon && gc.player && !gc.player->isDead && !gc.player->isDying;
   // The run stops as soon as it ends, before the end screen turns expert depths into 1-10.
+  o.abandoned = o.over && gc.runAbandoned;
+  o.deathType = std::string(Name(gc.playerDeathType));
   o.shownDepth = gc.Mode() == "expert" ? gc.depth - 6 : gc.depth;
   o.chain = gc.maxChainedKill;
   o.combinedScore = GetCombinedScore(o.win ? 2 : 1, o.shownDepth, o.chain);
@@ -211,7 +225,10 @@ ReplayOutcome Outcome(SimSession& session) {
 }
 
 std::string OutcomeText(const ReplayOutcome& o) {
-  const std::string result = !o.over ? "unfinished" : o.win ? "win" : "loss";
+  const std::string result = !o.over       ? "unfinished"
+                             : o.win       ? "win"
+                             : o.abandoned ? "abandoned"
+                                           : "loss";
   std::string text = "result: " + result + "\ndepth: " + std::to_string(o.shownDepth) +
                      "\nchain: " + std::to_string(o.chain) + "\n";
   if (o.over) text += "score: " + std::to_string(o.combinedScore) + "\n";

@@ -15,7 +15,8 @@ struct ReplayStep {
   SimAction action = SimAction::leap;
   int x = 0;
   int y = 0;
-  bool retry = false;  // the retry offer taken after a death; no action, no cell
+  bool retry = false;    // the retry offer taken after a death; no action, no cell
+  bool abandon = false;  // the daily given up from the pause menu; the run's last step
 };
 
 struct Replay {
@@ -33,6 +34,8 @@ struct ReplayOutcome {
   int shownDepth = 0;
   int chain = 0;
   int32_t combinedScore = 0;
+  bool abandoned = false;  // a daily given up: a loss that no hazard caused
+  std::string deathType;   // what the results menu receives ("lava" ... "ranged")
 };
 
 bool ParseReplay(const std::string& text, Replay& out, std::string& error);

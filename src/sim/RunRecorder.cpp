@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "board/DailySeed.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/AtomicFile.h"
@@ -64,13 +65,16 @@ void RunRecorder::OnRunStart(GameController& gc, const std::string* start) {
   if (mode == "tutorial") return;
   Replay replay;
   replay.options.mode = mode;
-  replay.options.engineSeed = nextSeed_();
   Engine& engine = Engine::Instance();
-  engine.random.Seed(replay.options.engineSeed);
+  std::optional<uint64_t> daysSeed;
   if (mode == "daily") {
     const std::string fixed = engine.prefs.GetString("fixedDailyTime", "");
     replay.options.date = fixed.substr(0, fixed.find(' '));
+    // Every player's daily draws from the same random: the day's.
+    daysSeed = DailyEngineSeedFromText(fixed);
   }
+  replay.options.engineSeed = daysSeed ? *daysSeed : nextSeed_();
+  engine.random.Seed(replay.options.engineSeed);
   if (mode == "odysee") replay.options.day = std::max(1, engine.prefs.GetInt("odyseeLevel", 1));
   if (start) replay.start = *start;
   current_ = std::move(replay);
@@ -89,6 +93,12 @@ void RunRecorder::OnHeroAction(GameController&, GameController::ActiveAction act
 void RunRecorder::OnRetry(GameController&) {
   if (!current_) return;
   current_->actions.push_back(ReplayStep{.retry = true});
+  Write();
+}
+
+void RunRecorder::OnAbandon(GameController&) {
+  if (!current_) return;
+  current_->actions.push_back(ReplayStep{.abandon = true});
   Write();
 }
 

@@ -32,6 +32,7 @@ class RunRecorder : public RunObserver {
   void OnRunStart(GameController& gc, const std::string* start) override;
   void OnHeroAction(GameController& gc, GameController::ActiveAction action, int x, int y) override;
   void OnRetry(GameController& gc) override;
+  void OnAbandon(GameController& gc) override;
   void OnRunEnd(GameController& gc, bool win) override;
 
   // The run being recorded (none in the lesson) and the file it goes to.

@@ -87,6 +87,7 @@ std::string SimServer::Handle(const std::string& line) {
         !OptionalInt(req, "depth", 0, 16, depth, error))
       return Error(error);
     o.engineSeed = static_cast<uint64_t>(seed);
+    if (cmd == "new" && !req.contains("engineSeed")) UseTheDaysEngineSeed(o);
     o.day = static_cast<int>(day);
     o.depth = static_cast<int>(depth);
     SavedBoard board;

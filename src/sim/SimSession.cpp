@@ -199,12 +199,26 @@ bool SimSession::Retry(std::string& error) {
   return true;
 }
 
+bool SimSession::Abandon(std::string& error) {
+  GameController& gc = game_.gc();
+  if (!gc.IsMode("daily")) {
+    error = "only a daily run is given up; other runs are left and resumed";
+    return false;
+  }
+  if (RunOver() || !game_.IsHeroTurn()) {
+    error = RunOver() ? "the run is over" : "it is not the hero's turn";
+    return false;
+  }
+  gc.Abandon();
+  return true;
+}
+
 bool SimSession::RunOver() const {
   const GameController* gc = const_cast<SimSession*>(this)->game_.scene().gc;
   if (!gc || !gc->player || gc->player->isDead) return true;
   // A cleared board before the last depth sets gameEnd too: the run goes on. An odyssee day
   // ends as the window ends it, cleared or not: the next day is a new run with its own replay.
-  return gc->runWon || (gc->gameEnd && gc->IsMode("odysee"));
+  return gc->runWon || gc->runAbandoned || (gc->gameEnd && gc->IsMode("odysee"));
 }
 
 bool SimSession::Act(SimAction action, int x, int y, bool stopAtHero, std::string& error) {

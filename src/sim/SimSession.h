@@ -54,6 +54,9 @@ class SimSession {
   // depth's first hero turn again.
   bool Retry(std::string& error);
 
+  // Gives the daily run up as the pause menu's abandon does, at a hero turn.
+  bool Abandon(std::string& error);
+
   bool RunOver() const;
   std::string Ascii();
   std::string Json();

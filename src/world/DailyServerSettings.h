@@ -14,6 +14,9 @@ struct DailyServerSettings {
   std::string serverBase;  // ends with '/'
   std::string gameFolder;  // ends with '/'
   std::string probePage;
+  // False for the server inside the game: on loopback, on a port that changes at every start, so
+  // a link to it means nothing to anyone else.
+  bool reachableByOthers = true;
 
   bool Empty() const { return serverBase.empty(); }
 

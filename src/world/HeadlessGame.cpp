@@ -20,6 +20,11 @@ HeadlessGame::~HeadlessGame() {
   if (before && before != own) before->MakeCurrent();
 }
 
+void UseTheDaysEngineSeed(NewBoardOptions& options) {
+  if (options.mode != "daily") return;
+  if (const auto seed = DailyEngineSeedFromText(options.date)) options.engineSeed = *seed;
+}
+
 bool HeadlessGame::IsHeroTurn() const {
   const GameController* gc = scene_.gc;
   if (!gc || !gc->player) return false;

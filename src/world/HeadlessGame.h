@@ -19,6 +19,10 @@ struct NewBoardOptions {
   int depth = 0;     // 0: the mode's first depth
 };
 
+// A daily run's engine seed when none was asked for: the day's (DailyEngineSeed), as the
+// window and the score server use it. Other modes, and unreadable dates, are left alone.
+void UseTheDaysEngineSeed(NewBoardOptions& options);
+
 class HeadlessGame {
  public:
   HeadlessGame();

@@ -114,9 +114,12 @@ void ResultMenuController::Setup(bool win, int shownDepth, int chain, Unit::Deat
       PersistentDataManager::Instance().CompleteAchievement(
           Unlocks::AchievementName::completeDaily);
   } else {
+    // A daily given up says so, not how the hero would have died.
+    const std::string desc = GC && GC->runAbandoned ? std::string("result.desc.abandoned")
+                                                    : "result.desc.lose." + deathName;
     resultHeaderText->text = MenuText("result.lose");
-    resultText->text = MenuText("result.desc.lose." + deathName);
-    resultItem->Set(0, MenuText("result.desc.lose." + deathName), chain, shownDepth);
+    resultText->text = MenuText(desc);
+    resultItem->Set(0, MenuText(desc), chain, shownDepth);
   }
   twitterWon = win;
   twitterDepth = shownDepth;
@@ -224,7 +227,9 @@ Routine ResultMenuController::CoUploadDailyScore(Score score) {
   WebResponse upload;
   co_await CoSendWebRequest(std::move(request), upload);
   shareDate_ = IsoDateText(*day);
-  if (!upload.Failed()) shareRunUrl_ = RunUrlFromUpload(server.serverBase, upload.body);
+  // Share links only to a viewer others can open.
+  if (!upload.Failed() && server.reachableByOthers)
+    shareRunUrl_ = RunUrlFromUpload(server.serverBase, upload.body);
   co_await CoDisplayDailyScores();
 }
 

@@ -130,7 +130,6 @@ TEST_P(DailyEndpointsTest, NamesAreCleanedAsTheGameCleansThem) {
   const std::vector<std::pair<std::string, std::string>> cases{
       {"Jo Doe!", "JoDoe"},
       {"!!! ???", ""},
-      {"\tA\nb  9", "Ab9"},
       {"\xc3\x85sa_99", "sa99"},
       {std::string(40, ' ') + std::string(32, 'x'), std::string(32, 'x')}};
   for (const auto& [typed, stored] : cases) {
@@ -142,6 +141,28 @@ TEST_P(DailyEndpointsTest, NamesAreCleanedAsTheGameCleansThem) {
   std::multiset<std::string> expected;
   for (const auto& c : cases) expected.insert(c.second);
   EXPECT_EQ(names, expected);
+}
+
+// A name that would pose as another, or hide what follows it, is refused rather than cleaned.
+TEST_P(DailyEndpointsTest, NamesWithHiddenCharactersAreRefused) {
+  StartServer();
+  const std::vector<std::string> hiding{
+      "\xe2\x80\xae"
+      "evil\xe2\x80\x8b",  // right-to-left override, zero-width space
+      "Jo\xe2\x80\x8d"
+      "Doe",             // zero-width joiner
+      "x\xe2\x81\xa6y",  // left-to-right isolate
+      "\xef\xbb\xbfJo",  // byte order mark
+      "A\tb",            // a control character
+      "bad\xff",         // not UTF-8
+  };
+  LogCapture quiet;
+  for (const std::string& typed : hiding) {
+    const HttpReply reply = Upload(RunForm(NewUserId(), 1, 1, 0, "2024-3-7", typed));
+    EXPECT_EQ(reply.status, 400) << typed;
+    EXPECT_NE(reply.body.find("username"), std::string::npos) << reply.body;
+  }
+  EXPECT_TRUE(Table(2024, 3, 7).empty());
 }
 
 TEST_P(DailyEndpointsTest, FirstUploadOfTheDayStands) {

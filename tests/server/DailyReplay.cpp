@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "board/DailySeed.h"
 #include "sim/Replay.h"
 #include "sim/SimSession.h"
 
@@ -17,7 +18,7 @@ DailyRun PlayOnce(const std::string& date, uint32_t seed) {
   Replay replay;
   replay.options.mode = "daily";
   replay.options.date = date;
-  replay.options.engineSeed = 7;
+  replay.options.engineSeed = *DailyEngineSeedFromText(date);  // the day's, as the game seeds it
   SimSession session;
   std::string error;
   DailyRun run;
@@ -46,6 +47,7 @@ DailyRun PlayOnce(const std::string& date, uint32_t seed) {
   run.result = outcome.win ? 2 : 1;
   run.depth = outcome.shownDepth;
   run.chain = outcome.chain;
+  run.deathtype = outcome.deathType;
   return run;
 }
 

@@ -9,6 +9,7 @@ struct DailyRun {
   int result = 0;
   int depth = 0;
   int chain = 0;
+  std::string deathtype;  // as the results menu receives it
 };
 
 // Plays whole daily runs of `date` ("YYYY-MM-DD") headless, picking among the legal actions

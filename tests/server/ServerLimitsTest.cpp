@@ -16,8 +16,18 @@ TEST_P(ServerLimitsTest, OversizedRequestsAreRefused) {
   form.back().second = std::string(70 * 1024, 'a');
   EXPECT_EQ(Upload(form).status, 413);
   Fields withReplay = RunForm(id, 1, 2, 3, "2024-3-7", "Big");
-  withReplay.emplace_back("replay", std::string(257 * 1024, '{'));
+  withReplay.emplace_back("replay", std::string(3 * 257 * 1024, '{'));
   EXPECT_EQ(Upload(withReplay).status, 413);
+  // The replay's limit is on the text the server keeps, written without whitespace: padding costs
+  // nothing (see the replay tests), steps do.
+  std::string steps;
+  for (int i = 0; i < 9000; ++i) steps += R"({"action":"leap","x":1,"y":2},)";
+  steps.pop_back();
+  Fields longRun = RunForm(id, 1, 2, 3, "2024-3-7", "Long");
+  longRun.emplace_back("replay", R"({"version":1,"mode":"daily","date":"2024-03-07",)"
+                                 R"("engineSeed":20240307,"start":null,"actions":[)" +
+                                     steps + "]}");
+  EXPECT_EQ(Upload(longRun).status, 413);
   EXPECT_EQ(
       client_
           ->Get("/Daily/displayDailyScores.php?year=2024&month=3&day=7&" + std::string(3000, 'x'))

@@ -76,7 +76,9 @@ TEST(ServerProgramTest, CommandLineErrorsAreClear) {
 
 TEST(ServerProgramTest, RestartKeepsTheTable) {
   TempDir dir;
-  const std::vector<std::string> args{"--db", "sqlite:" + (dir.path() / "d.db").string()};
+  // The uploads here carry no replay: only flagged, not refused.
+  const std::vector<std::string> args{"--db", "sqlite:" + (dir.path() / "d.db").string(),
+                                      "--verify-replays", "flag"};
   const std::string date = Today();
   {
     ServerProcess process;
@@ -126,8 +128,9 @@ TEST(ServerProgramTest, ListensOnIpv6AndTakesEveryOptionFromTheEnvironment) {
 // Every upload the server said it stored is there after a SIGTERM in the middle of the load.
 TEST(ServerProgramTest, SigtermMidLoadLosesNoAcknowledgedEntry) {
   TempDir dir;
-  const std::vector<std::string> args{"--db", "sqlite:" + (dir.path() / "d.db").string(), "--rate",
-                                      "0"};
+  const std::vector<std::string> args{
+      "--db", "sqlite:" + (dir.path() / "d.db").string(), "--rate", "0", "--verify-replays",
+      "flag"};
   const std::string date = Today();
   ServerProcess process;
   std::string error;
@@ -174,7 +177,7 @@ TEST(ServerProgramTest, TwoServersOnOnePostgresDatabaseNeverDoubleAnEntry) {
   std::string skip;
   const std::string database = TestDatabase("postgresql", dir, skip);
   if (database.empty()) GTEST_SKIP() << skip;
-  const std::vector<std::string> args{"--db", database, "--rate", "0"};
+  const std::vector<std::string> args{"--db", database, "--rate", "0", "--verify-replays", "flag"};
   ServerProcess first;
   ServerProcess second;
   std::string error;

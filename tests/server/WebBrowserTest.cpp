@@ -110,7 +110,10 @@ TEST(WebBrowserTest, TableAndRunViewerShowTheStoredRuns) {
   ServerProcess server;
   std::string error;
   ASSERT_TRUE(
-      server.Start({"--db", "sqlite:" + (dir.path() / "web.db").string(), "--rate", "0"}, error))
+      // Flagged, so that the made-up claim below is kept and shown marked on the web table.
+      server.Start({"--db", "sqlite:" + (dir.path() / "web.db").string(), "--rate", "0",
+                    "--verify-replays", "flag"},
+                   error))
       << error;
   const HttpClient client(server.base());
   const std::string today = PaddedToday();
@@ -124,7 +127,7 @@ TEST(WebBrowserTest, TableAndRunViewerShowTheStoredRuns) {
                   {"depth", std::to_string(run.depth)},
                   {"score", std::to_string(run.chain + chainOffset)},
                   {"combinedScore", std::to_string(run.result) + std::to_string(run.depth) + chain},
-                  {"deathtype", "melee"},
+                  {"deathtype", run.deathtype},
                   {"date", today},
                   {"username", name},
                   {"replay", run.replay}});

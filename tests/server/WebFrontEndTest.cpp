@@ -25,7 +25,7 @@ class WebFrontEndTest : public ServerFixture {
   // Uploads the run under `name`, its chain off by `chainOffset` (a made-up claim when not 0).
   void UploadRun(const std::string& name, int chainOffset) {
     Fields form = RunForm(NewUserId(), Run().result, Run().depth, Run().chain + chainOffset,
-                          "2024-3-7", name);
+                          "2024-3-7", name, Run().deathtype);
     form.emplace_back("replay", Run().replay);
     LogCapture quiet;
     ASSERT_EQ(Upload(form).status, 200);

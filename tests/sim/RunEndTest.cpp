@@ -196,7 +196,8 @@ TEST(RunEnd, TheWindowAndTheSimulatorEndTheRunAfterTheSameAction) {
       {"expert, shown as depths 1 to 10", expertWin, static_cast<int>(expertWin.actions.size()) - 1,
        true, 10, 0},
       {"a daily run that falls",
-       FirstOffered({.mode = "daily", .engineSeed = 4, .date = "2026-3-7"}, 400), -2, false, 0, 0},
+       FirstOffered({.mode = "daily", .engineSeed = 20260307, .date = "2026-3-7"}, 400), -2, false,
+       0, 0},
       {"an odyssee day", BotRun("odysee", 1, 60), -2, false, 0, 0},
   };
   for (const Case& c : cases) {

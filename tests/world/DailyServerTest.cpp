@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/DailySeed.h"
+#include "board/EnumNames.h"
 #include "board/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -94,11 +95,12 @@ class DailyOnServer : public ::testing::Test {
     ASSERT_TRUE(RunToScene("GameScene"));
   }
   // Ends the board's run and waits for the day's table on the result screen.
-  ResultMenuController* EndRun(bool win, int depth, int chain, size_t rows) {
+  ResultMenuController* EndRun(bool win, int depth, int chain, size_t rows,
+                               Unit::DeathType death = Unit::DeathType::ranged) {
     GameController& gc = *GameController::Instance;
     gc.depth = depth;
     gc.maxChainedKill = chain;
-    gc.playerDeathType = Unit::DeathType::ranged;
+    gc.playerDeathType = death;
     gc.DisplayResultMenu(win);
     auto* result = gc.gameAnchor->Find("ResultMenu")->GetComponent<ResultMenuController>();
     auto filled = [&] { return result->rows.size() == rows; };
@@ -201,7 +203,11 @@ TEST_F(DailyOnServer, TheRunsReplaySentWithTheUploadLetsTheServerVouchForIt) {
   Open(test::Utc(2024, 3, 7, 12, 0, 0), "UTC0", SH_SERVER_EXE);
   ResultMenuController::dailyReplay = [&run] { return run.replay; };
   EnterFirstTime("Honest");
-  EndRun(run.result == 2, run.depth, run.chain, 1);
+  Unit::DeathType death = Unit::DeathType::lava;
+  for (int d = 0; d <= static_cast<int>(Unit::DeathType::ranged); ++d)
+    if (Name(static_cast<Unit::DeathType>(d)) == run.deathtype)
+      death = static_cast<Unit::DeathType>(d);
+  EndRun(run.result == 2, run.depth, run.chain, 1, death);
   // The same replay under a better claim is not vouched for: the server did play it.
   const std::string chain = std::to_string(run.chain + 1);
   const std::string boast =
@@ -211,13 +217,15 @@ TEST_F(DailyOnServer, TheRunsReplaySentWithTheUploadLetsTheServerVouchForIt) {
                       {"score", chain},
                       {"combinedScore", std::to_string(run.result) + std::to_string(run.depth) +
                                             std::string(3 - chain.size(), '0') + chain},
-                      {"deathtype", "melee"},
+                      {"deathtype", run.deathtype},
                       {"date", "2024-3-7"},
                       {"username", "Boaster"},
                       {"replay", run.replay}});
   ASSERT_EQ(client_->Post("Daily/uploadDailyScore.php?", boast).status, 200);
   const std::string all = client_->Get("Daily/displayDailyScores.php?year=2024&month=3&day=7").body;
-  EXPECT_NE(all.find(R"("playername":"Boaster")"), std::string::npos) << all;
+  // Flagged, not refused: the claim is kept but left out of the game's table.
+  EXPECT_EQ(all.find(R"("playername":"Boaster")"), std::string::npos) << all;
+  EXPECT_NE(all.find(R"("playername":"Honest")"), std::string::npos) << all;
   const std::string verified =
       client_->Get("Daily/displayDailyScores.php?year=2024&month=3&day=7&verified=1").body;
   EXPECT_NE(verified.find(R"("playername":"Honest")"), std::string::npos) << verified;

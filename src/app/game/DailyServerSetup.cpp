@@ -42,11 +42,11 @@ bool DailyServerSetup::Start(const std::string& commandLineUrl, std::string& err
   // Each kept-alive connection holds a thread for a while: room for the daily, the cloud, the
   // services and the promotion list at once.
   options.threads = 4;
-  // The server program beside the game plays each uploaded replay, so even a table of one's own
-  // says which runs are verified.
-  const std::filesystem::path checker =
-      std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "shieldhook-server";
-  if (!ec && std::filesystem::exists(checker, ec)) options.replayChecker = checker.string();
+  // The game itself plays each uploaded replay (its hidden check-replay), so even a table of
+  // one's own holds only runs that really happened.
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) options.replayChecker = self.string();
+  options.verifyReplays = server::VerifyMode::reject;
   auto embedded = std::make_unique<server::Server>(options);
   std::string why;
   if (!embedded->Start(why)) {
@@ -56,6 +56,7 @@ bool DailyServerSetup::Start(const std::string& commandLineUrl, std::string& err
   }
   DailyServerSettings::Current() =
       DailyServerSettings::FromUrl("http://127.0.0.1:" + std::to_string(embedded->port()) + "/");
+  DailyServerSettings::Current().reachableByOthers = false;
   Log::Info("Daily server inside the game on 127.0.0.1:{0}", embedded->port());
   local_->server = std::move(embedded);
   return true;

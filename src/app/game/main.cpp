@@ -31,6 +31,7 @@
 #include "platform/text/Localization.h"
 #include "platform/web/CurlTransport.h"
 #include "player/UIController.h"
+#include "server/CheckReplay.h"
 #include "services/BackKeyManager.h"
 #include "services/DataFolderNotice.h"
 #include "services/PauseMenuController.h"
@@ -167,6 +168,12 @@ struct ScratchFolder {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Hidden: the server inside the game plays each uploaded replay in a child of the game itself,
+  // so a player's own daily is verified without shieldhook-server installed.
+  if (argc >= 2 && std::string_view(argv[1]) == "check-replay")
+    return sh::server::CheckReplayMain(argc, argv);
+  if (argc >= 2 && std::string_view(argv[1]) == "run-steps")
+    return sh::server::RunStepsMain(argc, argv);
   // The game goes online: the daily table, cloud saves, the sign-in, the cross-promotion list.
   sh::UseCurlForWeb();
   Options o;

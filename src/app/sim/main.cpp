@@ -20,13 +20,15 @@ struct BoardSource {
   sh::NewBoardOptions options;
   std::string loadFile;
   std::string print = "ascii";
+  CLI::Option* engineSeed = nullptr;  // not given: a daily draws from the day's seed
 };
 
 void AddBoardOptions(CLI::App* cmd, BoardSource& src, bool withLoad) {
   cmd->add_option("--mode", src.options.mode, "normal, expert, daily, odysee or tutorial")
       ->check(CLI::IsMember({"normal", "expert", "daily", "odysee", "tutorial"}));
-  cmd->add_option("--engine-seed", src.options.engineSeed, "seed of the engine's random")
-      ->check(sh::cli::Seed());
+  src.engineSeed = cmd->add_option("--engine-seed", src.options.engineSeed,
+                                   "seed of the engine's random (a daily: the day's, unless given)")
+                       ->check(sh::cli::Seed());
   cmd->add_option("--date", src.options.date, "the daily's date, YYYY-MM-DD");
   cmd->add_option("--day", src.options.day, "the odyssee day")->check(sh::cli::AtLeast(1));
   cmd->add_option("--depth", src.options.depth, "the depth to build")->check(sh::cli::AtLeast(1));
@@ -52,8 +54,10 @@ bool ReadFile(const std::string& path, size_t maxBytes, std::string& text, std::
 
 bool Open(sh::SimSession& session, const BoardSource& src, std::string& error,
           sh::Replay* record = nullptr) {
-  if (record) record->options = src.options;
-  if (src.loadFile.empty()) return session.New(src.options, error);
+  sh::NewBoardOptions options = src.options;
+  if (src.engineSeed && src.engineSeed->count() == 0) sh::UseTheDaysEngineSeed(options);
+  if (record) record->options = options;
+  if (src.loadFile.empty()) return session.New(options, error);
   std::string text;
   if (!ReadFile(src.loadFile, sh::kMaxJsonBytes, text, error)) return false;
   if (record) record->start = text;
@@ -149,7 +153,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (newCmd->parsed()) {
     if (json) newSrc.print = "json";
-    if (!session.New(newSrc.options, error)) return Fail(error);
+    if (!Open(session, newSrc, error)) return Fail(error);
     Print(session, newSrc.print);
     return 0;
   }

@@ -1,0 +1,78 @@
+#include "server/PendingChecks.h"
+
+#include "platform/engine/Log.h"
+
+namespace sh::server {
+namespace {
+// With nothing queued the database is looked at now and then: another server on it may queue.
+constexpr std::chrono::seconds kIdleRound{10};
+constexpr int kBatch = 16;
+}  // namespace
+
+PendingChecks::PendingChecks(Storage& storage, ReplayChecker& checker,
+                             std::chrono::milliseconds retry)
+    : storage_(storage), checker_(checker), retry_(retry), thread_([this] { Loop(); }) {}
+
+PendingChecks::~PendingChecks() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void PendingChecks::Wake() {
+  {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+  }
+  wake_.notify_all();
+}
+
+bool PendingChecks::Rest(std::chrono::milliseconds time) {
+  std::unique_lock lock(mutex_);
+  wake_.wait_for(lock, time, [this] { return woken_ || stopping_; });
+  woken_ = false;
+  return !stopping_;
+}
+
+void PendingChecks::Loop() {
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+    }
+    std::vector<DailyRun> runs;
+    try {
+      runs = storage_.PendingRuns(kBatch);
+    } catch (const StorageError& e) {
+      Log::Error("Cannot read the pending replays: {0}", e.what());
+    }
+    if (runs.empty()) {
+      if (!Rest(kIdleRound)) return;
+      continue;
+    }
+    for (const DailyRun& run : runs) {
+      std::string why;
+      bool abandoned = false;
+      const Verification verdict = checker_.Check(run.replay, run.entry, why, abandoned, retry_);
+      if (verdict == Verification::none) {
+        // Still busy, or the checker cannot start: the entry stays queued.
+        if (!Rest(retry_)) return;
+        break;
+      }
+      if (verdict == Verification::suspect)
+        Log::Warning("Suspect daily replay of run {0}: {1}", run.entry.id, why);
+      try {
+        storage_.SetVerification(run.entry.id, verdict, abandoned);
+      } catch (const StorageError& e) {
+        Log::Error("Cannot store the check of run {0}: {1}", run.entry.id, e.what());
+      }
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+    }
+  }
+}
+
+}  // namespace sh::server

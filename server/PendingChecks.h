@@ -1,0 +1,41 @@
+#pragma once
+// Replays that found no free checker when they were uploaded, checked in the background, oldest
+// first. The queue is the database's pending entries, so a restart picks up where it stopped and
+// several servers on one database share it.
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "server/ReplayChecker.h"
+#include "server/Storage.h"
+
+namespace sh::server {
+
+class PendingChecks {
+ public:
+  PendingChecks(Storage& storage, ReplayChecker& checker, std::chrono::milliseconds retry);
+  ~PendingChecks();
+  PendingChecks(const PendingChecks&) = delete;
+  PendingChecks& operator=(const PendingChecks&) = delete;
+
+  // A new entry waits: look now rather than at the next round.
+  void Wake();
+
+ private:
+  void Loop();
+  // Waits up to `time` or until woken or stopped; false once stopped.
+  bool Rest(std::chrono::milliseconds time);
+
+  Storage& storage_;
+  ReplayChecker& checker_;
+  std::chrono::milliseconds retry_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool woken_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace sh::server
