@@ -64,8 +64,8 @@ Routine TextBubble::CoAppear(std::string bubbleText, Vec3 bubblePos, LayerManage
   text->sortingOrder = layer + 1;
   bg->sortingOrder = layer;
   shadow->sortingOrder = layer - 1;
-  node()->localPosition = bubblePos;
   const Vec2 size{width + paddingX, height + paddingTop + paddingBottom};
+  node()->localPosition = placeClear ? placeClear(bubblePos, size) : bubblePos;
   bg->size = size;
   shadow->size = size;
   if (auto* collider = bg->node()->GetComponent<TapCollider>()) {

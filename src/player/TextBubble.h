@@ -2,6 +2,7 @@
 // A speech bubble of the lesson and of the tap information: wrapped text on a
 // sliced background sized to it, with a shadow. It bounces in and rises out.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,10 @@ class TextBubble : public Component {
   static std::unique_ptr<Node> CreatePrefab();
 
   // Shows `bubbleText` at `bubblePos` (the parent's space). The colour is not used.
+  // Where the bubble of this size may stand near the asked place (the lesson keeps its notes
+  // off what they talk about); unset: the asked place.
+  std::function<Vec3(Vec3, Vec2)> placeClear;
+
   void CreateTextBubble(std::string bubbleText, Color bubbleColor, Vec3 bubblePos,
                         LayerManager* layers);
   // Fades and rises, then returns to the pool.

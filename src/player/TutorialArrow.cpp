@@ -7,13 +7,12 @@ namespace sh {
 
 namespace {
 constexpr int kAboveBoard = LayerManager::kNotesAbove;
-constexpr float kBob = 50.0f;
 }  // namespace
 
 std::unique_ptr<Node> TutorialArrow::CreatePrefab() {
   auto root = std::make_unique<Node>("TutorialArrow");
   auto* arrow = root->AddComponent<TutorialArrow>();
-  // The sprite turns to its direction; its parent bobs straight up the screen.
+  // The sprite turns to its direction; its parent bobs towards what it points at.
   Node* bob = root->CreateChild("bob");
   Node* art = bob->CreateChild("sprite");
   arrow->sprite = art->AddComponent<SpriteRenderer>();
@@ -31,11 +30,12 @@ void TutorialArrow::PointTo(LayerManager* layers) {
 Routine TutorialArrow::CoBob() {
   Node* art = sprite->node()->Parent();
   Tweener& tweens = Engine::Instance().tweens;
+  const Vec3 toward{bobToward.x * kBob, bobToward.y * kBob, 0.0f};
   while (canPoint) {
-    tweens.MoveLocalY(art, kBob, 0.5f, Ease::InSine);
+    tweens.MoveLocal(art, toward, 0.5f, Ease::InSine);
     co_await Wait(0.5 + 0.75);
     if (!canPoint) break;
-    tweens.MoveLocalY(art, 0.0f, 0.5f, Ease::OutSine);
+    tweens.MoveLocal(art, Vec3{}, 0.5f, Ease::OutSine);
     co_await Wait(0.5 + 0.75);
   }
 }

@@ -15,6 +15,9 @@ class TutorialArrow : public Component {
  public:
   SpriteRenderer* sprite = nullptr;
   bool canPoint = false;
+  // How far it bobs, and which way: towards what it points at (down unless turned).
+  static constexpr float kBob = 30.0f;
+  Vec2 bobToward{0.0f, -1.0f};
 
   // The pooled object "TutorialArrow".
   static std::unique_ptr<Node> CreatePrefab();

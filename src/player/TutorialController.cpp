@@ -3,7 +3,9 @@
 #include "player/TutorialController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "board/GameController.h"
 #include "platform/engine/Engine.h"
@@ -27,8 +29,14 @@ Vec3 TutorialController::LessonPoint(float x, float y) {
 }
 
 Vec3 TutorialController::TileArrowPoint(int x, int y, float raise) const {
+  // The arrow stands wholly above its cell, its tip bobbing down to the cell's top edge, so it
+  // cannot be read as pointing at the cell below; over a unit it clears the unit's head too.
+  constexpr float kCellHalf = 64.0f;
+  constexpr float kArrowHalf = 49.0f;
+  constexpr float kAboveUnit = 90.0f;
   Vec3 at = GameController::TilePosition(x, y);
-  at.y += raise;
+  at.y = static_cast<float>(GameController::gridYPos[y]) + kCellHalf + kArrowHalf +
+         TutorialArrow::kBob + (raise > 0.0f ? kAboveUnit : 0.0f);
   return at;
 }
 
@@ -38,6 +46,56 @@ Vec3 TutorialController::ButtonPoint(const Node* button, float raise) const {
   Vec3 world = button->WorldPosition();
   Vec3 anchor = GC->gameAnchor->WorldPosition();
   return Vec3{world.x - anchor.x, world.y - anchor.y + raise, 0.0f};
+}
+
+namespace {
+struct Box {
+  Vec3 centre;
+  Vec2 half;
+  bool Overlaps(const Box& o) const {
+    return std::fabs(centre.x - o.centre.x) < half.x + o.half.x &&
+           std::fabs(centre.y - o.centre.y) < half.y + o.half.y;
+  }
+};
+}  // namespace
+
+Vec3 TutorialController::ClearSpot(Vec3 at, Vec2 size) const {
+  if (!GC || !GC->gameAnchor) return at;
+  // What a note must leave in sight: the units, the chain meter and hearts, and the arrows.
+  const Vec3 origin = GC->gameAnchor->WorldPosition();
+  std::vector<Box> keep;
+  auto add = [&](const Node* n, Vec2 half, float lift = 0.0f) {
+    if (!n || !n->ActiveInHierarchy()) return;
+    const Vec3 w = n->WorldPosition();
+    keep.push_back(Box{Vec3{w.x - origin.x, w.y - origin.y + lift, 0.0f}, half});
+  };
+  for (const Unit* u : GC->units)
+    if (u && u->node()) add(u->node(), Vec2{60.0f, 80.0f}, 40.0f);
+  if (const UIController* ui = GC->uiController) {
+    for (const SpriteRenderer* s : ui->skullIcons) add(s ? s->node() : nullptr, Vec2{40, 40});
+    for (const SpriteRenderer* s : ui->heartIcons) add(s ? s->node() : nullptr, Vec2{40, 40});
+  }
+  for (const TutorialArrow* a : activeTutorialArrows)
+    if (a && a->sprite) add(a->sprite->node(), Vec2{43.0f, 49.0f + TutorialArrow::kBob});
+  auto clear = [&](Vec3 p) {
+    const Box note{p, Vec2{size.x / 2.0f, size.y / 2.0f}};
+    for (const Box& k : keep)
+      if (note.Overlaps(k)) return false;
+    return true;
+  };
+  // The asked place if it is clear, else the nearest clear one straight above or below it,
+  // kept on the board's screen.
+  constexpr float kStep = 20.0f;
+  const float highest = -size.y / 2.0f - 20.0f;
+  const float lowest = -1480.0f + size.y / 2.0f;
+  for (float d = 0.0f; d <= 1500.0f; d += kStep) {
+    for (float dir : {1.0f, -1.0f}) {
+      const Vec3 p{at.x, at.y + dir * d, at.z};
+      if (p.y <= highest && p.y >= lowest && clear(p)) return p;
+      if (d == 0.0f) break;
+    }
+  }
+  return at;
 }
 
 void TutorialController::StartTutorial() {
@@ -84,6 +142,7 @@ Routine TutorialController::CoCreateTextBubble(std::string text, Vec3 position, 
     Engine::Instance().pool.Despawn(node);
     co_return;
   }
+  bubble->placeClear = [this](Vec3 at, Vec2 size) { return ClearSpot(at, size); };
   bubble->CreateTextBubble(std::move(text), Color::White(), position, GC->layerManager);
   activeTextBubbles.push_back(bubble);
 }
@@ -109,6 +168,11 @@ void TutorialController::CreateArrow(const std::string& dir, Vec3 position) {
   if (dir == "left") turn = std::numbers::pi_v<float> / 2.0f;
   if (dir == "right") turn = -std::numbers::pi_v<float> / 2.0f;
   arrow->sprite->node()->localRotation = turn;
+  // It bobs towards what it points at.
+  arrow->bobToward = dir == "up"      ? Vec2{0.0f, 1.0f}
+                     : dir == "left"  ? Vec2{-1.0f, 0.0f}
+                     : dir == "right" ? Vec2{1.0f, 0.0f}
+                                      : Vec2{0.0f, -1.0f};
   activeTutorialArrows.push_back(arrow);
   arrow->PointTo(GC->layerManager);
 }

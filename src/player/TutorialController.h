@@ -64,6 +64,9 @@ class TutorialController : public Component {
   // under the game layer, whose origin is the board's top-left corner.
   static Vec3 LessonPoint(float x, float y);
   Vec3 TileArrowPoint(int x, int y, float raise) const;
+  // The place nearest `at` (straight above or below) where a note of `size` covers no unit,
+  // no icon of the chain meter or the hearts, and no arrow.
+  Vec3 ClearSpot(Vec3 at, Vec2 size) const;
   // Above a button of the action bar (by its node), raised by `raise`.
   Vec3 ButtonPoint(const Node* button, float raise) const;
 

@@ -13,7 +13,8 @@ using UT = Unit::UnitType;
 
 constexpr double kPause = 0.5;
 constexpr float kAboveButton = 350.0f;
-constexpr float kArrowAboveButton = 80.0f;
+// The arrow's tip at the button's top edge, bobbing to its rim but never onto its label.
+constexpr float kArrowAboveButton = 100.0f + 49.0f;
 constexpr float kArrowAboveTile = 50.0f;
 
 std::string StepText(int step) {

@@ -69,25 +69,32 @@ TEST(TextBubble, TakenAwayWhileComingInItNeverShows) {
   EXPECT_FLOAT_EQ(bubble.text->color.a, 0.0f);
 }
 
-TEST(TutorialArrow, TurnsToItsDirectionAndBobsWhilePointing) {
-  const std::pair<const char*, float> turns[] = {{"down", 0.0f},
-                                                 {"up", std::numbers::pi_v<float>},
-                                                 {"left", std::numbers::pi_v<float> / 2},
-                                                 {"right", -std::numbers::pi_v<float> / 2}};
-  for (const auto& [dir, turn] : turns) {
-    SCOPED_TRACE(dir);
+TEST(TutorialArrow, TurnsToItsDirectionAndBobsTowardsWhatItPointsAt) {
+  const float b = TutorialArrow::kBob;
+  struct Case {
+    const char* dir;
+    float turn;
+    Vec3 bobbed;
+  } cases[] = {{"down", 0.0f, {0, -b, 0}},
+               {"up", std::numbers::pi_v<float>, {0, b, 0}},
+               {"left", std::numbers::pi_v<float> / 2, {-b, 0, 0}},
+               {"right", -std::numbers::pi_v<float> / 2, {b, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
     ManualBoard board;
     TutorialController& lesson = *board.gc().tutorialController;
-    lesson.CreateArrow(dir, Vec3{300, -300, 0});
+    lesson.CreateArrow(c.dir, Vec3{300, -300, 0});
     ASSERT_EQ(lesson.activeTutorialArrows.size(), 1u);
     TutorialArrow& arrow = *lesson.activeTutorialArrows[0];
     EXPECT_TRUE(arrow.canPoint);
-    EXPECT_FLOAT_EQ(arrow.sprite->node()->localRotation, turn);
+    EXPECT_FLOAT_EQ(arrow.sprite->node()->localRotation, c.turn);
     EXPECT_EQ(arrow.node()->localPosition, (Vec3{300, -300, 0}));
     Node* bob = arrow.sprite->node()->Parent();
-    board.engine().RunFrames(45);  // up over 0.5 s, then a rest
-    EXPECT_NEAR(bob->localPosition.y, 50.0f, 0.5f) << "up the screen whatever its turn";
-    board.engine().RunFrames(75);  // down again from 1.25 s, resting from 1.75 s
+    board.engine().RunFrames(45);  // towards its target over 0.5 s, then a rest
+    EXPECT_NEAR(bob->localPosition.x, c.bobbed.x, 0.5f) << "never away from what it points at";
+    EXPECT_NEAR(bob->localPosition.y, c.bobbed.y, 0.5f);
+    board.engine().RunFrames(75);  // back from 1.25 s, resting from 1.75 s
+    EXPECT_NEAR(bob->localPosition.x, 0.0f, 0.5f);
     EXPECT_NEAR(bob->localPosition.y, 0.0f, 0.5f);
     lesson.RemoveAllTutorialArrows();
     EXPECT_FALSE(arrow.canPoint);

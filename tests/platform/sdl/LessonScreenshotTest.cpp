@@ -2,8 +2,10 @@
 // display, written under build/screenshots/ and checked coarsely.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
+#include "board/GameController.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/sdl/ClipSet.h"
 #include "platform/sdl/OffscreenTarget.h"
@@ -12,7 +14,9 @@
 #include "platform/text/Localization.h"
 #include "player/LessonPlay.h"
 #include "player/TooltipController.h"
+#include "player/TutorialArrow.h"
 #include "support/ShotPath.h"
+#include "world/BoardInput.h"
 
 namespace sh {
 namespace {
@@ -76,6 +80,53 @@ TEST_F(LessonShot, StepsShowTheirNoteAndArrow) {
     EXPECT_GT(Brightness(padding, 12.0f), 200) << "the light bubble stands there";
     EXPECT_EQ(play.Arrows(), size_t{1});
   }
+}
+
+// Whether two boxes, by centre and half size in world units, overlap.
+bool Overlap(Vec3 a, Vec2 halfA, Vec3 b, Vec2 halfB) {
+  return std::fabs(a.x - b.x) < halfA.x + halfB.x && std::fabs(a.y - b.y) < halfA.y + halfB.y;
+}
+
+TEST_F(LessonShot, TheStepsPlayersMisreadAndThePauseOverThem) {
+  for (int step : {1, 4, 17, 21, 28}) {
+    SCOPED_TRACE(step);
+    test::LessonPlay play;
+    ASSERT_TRUE(play.PlayUntil(step)) << "stopped at step " << play.Step();
+    Shoot(play.engine(), "lesson-step" + std::to_string(step));
+    // No note covers a unit or the chain meter it talks about.
+    for (TextBubble* note : play.Bubbles()) {
+      const Vec3 at = note->node()->WorldPosition();
+      const Vec2 half{note->Size().x / 2, note->Size().y / 2};
+      for (const Unit* u : play.gc().units) {
+        if (!u->node()->ActiveInHierarchy()) continue;
+        EXPECT_FALSE(Overlap(at, half, u->node()->WorldPosition() + Vec3{0, 40, 0}, {50, 70}))
+            << u->node()->name << " is under the note";
+      }
+      for (const SpriteRenderer* skull : play.ui().skullIcons)
+        EXPECT_FALSE(Overlap(at, half, skull->node()->WorldPosition(), {36, 36}))
+            << "the chain meter is under the note";
+    }
+    for (TutorialArrow* arrow : play.lesson().activeTutorialArrows) {
+      const Vec3 tip = arrow->node()->WorldPosition() - Vec3{0, 49, 0};
+      if (step == 4) {
+        // It points down at (1, 6) from above the cell, never from on it.
+        const Vec3 cell = play.gc().TileAt(1, 6)->node()->Parent()->WorldPosition() +
+                          Vec3{static_cast<float>(GameController::gridXPos[1]),
+                               static_cast<float>(GameController::gridYPos[6]), 0};
+        EXPECT_NEAR(tip.x, cell.x, 1.0f);
+        EXPECT_GE(tip.y - TutorialArrow::kBob, cell.y + 64 - 1) << "the tip stays above the cell";
+      }
+      if (step == 28) {
+        const Vec3 label = play.ui().throwButtonText->node()->WorldPosition();
+        EXPECT_GT(tip.y - TutorialArrow::kBob, label.y + 25) << "the arrow leaves the label seen";
+      }
+    }
+  }
+  test::LessonPlay play;
+  ASSERT_TRUE(play.PlayUntil(4));
+  play.engine().RunFrames(45);
+  ASSERT_TRUE(BoardInput::PressButton(play.ui().restartButton));
+  Shoot(play.engine(), "lesson-paused");
 }
 
 TEST_F(LessonShot, AnEnemysInformation) {
