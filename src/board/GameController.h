@@ -41,9 +41,10 @@ class GameController : public Component {
     enemyArrow = 8
   };
 
-  static GameController* Instance;
-  // Process-wide like the board itself: set by the window to record runs; null elsewhere.
-  static RunObserver* runObserver;
+  // Both per thread, like the engine a board runs in.
+  static thread_local GameController* Instance;
+  // Set by the window to record runs; null elsewhere.
+  static thread_local RunObserver* runObserver;
 
   GameController();
   ~GameController() override;
@@ -184,6 +185,8 @@ class GameController : public Component {
 
   // --- calls into parts of the game built on top of the turn loop ---
   void ToggleDangerTileDisplay(bool isActive);
+  // The cells the danger display tints now (whatever the player's setting), by y * width + x.
+  void DangerCells(std::array<bool, gridWidth * gridHeight>& cells) const;
   Routine CoMovePlayerToExit();
   Routine CoGameEnd(bool win);
   void DisplayResultMenu(bool win);

@@ -15,8 +15,8 @@
 
 namespace sh {
 
-GameController* GameController::Instance = nullptr;
-RunObserver* GameController::runObserver = nullptr;
+thread_local GameController* GameController::Instance = nullptr;
+thread_local RunObserver* GameController::runObserver = nullptr;
 
 GameController::GameController() { Instance = this; }
 

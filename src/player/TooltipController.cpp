@@ -10,8 +10,8 @@
 
 namespace sh {
 
-bool TooltipController::isTapInfoOpen_ = false;
-const GameController* TooltipController::tapInfoOpenedBy_ = nullptr;
+thread_local bool TooltipController::isTapInfoOpen_ = false;
+thread_local const GameController* TooltipController::tapInfoOpenedBy_ = nullptr;
 
 std::optional<std::string_view> TooltipController::InfoName(Unit::UnitType type) {
   return InfoTextName(type);

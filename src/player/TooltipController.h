@@ -32,8 +32,8 @@ class TooltipController final : public TransientComponent {
  private:
   static Routine CoCloseOnNextPress(GameController* gc);
 
-  static bool isTapInfoOpen_;
-  static const GameController* tapInfoOpenedBy_;
+  static thread_local bool isTapInfoOpen_;
+  static thread_local const GameController* tapInfoOpenedBy_;
 };
 
 }  // namespace sh

@@ -5,7 +5,7 @@
 namespace sh {
 
 AppReview& AppReview::Instance() {
-  static AppReview instance;
+  static thread_local AppReview instance;
   return instance;
 }
 

@@ -33,7 +33,7 @@ T* ShownPanel(GameController& gc) {
 }  // namespace
 
 BackKeyManager& BackKeyManager::Instance() {
-  static BackKeyManager instance;
+  static thread_local BackKeyManager instance;
   return instance;
 }
 

@@ -10,7 +10,7 @@
 namespace sh {
 
 CloudSaveManager& CloudSaveManager::Instance() {
-  static CloudSaveManager instance;
+  static thread_local CloudSaveManager instance;
   return instance;
 }
 

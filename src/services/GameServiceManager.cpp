@@ -41,7 +41,7 @@ void SavePrefs(const char* key, bool value) {
 }  // namespace
 
 GameServiceManager& GameServiceManager::Instance() {
-  static GameServiceManager instance;
+  static thread_local GameServiceManager instance;
   return instance;
 }
 

@@ -10,7 +10,7 @@
 
 namespace sh {
 
-std::vector<MenuController*> MenuController::open_;
+thread_local std::vector<MenuController*> MenuController::open_;
 
 namespace {
 bool IsUnder(const Node* node, const Node* ancestor) {

@@ -46,7 +46,7 @@ class MenuController : public Component {
   bool sliding_ = false;
   bool leaving_ = false;
   uint64_t shownAt_ = 0;
-  static std::vector<MenuController*> open_;
+  static thread_local std::vector<MenuController*> open_;
 };
 
 // Finds the open menu of a type, or null.

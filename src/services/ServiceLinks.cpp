@@ -17,7 +17,7 @@ std::string WithSlash(std::string url) {
 }  // namespace
 
 ServiceLinks& ServiceLinks::Current() {
-  static ServiceLinks links;
+  static thread_local ServiceLinks links;
   return links;
 }
 

@@ -36,7 +36,7 @@ DailyServerSettings DailyServerSettings::FromUrl(std::string url) {
 }
 
 DailyServerSettings& DailyServerSettings::Current() {
-  static DailyServerSettings current;
+  static thread_local DailyServerSettings current;
   return current;
 }
 

@@ -7,7 +7,7 @@
 namespace sh {
 
 namespace {
-LoadManager* g_instance = nullptr;
+thread_local LoadManager* g_instance = nullptr;
 // Above every scene.
 constexpr int kOverlayOrder = 20000;
 

@@ -46,7 +46,7 @@ std::optional<T> ParseMember(const std::optional<std::string>& text, const char*
 }  // namespace
 
 PersistentDataManager& PersistentDataManager::Instance() {
-  static PersistentDataManager instance;
+  static thread_local PersistentDataManager instance;
   return instance;
 }
 

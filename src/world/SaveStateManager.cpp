@@ -64,7 +64,7 @@ TileData CellRecord(const Tile* t, const GameController& gc) {
 }  // namespace
 
 SaveStateManager& SaveStateManager::Instance() {
-  static SaveStateManager instance;
+  static thread_local SaveStateManager instance;
   return instance;
 }
 

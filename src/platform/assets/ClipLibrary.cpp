@@ -409,7 +409,7 @@ ClipLibrary::ClipLibrary() = default;
 ClipLibrary::~ClipLibrary() = default;
 
 ClipLibrary& ClipLibrary::Instance() {
-  static ClipLibrary library;
+  static thread_local ClipLibrary library;
   return library;
 }
 

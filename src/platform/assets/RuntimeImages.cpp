@@ -3,7 +3,7 @@
 namespace sh {
 
 RuntimeImages& RuntimeImages::Instance() {
-  static RuntimeImages images;
+  static thread_local RuntimeImages images;
   return images;
 }
 

@@ -3,7 +3,8 @@
 // tweener and pool). A new one becomes current; when the current one goes, the one current
 // before it comes back. Tools keep several engines alive and close them in any order, so an
 // instance that goes first hands its predecessor on to whoever came after it: nobody is ever
-// given back an instance that is already destroyed.
+// given back an instance that is already destroyed. Each thread has its own current instance,
+// so that games on different threads (the agents' boards) never reach each other's.
 
 #include <algorithm>
 #include <vector>
@@ -43,10 +44,10 @@ class CurrentInstance {
     T* before;
   };
   static std::vector<Entry>& Live() {
-    static std::vector<Entry> live;
+    static thread_local std::vector<Entry> live;
     return live;
   }
-  static inline T* current_ = nullptr;
+  static inline thread_local T* current_ = nullptr;
 };
 
 }  // namespace sh

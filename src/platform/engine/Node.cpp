@@ -9,9 +9,10 @@
 namespace sh {
 
 namespace {
-uint64_t g_nextSceneOrder = 1;
+// Per thread, as the scenes are.
+thread_local uint64_t g_nextSceneOrder = 1;
 // Every node that carries a tag, so tag lookups need not walk the scene.
-std::vector<Node*> g_tagged;
+thread_local std::vector<Node*> g_tagged;
 }  // namespace
 
 Node::Node(std::string_view n) : name(n), sceneOrder_(g_nextSceneOrder++) {}

@@ -7,7 +7,7 @@ namespace sh {
 
 namespace {
 std::vector<ScrollArea*>& Areas() {
-  static std::vector<ScrollArea*> areas;
+  static thread_local std::vector<ScrollArea*> areas;
   return areas;
 }
 // A row counts as inside while its centre is this far within the window.

@@ -18,7 +18,7 @@ using ColliderSet =
     std::unordered_set<const TapCollider*, std::hash<const TapCollider*>, std::equal_to<>,
                        scene_memory::Allocator<const TapCollider*>>;
 ColliderSet& LiveColliders() {
-  static ColliderSet live;
+  static thread_local ColliderSet live;  // per thread, with the scenes
   return live;
 }
 }  // namespace

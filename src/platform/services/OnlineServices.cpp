@@ -3,7 +3,7 @@
 namespace sh {
 
 OnlineServices& OnlineServices::Instance() {
-  static OnlineServices services;
+  static thread_local OnlineServices services;
   return services;
 }
 

@@ -93,7 +93,7 @@ std::filesystem::path Locate(const FontSource& source) {
   if (auto found = AskFontconfig(source); !found.empty()) return found;
   for (const auto& root : FontRoots())
     if (auto found = FindBelow(root, source); !found.empty()) return found;
-  static std::set<std::string_view> reported;
+  static thread_local std::set<std::string_view> reported;
   if (reported.insert(source.file).second) {
     Log::Error("Font {0} not found; install the Debian package {1}", source.file, source.package);
   }

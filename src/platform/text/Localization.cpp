@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -17,6 +18,11 @@ namespace sh {
 namespace {
 
 constexpr std::string_view kEnglish = "English";
+
+std::mutex& ReportedMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -122,7 +128,10 @@ bool Localization::LoadFile(const std::filesystem::path& file, Table& table) {
 
 bool Localization::LoadDirectory(const std::filesystem::path& dir) {
   tables_.clear();
-  reported_.clear();
+  {
+    std::lock_guard lock(ReportedMutex());
+    reported_.clear();
+  }
   bool ok = true;
   for (std::string_view language : Languages()) {
     const auto file = dir / (std::string(language) + ".json");
@@ -163,9 +172,13 @@ std::string Localization::Get(std::string_view key) const {
       if (auto it = table->find(key); it != table->end()) return it->second;
     }
   }
-  if (reported_.insert(std::string(key)).second) {
-    Log::Warning("Localization: no text for key \"{0}\"", key);
+  bool first = false;
+  {
+    // The texts are shared by boards on several threads; only this note is written to.
+    std::lock_guard lock(ReportedMutex());
+    first = reported_.insert(std::string(key)).second;
   }
+  if (first) Log::Warning("Localization: no text for key \"{0}\"", key);
   return std::string(key);
 }
 

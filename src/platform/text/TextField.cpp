@@ -7,7 +7,7 @@
 namespace sh {
 
 namespace {
-TextField* g_focused = nullptr;
+thread_local TextField* g_focused = nullptr;
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
