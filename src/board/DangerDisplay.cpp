@@ -13,10 +13,6 @@ using T = Tile::Type;
 using UT = Unit::UnitType;
 using AB = Unit::AbilityType;
 
-void Tint(const std::vector<Tile*>& tiles) {
-  for (Tile* t : tiles) t->ToggleTileDanger(true);
-}
-
 // The kind whose threat a unit shows: a mimic shows the kind of its active ability.
 UT ThreatKind(const Unit* u) {
   if (u->unitType != UT::enemyMimic) return u->unitType;
@@ -37,6 +33,57 @@ UT ThreatKind(const Unit* u) {
   }
   return UT::enemyWaller;  // threatens nothing
 }
+
+// Calls `mark` on every cell an enemy or a ripe bomb threatens, as often and in the order the
+// threats are found.
+template <class Mark>
+void ForEachThreatenedTile(const GameController& gc, Mark mark) {
+  const std::vector<T> lavaWall{T::lava, T::wall};
+  auto markAll = [&mark](const std::vector<Tile*>& tiles) {
+    for (Tile* t : tiles) mark(t);
+  };
+  for (Unit* u : gc.units) {
+    bool threat = (u->isEnemy && !u->isStunned && !u->isDead) || u->unitType == UT::bomb;
+    if (!threat) continue;
+    Tile* at = gc.GetTile(u);
+    if (!at) continue;
+    if (u->unitType == UT::bomb) {
+      const Bomb* bomb = u->node()->GetComponent<Bomb>();
+      int timer = bomb ? bomb->bombTimer : 0;
+      Log::Debug("Check {0} {1} Timer: {2}", u->node()->name, Name(u->unitType), timer);
+      if (timer == 1) markAll(gc.GetFreeAdjacentTiles(at, lavaWall));
+      continue;
+    }
+    switch (ThreatKind(u)) {
+      case UT::enemyMelee:
+      case UT::enemyBlocker:
+        markAll(gc.GetFreeAdjacentTiles(at, lavaWall));
+        break;
+      case UT::enemyArcher:
+      case UT::enemyFlying:
+        markAll(gc.GetTilesInLineOfSight(at, {T::wall}, {UT::shield, UT::bomb}, false, false));
+        break;
+      case UT::enemyRam:
+        markAll(gc.GetTilesInLineOfSight(at, {T::wall, T::lava}, {}, false, false));
+        break;
+      case UT::enemyHook:
+        markAll(gc.GetTilesInLineOfSight(at, {T::wall}, {}, false, false));
+        break;
+      case UT::enemyLeaper:
+        markAll(gc.GetFreeAdjacentTiles(at, lavaWall));
+        if (u->canCrackAfterLeap)
+          for (Tile* landing : gc.GetLeapTiles(at, {T::wall, T::lava}))
+            markAll(gc.GetFreeAdjacentTiles(landing, lavaWall));
+        break;
+      case UT::enemyObstructor:
+        for (Tile* t : gc.GetTilesInLineOfSight(at, {T::wall, T::lava}, {}, false, false))
+          if (GameController::GetTileDistance(at, t) >= 2) mark(t);
+        break;
+      default:
+        break;  // gator, waller, a mimic with bomb or shield
+    }
+  }
+}
 }  // namespace
 
 void GameController::ToggleDangerTileDisplay(bool isActive) {
@@ -48,49 +95,12 @@ void GameController::ToggleDangerTileDisplay(bool isActive) {
     return;
   }
   if (Engine::Instance().prefs.GetBool("hideDangerTiles", false)) return;
+  ForEachThreatenedTile(*this, [](Tile* t) { t->ToggleTileDanger(true); });
+}
 
-  const std::vector<T> lavaWall{T::lava, T::wall};
-  for (Unit* u : units) {
-    bool threat = (u->isEnemy && !u->isStunned && !u->isDead) || u->unitType == UT::bomb;
-    if (!threat) continue;
-    Tile* at = GetTile(u);
-    if (!at) continue;
-    if (u->unitType == UT::bomb) {
-      const Bomb* bomb = u->node()->GetComponent<Bomb>();
-      int timer = bomb ? bomb->bombTimer : 0;
-      Log::Debug("Check {0} {1} Timer: {2}", u->node()->name, Name(u->unitType), timer);
-      if (timer == 1) Tint(GetFreeAdjacentTiles(at, lavaWall));
-      continue;
-    }
-    switch (ThreatKind(u)) {
-      case UT::enemyMelee:
-      case UT::enemyBlocker:
-        Tint(GetFreeAdjacentTiles(at, lavaWall));
-        break;
-      case UT::enemyArcher:
-      case UT::enemyFlying:
-        Tint(GetTilesInLineOfSight(at, {T::wall}, {UT::shield, UT::bomb}, false, false));
-        break;
-      case UT::enemyRam:
-        Tint(GetTilesInLineOfSight(at, {T::wall, T::lava}, {}, false, false));
-        break;
-      case UT::enemyHook:
-        Tint(GetTilesInLineOfSight(at, {T::wall}, {}, false, false));
-        break;
-      case UT::enemyLeaper:
-        Tint(GetFreeAdjacentTiles(at, lavaWall));
-        if (u->canCrackAfterLeap)
-          for (Tile* landing : GetLeapTiles(at, {T::wall, T::lava}))
-            Tint(GetFreeAdjacentTiles(landing, lavaWall));
-        break;
-      case UT::enemyObstructor:
-        for (Tile* t : GetTilesInLineOfSight(at, {T::wall, T::lava}, {}, false, false))
-          if (GetTileDistance(at, t) >= 2) t->ToggleTileDanger(true);
-        break;
-      default:
-        break;  // gator, waller, a mimic with bomb or shield
-    }
-  }
+void GameController::DangerCells(std::array<bool, gridWidth * gridHeight>& cells) const {
+  cells.fill(false);
+  ForEachThreatenedTile(*this, [&cells](const Tile* t) { cells[t->y * gridWidth + t->x] = true; });
 }
 
 }  // namespace sh

@@ -274,6 +274,28 @@ long long ScoreBoard(SimSession& session, int depthBefore) {
   return score;
 }
 
+BotPlayer::BotPlayer() : copy_(std::make_unique<BoardCopy>()) {}
+BotPlayer::~BotPlayer() = default;
+
+void BotPlayer::NewRun() {
+  visits_.clear();
+  depth_ = -1;
+}
+
+bool BotPlayer::Choose(SimSession& session, const std::string& mode, uint64_t engineSeed, int plies,
+                       ReplayStep& step, long long& lookAheads, bool newTurn) {
+  GameController& gc = session.game().gc();
+  if (gc.depth != depth_) {
+    visits_.clear();
+    depth_ = gc.depth;
+  }
+  if (gc.player && newTurn) ++visits_[{gc.player->x, gc.player->y}];
+  Choice c = PickAction(session, *copy_, mode, engineSeed, visits_, plies, lookAheads);
+  if (c.score == std::numeric_limits<long long>::min()) return false;
+  step = c.step;
+  return true;
+}
+
 bool RunBot(const BotOptions& options, BotReport& report, std::string& error) {
   if (options.mode != "normal" && options.mode != "expert" && options.mode != "odysee") {
     error = "bot plays only modes whose boards can be copied: normal, expert, odysee";
@@ -289,7 +311,7 @@ bool RunBot(const BotOptions& options, BotReport& report, std::string& error) {
   }
   report = BotReport{};
   const auto start = std::chrono::steady_clock::now();
-  BoardCopy copy;  // one look-ahead board for every run
+  BotPlayer bot;  // one look-ahead board for every run
   long long depthSum = 0;
   long long chainSum = 0;
   for (int run = 0; run < options.runs; ++run) {
@@ -298,20 +320,14 @@ bool RunBot(const BotOptions& options, BotReport& report, std::string& error) {
     replay.options.engineSeed = options.seed + static_cast<uint64_t>(run);
     SimSession session;
     if (!session.New(replay.options, error)) return false;
-    std::map<std::pair<int, int>, int> visits;  // hero cells of this depth
-    int depth = session.game().gc().depth;
+    bot.NewRun();
     for (int turn = 0; turn < options.maxTurns && !session.RunOver(); ++turn) {
-      GameController& gc = session.game().gc();
-      if (gc.depth != depth) {
-        visits.clear();
-        depth = gc.depth;
-      }
-      if (gc.player) ++visits[{gc.player->x, gc.player->y}];
-      Choice c = PickAction(session, copy, options.mode, replay.options.engineSeed, visits,
-                            options.plies, report.lookAheads);
-      if (c.score == std::numeric_limits<long long>::min()) break;  // nothing to press
-      if (!session.Act(c.step.action, c.step.x, c.step.y, false, error)) return false;
-      replay.actions.push_back(c.step);
+      ReplayStep step;
+      if (!bot.Choose(session, options.mode, replay.options.engineSeed, options.plies, step,
+                      report.lookAheads))
+        break;  // nothing to press
+      if (!session.Act(step.action, step.x, step.y, false, error)) return false;
+      replay.actions.push_back(step);
       ++report.turns;
     }
     ReplayOutcome o = Outcome(session);

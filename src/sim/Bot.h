@@ -4,7 +4,10 @@
 // also played on for one more turn.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "sim/Replay.h"
 
@@ -35,6 +38,31 @@ struct BotReport {
 // lava or spikes, or the walk to where it is), the shield, the chain and the distance to the
 // enemies.
 long long ScoreBoard(SimSession& session, int depthBefore);
+
+class BoardCopy;
+
+// The bot's choice on a live board, turn after turn: it keeps its look-ahead board and the
+// cells the hero has stood on at this depth (coming back again and again scores less).
+class BotPlayer {
+ public:
+  BotPlayer();
+  ~BotPlayer();
+  BotPlayer(const BotPlayer&) = delete;
+  BotPlayer& operator=(const BotPlayer&) = delete;
+
+  // Forgets the cells of the run before.
+  void NewRun();
+  // The action the bot plays at this hero turn; false when none is offered. `mode` and
+  // `engineSeed` are the run's; `lookAheads` counts the actions played on the copy. A second
+  // question at the same turn passes `newTurn` false, so the cell is not counted twice.
+  bool Choose(SimSession& session, const std::string& mode, uint64_t engineSeed, int plies,
+              ReplayStep& step, long long& lookAheads, bool newTurn = true);
+
+ private:
+  std::unique_ptr<BoardCopy> copy_;
+  std::map<std::pair<int, int>, int> visits_;
+  int depth_ = -1;
+};
 
 bool RunBot(const BotOptions& options, BotReport& report, std::string& error);
 std::string BotReportText(const BotReport& report);

@@ -1,0 +1,168 @@
+#include "sim/AgentEnv.h"
+
+#include <algorithm>
+
+#include "board/GameController.h"
+#include "sim/BoardCopy.h"
+#include "world/Score.h"
+
+namespace sh {
+
+namespace {
+int ShownDepth(const GameController& gc) { return gc.IsMode("expert") ? gc.depth - 6 : gc.depth; }
+}  // namespace
+
+bool AgentEnv::CheckOptions(const AgentEnvOptions& options, std::string& error) {
+  if (options.mode == "tutorial") {
+    error = "the lesson is scripted: mode must be normal, expert, daily or odysee";
+    return false;
+  }
+  if (options.reward != "depth" && options.reward != "score") {
+    error = "unknown reward '" + options.reward + "' (depth or score)";
+    return false;
+  }
+  if (options.maxTurns < 1) {
+    error = "max_turns must be 1 or more";
+    return false;
+  }
+  NewBoardOptions board;
+  board.mode = options.mode;
+  board.date = options.date;
+  board.day = options.day;
+  return HeadlessGame::CheckOptions(board, error);
+}
+
+AgentEnv::AgentEnv(AgentEnvOptions options)
+    : options_(std::move(options)), session_(std::make_unique<SimSession>()) {}
+
+AgentEnv::~AgentEnv() {
+  GameInUse use(session_->game());
+  bot_.reset();  // the look-ahead board goes before the game it was made after
+}
+
+bool AgentEnv::Reset(uint64_t seed, std::string& error) {
+  GameInUse use(session_->game());
+  if (!CheckOptions(options_, error)) return false;
+  Replay replay;
+  replay.options.mode = options_.mode;
+  replay.options.engineSeed = seed;
+  replay.options.date = options_.date;
+  replay.options.day = options_.day;
+  if (!session_->New(replay.options, error)) {
+    over_ = true;
+    mask_.fill(false);
+    return false;
+  }
+  replay_ = std::move(replay);
+  started_ = true;
+  turns_ = 0;
+  botTurn_ = -1;
+  if (bot_) bot_->NewRun();
+  Refresh();
+  return true;
+}
+
+void AgentEnv::Refresh() {
+  over_ = session_->RunOver();
+  mask_.fill(false);
+  if (over_) return;
+  for (int kind = 0; kind < kKinds; ++kind)
+    for (auto [x, y] : session_->Legal(static_cast<SimAction>(kind)))
+      mask_[static_cast<size_t>(kind * Observation::kCells + y * Observation::kWidth + x)] = true;
+}
+
+bool AgentEnv::Won() const {
+  const GameController& gc = session_->game().gc();
+  return over_ && gc.gameEnd && gc.player && !gc.player->isDead && !gc.player->isDying;
+}
+
+int32_t AgentEnv::Score() const {
+  GameInUse use(session_->game());
+  const GameController& gc = session_->game().gc();
+  return GetCombinedScore(Won() ? 2 : 1, ShownDepth(gc), gc.maxChainedKill);
+}
+
+bool AgentEnv::Step(int action, StepOutcome& outcome, std::string& error) {
+  if (!started_) {
+    error = "reset() first";
+    return false;
+  }
+  if (over_) {
+    error = "the run is over: reset() for a new one";
+    return false;
+  }
+  if (action < 0 || action >= kActions) {
+    error =
+        "action " + std::to_string(action) + " is not one of 0 to " + std::to_string(kActions - 1);
+    return false;
+  }
+  const int kind = action / Observation::kCells;
+  const int x = action % Observation::kWidth;
+  const int y = action / Observation::kWidth % Observation::kHeight;
+  if (!mask_[static_cast<size_t>(action)]) {
+    error = "action " + std::to_string(action) + " (" + SimSession::kActionNames[kind] + " at " +
+            std::to_string(x) + "," + std::to_string(y) + ") is not legal now";
+    return false;
+  }
+  GameInUse use(session_->game());
+  const int depthBefore = session_->game().gc().depth;
+  const int32_t scoreBefore = Score();
+  if (!session_->Act(static_cast<SimAction>(kind), x, y, false, error)) {
+    Refresh();  // the board may have moved on; the mask says what is offered now
+    return false;
+  }
+  replay_.actions.push_back({static_cast<SimAction>(kind), x, y});
+  ++turns_;
+  Refresh();
+  const GameController& gc = session_->game().gc();
+  const Unit* hero = gc.player;
+  const bool fell = !hero || hero->isDead || hero->isDying;
+  outcome = StepOutcome{};
+  if (options_.reward == "score") {
+    outcome.reward = static_cast<double>(Score() - scoreBefore);
+  } else {
+    int cleared = std::max(0, gc.depth - depthBefore);
+    if (Won()) cleared += 1;
+    outcome.reward = fell ? -1.0 : static_cast<double>(cleared);
+  }
+  outcome.terminated = over_;
+  outcome.truncated = !over_ && turns_ >= options_.maxTurns;
+  return true;
+}
+
+void AgentEnv::Observe(uint8_t* board, int32_t* stats, bool* mask) const {
+  GameInUse use(session_->game());
+  Observation::Fill(session_->game().gc(), board, stats);
+  std::copy(mask_.begin(), mask_.end(), mask);
+}
+
+bool AgentEnv::BotAction(int plies, int& action, std::string& error) {
+  GameInUse use(session_->game());
+  if (!started_ || over_) {
+    error = started_ ? "the run is over" : "reset() first";
+    return false;
+  }
+  if (plies < 1 || plies > 2) {
+    error = "plies must be 1 or 2";
+    return false;
+  }
+  if (options_.mode == "daily") {
+    error = "the bot does not look ahead on daily boards yet";
+    return false;
+  }
+  if (!bot_) bot_ = std::make_unique<BotPlayer>();
+  const bool newTurn = botTurn_ != turns_;
+  botTurn_ = turns_;
+  ReplayStep step;
+  long long lookAheads = 0;
+  if (!bot_->Choose(*session_, options_.mode, replay_.options.engineSeed, plies, step, lookAheads,
+                    newTurn)) {
+    error = "the bot found no action to play";
+    return false;
+  }
+  action =
+      static_cast<int>(step.action) * Observation::kCells + step.y * Observation::kWidth + step.x;
+  return true;
+}
+
+}  // namespace sh

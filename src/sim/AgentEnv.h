@@ -1,0 +1,82 @@
+#pragma once
+// One board for a learning agent: reset and step with an action number, observations written
+// into the caller's buffers, the legal actions as a mask, and the run kept as a replay. Every
+// action goes through SimSession::Act, as a player's tap does; nothing passes through JSON.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "sim/Bot.h"
+#include "sim/Observation.h"
+#include "sim/Replay.h"
+#include "sim/SimSession.h"
+
+namespace sh {
+
+struct AgentEnvOptions {
+  std::string mode = "normal";   // normal, expert, daily or odysee
+  std::string date;              // daily: YYYY-MM-DD
+  int day = 1;                   // odysee: the first day
+  std::string reward = "depth";  // "depth" or "score"
+  int maxTurns = 1000;           // steps until a run is cut short (truncated)
+};
+
+struct StepOutcome {
+  double reward = 0;
+  bool terminated = false;  // the run is over: the hero fell or the last depth is cleared
+  bool truncated = false;   // max turns reached first
+};
+
+class AgentEnv {
+ public:
+  // Action number = kind * 100 + y * 10 + x, kinds in SimSession::kActionNames order.
+  static constexpr int kKinds = static_cast<int>(SimSession::kActionNames.size());
+  static constexpr int kActions = kKinds * Observation::kCells;
+
+  static bool CheckOptions(const AgentEnvOptions& options, std::string& error);
+  explicit AgentEnv(AgentEnvOptions options);
+  ~AgentEnv();
+  AgentEnv(const AgentEnv&) = delete;
+  AgentEnv& operator=(const AgentEnv&) = delete;
+
+  // A new run on the engine seed `seed`.
+  bool Reset(uint64_t seed, std::string& error);
+  // Plays the action. An action the board does not offer now (or any action once the run is
+  // over) is refused with `error` and changes nothing.
+  bool Step(int action, StepOutcome& outcome, std::string& error);
+
+  // board: Observation::kChannels x 10 x 10 bytes; stats: Observation::kStatCount values;
+  // mask: kActions flags.
+  void Observe(uint8_t* board, int32_t* stats, bool* mask) const;
+  const std::array<bool, kActions>& Mask() const { return mask_; }
+  bool Over() const { return over_; }
+  int Turns() const { return turns_; }
+  // The combined score the run would post now (2 for a win, else 1; the depth; the chain).
+  int32_t Score() const;
+
+  // The action the game's bot would play now; false when the run is over.
+  bool BotAction(int plies, int& action, std::string& error);
+  // The run so far as a replay file's text.
+  std::string ReplayText() const { return ReplayToJson(replay_); }
+
+  const AgentEnvOptions& options() const { return options_; }
+  SimSession& session() { return *session_; }
+
+ private:
+  void Refresh();
+  bool Won() const;
+
+  AgentEnvOptions options_;
+  std::unique_ptr<SimSession> session_;
+  std::unique_ptr<BotPlayer> bot_;  // made on first use, after the session it looks at
+  Replay replay_;
+  std::array<bool, kActions> mask_{};
+  bool started_ = false;
+  bool over_ = true;
+  int turns_ = 0;
+  int botTurn_ = -1;  // the turn the bot last counted its visit on
+};
+
+}  // namespace sh
