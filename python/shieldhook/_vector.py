@@ -1,0 +1,61 @@
+"""Many boards stepped together on C++ threads, with the interpreter's lock released."""
+
+import numpy as np
+
+from shieldhook._env import MASK_DESC, OBSERVATION_DESC, REWARDS, _seed_source
+from shieldhook._native import native
+
+
+def _stacked(n, desc):
+    return np.zeros((n,) + desc["shape"], dtype=desc["dtype"])
+
+
+class VectorEnv:
+    """``n`` boards of one mode. ``step`` takes one action per board and returns stacked arrays.
+    A board whose run ends starts a new one at once: its row then holds the new run's first
+    observation, and ``info["final_observation"]`` the one it ended on (valid in the rows where
+    ``terminated | truncated``). Board i of a reset with seed s plays seed s + i, and each later
+    run of a board the seed n above its last. ``threads`` 0 uses one per core."""
+
+    def __init__(self, n, mode="normal", date=None, day=None, reward="depth", max_turns=1000,
+                 threads=0):
+        if reward not in REWARDS:
+            raise ValueError(f"unknown reward {reward!r} (one of {', '.join(REWARDS)})")
+        if int(n) < 1:
+            raise ValueError("n must be 1 or more")
+        self.num_envs = int(n)
+        self._native = native.Batch(self.num_envs, mode, date or "", int(day or 1), reward,
+                                    int(max_turns), int(threads))
+        self._obs = {k: _stacked(self.num_envs, d) for k, d in OBSERVATION_DESC.items()}
+        self._final = {k: _stacked(self.num_envs, d) for k, d in OBSERVATION_DESC.items()}
+        self._mask = _stacked(self.num_envs, MASK_DESC)
+        self._reward = np.zeros(self.num_envs, dtype=np.float64)
+        self._terminated = np.zeros(self.num_envs, dtype=np.bool_)
+        self._truncated = np.zeros(self.num_envs, dtype=np.bool_)
+        self._actions = np.zeros(self.num_envs, dtype=np.int32)
+        self._native.bind(self._obs["board"], self._obs["stats"], self._mask, self._reward,
+                          self._terminated, self._truncated, self._final["board"],
+                          self._final["stats"])
+        self._seeds = _seed_source(None)
+
+    @property
+    def threads(self):
+        return self._native.threads()
+
+    def reset(self, seed=None):
+        if seed is None:
+            seed = int(self._seeds.integers(0, 2**62))
+        self._native.reset(int(seed))
+        return self._obs, self._info()
+
+    def step(self, actions):
+        np.copyto(self._actions, np.asarray(actions).reshape(self.num_envs), casting="same_kind")
+        self._native.step(self._actions)
+        return self._obs, self._reward, self._terminated, self._truncated, self._info()
+
+    def replays(self):
+        """Each board's current run as a replay file's text."""
+        return list(self._native.replays())
+
+    def _info(self):
+        return {"action_mask": self._mask, "final_observation": self._final}
