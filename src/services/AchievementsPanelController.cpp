@@ -11,7 +11,7 @@ constexpr const char* kNames[] = {"completeNormal", "completeExpert", "completeD
                                   "doubleBomb",     "killChain",      "lure"};
 enum Offset : int { kCatcher = 0, kBg = 1, kRowBg = 2, kRow = 3, kButtons = 4 };
 constexpr float kRowSpacing = 215.0f;
-AchievementsPanelController* gCurrent = nullptr;
+thread_local AchievementsPanelController* gCurrent = nullptr;
 
 Node* Parent(Engine& engine) {
   if (LoadManager::HasInstance())

@@ -11,7 +11,7 @@
 namespace sh {
 
 namespace {
-CrossPromoUIController* gCurrent = nullptr;
+thread_local CrossPromoUIController* gCurrent = nullptr;
 constexpr float kEntrySpacing = 240.0f;
 enum Offset : int { kCatcher = 0, kBg = 1, kText = 3, kButtons = 4, kEntries = 5 };
 

@@ -3,7 +3,7 @@
 namespace sh {
 
 namespace {
-uint64_t stampCounter = 0;
+thread_local uint64_t stampCounter = 0;  // per thread, with the panels it orders
 }  // namespace
 
 void BackClosable::MarkShown() {
