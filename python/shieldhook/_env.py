@@ -51,7 +51,8 @@ class Env:
     max_turns: steps after which a run is truncated.
 
     The observation arrays and ``info["action_mask"]`` are refilled in place at every step:
-    copy them to keep one.
+    copy them to keep one. A legal action that the game fails to resolve ends the run as
+    truncated with the reason in ``info["fault"]`` (the replay reproduces it).
     """
 
     board_channels = BOARD_CHANNELS
@@ -117,4 +118,8 @@ class Env:
         return self._native.score()
 
     def _info(self):
-        return {"action_mask": self._mask, "turns": self._native.turns(), "seed": self._seed}
+        info = {"action_mask": self._mask, "turns": self._native.turns(), "seed": self._seed}
+        fault = self._native.fault()
+        if fault:
+            info["fault"] = fault
+        return info

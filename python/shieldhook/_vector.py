@@ -15,7 +15,9 @@ class VectorEnv:
     A board whose run ends starts a new one at once: its row then holds the new run's first
     observation, and ``info["final_observation"]`` the one it ended on (valid in the rows where
     ``terminated | truncated``). Board i of a reset with seed s plays seed s + i, and each later
-    run of a board the seed n above its last. ``threads`` 0 uses one per core."""
+    run of a board the seed n above its last. ``threads`` 0 uses one per core. A board whose
+    legal action the game fails to resolve ends truncated, with the reason in
+    ``info["faults"][i]``."""
 
     def __init__(self, n, mode="normal", date=None, day=None, reward="depth", max_turns=1000,
                  threads=0):
@@ -51,7 +53,11 @@ class VectorEnv:
     def step(self, actions):
         np.copyto(self._actions, np.asarray(actions).reshape(self.num_envs), casting="same_kind")
         self._native.step(self._actions)
-        return self._obs, self._reward, self._terminated, self._truncated, self._info()
+        info = self._info()
+        faults = self._native.faults()
+        if faults:
+            info["faults"] = faults
+        return self._obs, self._reward, self._terminated, self._truncated, info
 
     def replays(self):
         """Each board's current run as a replay file's text."""

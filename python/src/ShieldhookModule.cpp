@@ -81,6 +81,7 @@ class Env {
   }
 
   std::string Replay() const { return env_.ReplayText(); }
+  std::string Fault() const { return env_.Fault(); }
   int Turns() const { return env_.Turns(); }
   int Score() const { return env_.Score(); }
   bool Over() const { return env_.Over(); }
@@ -153,6 +154,12 @@ class Batch {
     return out;
   }
   int Threads() const { return batch_.Threads(); }
+  py::dict Faults() const {
+    py::dict out;
+    for (int i = 0; i < batch_.Size(); ++i)
+      if (!batch_.Fault(i).empty()) out[py::int_(i)] = batch_.Fault(i);
+    return out;
+  }
 
  private:
   sh::AgentEnvBatch batch_;
@@ -186,6 +193,7 @@ PYBIND11_MODULE(_shieldhook, m) {
       .def("step", &Env::Step)
       .def("bot_action", &Env::BotAction)
       .def("replay", &Env::Replay)
+      .def("fault", &Env::Fault)
       .def("turns", &Env::Turns)
       .def("score", &Env::Score)
       .def("over", &Env::Over);
@@ -197,5 +205,6 @@ PYBIND11_MODULE(_shieldhook, m) {
       .def("reset", &Batch::Reset)
       .def("step", &Batch::Step)
       .def("replays", &Batch::Replays)
-      .def("threads", &Batch::Threads);
+      .def("threads", &Batch::Threads)
+      .def("faults", &Batch::Faults);
 }

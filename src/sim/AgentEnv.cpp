@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/GameController.h"
+#include "platform/engine/Log.h"
 #include "sim/BoardCopy.h"
 #include "world/Score.h"
 
@@ -54,6 +55,7 @@ bool AgentEnv::Reset(uint64_t seed, std::string& error) {
     return false;
   }
   replay_ = std::move(replay);
+  fault_.clear();
   started_ = true;
   turns_ = 0;
   botTurn_ = -1;
@@ -63,6 +65,9 @@ bool AgentEnv::Reset(uint64_t seed, std::string& error) {
 }
 
 void AgentEnv::Refresh() {
+  // Nothing resumes an agent's run from the record: its hero turns need not be saved (the
+  // depth's retry text still is, as on a look-ahead board).
+  session_->game().gc().savesHeroTurns = false;
   over_ = session_->RunOver();
   mask_.fill(false);
   if (over_) return;
@@ -107,12 +112,21 @@ bool AgentEnv::Step(int action, StepOutcome& outcome, std::string& error) {
   GameInUse use(session_->game());
   const int depthBefore = session_->game().gc().depth;
   const int32_t scoreBefore = Score();
-  if (!session_->Act(static_cast<SimAction>(kind), x, y, false, error)) {
-    Refresh();  // the board may have moved on; the mask says what is offered now
-    return false;
-  }
+  std::string fault;
+  const bool played = session_->Act(static_cast<SimAction>(kind), x, y, false, fault);
   replay_.actions.push_back({static_cast<SimAction>(kind), x, y});
   ++turns_;
+  if (!played) {
+    // The action was offered, so the fault is the game's: the run cannot go on, but the agent
+    // did nothing wrong and training need not stop.
+    fault_ = SimSession::kActionNames[kind] + std::string(" at ") + std::to_string(x) + "," +
+             std::to_string(y) + ": " + fault;
+    Log::Error("Agent board (engine seed {0}) broke down: {1}", replay_.options.engineSeed, fault_);
+    over_ = true;
+    mask_.fill(false);
+    outcome = StepOutcome{.truncated = true};
+    return true;
+  }
   Refresh();
   const GameController& gc = session_->game().gc();
   const Unit* hero = gc.player;

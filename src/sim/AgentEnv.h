@@ -26,7 +26,7 @@ struct AgentEnvOptions {
 struct StepOutcome {
   double reward = 0;
   bool terminated = false;  // the run is over: the hero fell or the last depth is cleared
-  bool truncated = false;   // max turns reached first
+  bool truncated = false;   // max turns reached first, or the board broke down (Fault())
 };
 
 class AgentEnv {
@@ -44,7 +44,8 @@ class AgentEnv {
   // A new run on the engine seed `seed`.
   bool Reset(uint64_t seed, std::string& error);
   // Plays the action. An action the board does not offer now (or any action once the run is
-  // over) is refused with `error` and changes nothing.
+  // over) is refused with `error` and changes nothing. A legal action the game fails to
+  // resolve ends the run as truncated, with the reason in Fault(); the replay keeps it.
   bool Step(int action, StepOutcome& outcome, std::string& error);
 
   // board: Observation::kChannels x 10 x 10 bytes; stats: Observation::kStatCount values;
@@ -52,6 +53,8 @@ class AgentEnv {
   void Observe(uint8_t* board, int32_t* stats, bool* mask) const;
   const std::array<bool, kActions>& Mask() const { return mask_; }
   bool Over() const { return over_; }
+  // Why the run broke down; empty while it plays.
+  const std::string& Fault() const { return fault_; }
   int Turns() const { return turns_; }
   // The combined score the run would post now (2 for a win, else 1; the depth; the chain).
   int32_t Score() const;
@@ -72,6 +75,7 @@ class AgentEnv {
   std::unique_ptr<SimSession> session_;
   std::unique_ptr<BotPlayer> bot_;  // made on first use, after the session it looks at
   Replay replay_;
+  std::string fault_;
   std::array<bool, kActions> mask_{};
   bool started_ = false;
   bool over_ = true;

@@ -12,6 +12,7 @@ AgentEnvBatch::AgentEnvBatch(int boards, const AgentEnvOptions& options, int thr
   envs_.resize(static_cast<size_t>(boards));
   nextSeed_.assign(static_cast<size_t>(boards), 0);
   errors_.resize(static_cast<size_t>(boards));
+  faults_.resize(static_cast<size_t>(boards));
   workers_.reserve(static_cast<size_t>(threads_));
   for (int t = 0; t < threads_; ++t) workers_.emplace_back([this, t] { Work(t); });
   std::string ignored;
@@ -115,7 +116,9 @@ bool AgentEnvBatch::Step(const int32_t* actions, std::string& error) {
         const size_t row = static_cast<size_t>(i);
         AgentEnv& env = *envs_[row];
         StepOutcome o;
+        faults_[row].clear();
         if (!env.Step(actions[i], o, e)) return;
+        faults_[row] = env.Fault();
         out_.reward[i] = o.reward;
         out_.terminated[i] = o.terminated;
         out_.truncated[i] = o.truncated;

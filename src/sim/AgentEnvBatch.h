@@ -48,6 +48,8 @@ class AgentEnvBatch {
   bool Step(const int32_t* actions, std::string& error);
 
   std::string ReplayText(int board) const;
+  // Why board `board`'s run broke down at the last step (AgentEnv::Fault); empty if it did not.
+  const std::string& Fault(int board) const { return faults_[static_cast<size_t>(board)]; }
 
  private:
   using Job = std::function<void(int board, std::string& error)>;
@@ -70,6 +72,7 @@ class AgentEnvBatch {
   int busy_ = 0;
   bool stop_ = false;
   std::vector<std::string> errors_;  // per board, of the last job
+  std::vector<std::string> faults_;  // per board, of the last step
   std::vector<std::thread> workers_;
 };
 
