@@ -290,15 +290,20 @@ bool BotPlayer::Choose(SimSession& session, const std::string& mode, uint64_t en
     depth_ = gc.depth;
   }
   if (gc.player && newTurn) ++visits_[{gc.player->x, gc.player->y}];
-  Choice c = PickAction(session, *copy_, mode, engineSeed, visits_, plies, lookAheads);
+  // A daily board is not saved, so the copy opens it as a normal one: the turns play alike
+  // (the day's generator draws only when a board is built); only the board after a depth it
+  // clears differs, and the score looks no further than the cleared depth.
+  const std::string& copyMode = mode == "daily" ? std::string("normal") : mode;
+  Choice c = PickAction(session, *copy_, copyMode, engineSeed, visits_, plies, lookAheads);
   if (c.score == std::numeric_limits<long long>::min()) return false;
   step = c.step;
   return true;
 }
 
 bool RunBot(const BotOptions& options, BotReport& report, std::string& error) {
-  if (options.mode != "normal" && options.mode != "expert" && options.mode != "odysee") {
-    error = "bot plays only modes whose boards can be copied: normal, expert, odysee";
+  const std::string& mode = options.mode;
+  if (mode != "normal" && mode != "expert" && mode != "daily" && mode != "odysee") {
+    error = "bot plays the normal, expert, daily and odysee modes";
     return false;
   }
   if (options.runs < 1 || options.maxTurns < 1) {
@@ -309,21 +314,43 @@ bool RunBot(const BotOptions& options, BotReport& report, std::string& error) {
     error = "bot looks one or two turns ahead (plies 1 or 2)";
     return false;
   }
+  NewBoardOptions first;
+  first.mode = mode;
+  first.date = options.date;
+  first.day = options.day;
+  if (!HeadlessGame::CheckOptions(first, error)) return false;
+  const bool odyssee = mode == "odysee";
   report = BotReport{};
   const auto start = std::chrono::steady_clock::now();
   BotPlayer bot;  // one look-ahead board for every run
   long long depthSum = 0;
   long long chainSum = 0;
+  long long daySum = 0;
   for (int run = 0; run < options.runs; ++run) {
     Replay replay;
-    replay.options.mode = options.mode;
+    replay.options = first;
     replay.options.engineSeed = options.seed + static_cast<uint64_t>(run);
     SimSession session;
     if (!session.New(replay.options, error)) return false;
     bot.NewRun();
-    for (int turn = 0; turn < options.maxTurns && !session.RunOver(); ++turn) {
+    int chain = 0;
+    for (int turn = 0; turn < options.maxTurns; ++turn) {
+      if (session.RunOver()) {
+        // The window goes on to the next day (or the same one again) on a seed of its own.
+        if (!odyssee) break;
+        report.wins += session.game().gc().runWon ? 1 : 0;
+        chain = std::max(chain, session.game().gc().maxChainedKill);
+        const uint64_t seed = NextRunSeed(replay.options.engineSeed);
+        if (!session.NextOdysseeDay(seed, error)) return false;
+        replay = Replay{};
+        replay.options.mode = mode;
+        replay.options.engineSeed = seed;
+        replay.options.day =
+            session.game().gc().odyseeData ? session.game().gc().odyseeData->day : options.day;
+        bot.NewRun();
+      }
       ReplayStep step;
-      if (!bot.Choose(session, options.mode, replay.options.engineSeed, options.plies, step,
+      if (!bot.Choose(session, mode, replay.options.engineSeed, options.plies, step,
                       report.lookAheads))
         break;  // nothing to press
       if (!session.Act(step.action, step.x, step.y, false, error)) return false;
@@ -332,15 +359,23 @@ bool RunBot(const BotOptions& options, BotReport& report, std::string& error) {
     }
     ReplayOutcome o = Outcome(session);
     ++report.runs;
-    report.wins += o.win ? 1 : 0;
+    if (odyssee) {
+      report.wins += o.over && session.game().gc().runWon ? 1 : 0;
+      const int day = replay.options.day + (o.over && session.game().gc().runWon ? 1 : 0);
+      report.furthestDay = std::max(report.furthestDay, day);
+      daySum += day;
+    } else {
+      report.wins += o.win ? 1 : 0;
+    }
     report.deepestDepth = std::max(report.deepestDepth, o.shownDepth);
     depthSum += o.shownDepth;
-    chainSum += o.chain;
+    chainSum += std::max(chain, o.chain);
     report.lastRun = std::move(replay);
   }
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   report.meanDepth = static_cast<double>(depthSum) / report.runs;
   report.meanChain = static_cast<double>(chainSum) / report.runs;
+  report.meanDay = static_cast<double>(daySum) / report.runs;
   return true;
 }
 
@@ -357,7 +392,12 @@ std::string BotReportText(const BotReport& r) {
                 perSecond(r.turns), r.lookAheads,
                 r.turns > 0 ? static_cast<double>(r.lookAheads) / r.turns : 0.0,
                 perSecond(r.lookAheads));
-  return line;
+  std::string text = line;
+  if (r.furthestDay > 0) {
+    std::snprintf(line, sizeof line, "day reached: %d (mean %.2f)\n", r.furthestDay, r.meanDay);
+    text += line;
+  }
+  return text;
 }
 
 }  // namespace sh

@@ -14,23 +14,27 @@
 namespace sh {
 
 struct BotOptions {
-  std::string mode = "normal";  // a mode whose boards can be saved: normal, expert, odysee
+  std::string mode = "normal";  // normal, expert, daily or odysee
+  std::string date;             // daily: YYYY-MM-DD
+  int day = 1;                  // odysee: the day each run starts on
   int runs = 1;
   uint64_t seed = 1;
-  int maxTurns = 300;  // per run: bounds a bot that only dodges
+  int maxTurns = 300;  // per run: bounds a bot that only dodges (an odyssee goes on for as long)
   int plies = 1;       // 2: the few best actions are also played on for one more turn
 };
 
 struct BotReport {
   int runs = 0;
-  int wins = 0;
+  int wins = 0;  // in the odyssee: days cleared with their goal, over all runs
   int deepestDepth = 0;
   double meanDepth = 0;
   double meanChain = 0;
+  int furthestDay = 0;  // odyssee only: the day a run reached
+  double meanDay = 0;
   long long turns = 0;
   long long lookAheads = 0;  // actions played on the copy
   double seconds = 0;
-  Replay lastRun;
+  Replay lastRun;  // in the odyssee, the last attempt at a day: each is a run of its own
 };
 
 // Scores a board at the hero's turn after an action: a fall below all, then hearts, a cleared

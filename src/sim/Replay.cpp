@@ -73,6 +73,15 @@ bool ParseSteps(const json& actions, std::vector<ReplayStep>& out, std::string& 
 
 }  // namespace
 
+uint64_t NextRunSeed(uint64_t seed) {
+  // SplitMix64's step and finaliser.
+  uint64_t z = seed + 0x9E3779B97F4A7C15ULL;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  return z >> 1;
+}
+
 bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
   if (text.size() > Replay::kMaxBytes) {
     error = "replay: larger than " + std::to_string(Replay::kMaxBytes) + " bytes";

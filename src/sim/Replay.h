@@ -38,6 +38,11 @@ struct ReplayOutcome {
   std::string deathType;   // what the results menu receives ("lava" ... "ranged")
 };
 
+// The engine seed of the run after one on `seed` where one run follows another on the same
+// board (an odyssee's next attempt at a day): mixed, so that runs begun on neighbouring seeds
+// share no attempt; below 2^63, as a replay stores it.
+uint64_t NextRunSeed(uint64_t seed);
+
 bool ParseReplay(const std::string& text, Replay& out, std::string& error);
 std::string ReplayToJson(const Replay& replay);
 

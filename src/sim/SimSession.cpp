@@ -221,6 +221,33 @@ bool SimSession::RunOver() const {
   return gc->runWon || gc->runAbandoned || (gc->gameEnd && gc->IsMode("odysee"));
 }
 
+bool SimSession::NextOdysseeDay(uint64_t engineSeed, std::string& error) {
+  GameController& gc = game_.gc();
+  if (!gc.IsMode("odysee")) {
+    error = "only an odyssee goes on to another day";
+    return false;
+  }
+  if (!RunOver()) {
+    error = "the day is still being played";
+    return false;
+  }
+  // The end of the board decides the next day and then tears the board down for it.
+  bool ended = false;
+  auto torndown = [&] {
+    ended = ended || gc.gameEnd;
+    return ended && !gc.gameEnd;
+  };
+  if (!game_.engine().RunUntil(torndown, kMaxFrames)) {
+    error = "the day's board never ended";
+    return false;
+  }
+  NewBoardOptions next;
+  next.mode = "odysee";
+  next.engineSeed = engineSeed;
+  next.day = std::max(1, game_.engine().prefs.GetInt("odyseeLevel", 1));
+  return New(next, error);
+}
+
 bool SimSession::Act(SimAction action, int x, int y, bool stopAtHero, std::string& error) {
   GameController& gc = game_.gc();
   const std::string name = kActionNames[static_cast<size_t>(action)];

@@ -58,6 +58,10 @@ class SimSession {
   bool Abandon(std::string& error);
 
   bool RunOver() const;
+  // After an odyssee day has ended, cleared or not: the day the window plays next (the next
+  // day once the goal was reached, else the same one) as a new run on `engineSeed`, the way
+  // the window's recorder starts each attempt at a day on a seed of its own.
+  bool NextOdysseeDay(uint64_t engineSeed, std::string& error);
   std::string Ascii();
   std::string Json();
   // The line protocol's reply: one line, members sorted; `full` false leaves out "gameState".

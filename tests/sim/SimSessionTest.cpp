@@ -209,5 +209,24 @@ TEST(SimSession, BadNewBoardOptionsAreRefusedWithTheReason) {
   EXPECT_TRUE(daily.New({.mode = "daily", .date = "2026-2-3"}, error)) << error;
 }
 
+TEST(SimSession, OnlyAnEndedOdysseeDayGoesOnToAnother) {
+  const struct {
+    NewBoardOptions options;
+    const char* reason;
+  } cases[] = {
+      {{.mode = "normal"}, "only an odyssee"},
+      {{.mode = "odysee", .day = 3}, "still being played"},
+  };
+  for (const auto& c : cases) {
+    SimSession s;
+    std::string error;
+    ASSERT_TRUE(s.New(c.options, error)) << error;
+    const std::string before = s.Json();
+    EXPECT_FALSE(s.NextOdysseeDay(5, error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(s.Json(), before) << "a refused request changes nothing";
+  }
+}
+
 }  // namespace
 }  // namespace sh

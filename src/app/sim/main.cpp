@@ -119,8 +119,11 @@ int main(int argc, char** argv) {
   sh::BotOptions bot;
   std::string botRecord;
   CLI::App* botCmd = app.add_subcommand("bot", "let a greedy bot hero play whole runs");
-  botCmd->add_option("--mode", bot.mode, "normal, expert or odysee")
-      ->check(CLI::IsMember({"normal", "expert", "odysee"}));
+  botCmd->add_option("--mode", bot.mode, "normal, expert, daily or odysee")
+      ->check(CLI::IsMember({"normal", "expert", "daily", "odysee"}));
+  botCmd->add_option("--date", bot.date, "the daily's date, YYYY-MM-DD");
+  botCmd->add_option("--day", bot.day, "the odyssee day each run starts on (it goes on from there)")
+      ->check(sh::cli::AtLeast(1));
   botCmd->add_option("--runs", bot.runs, "number of runs")->check(CLI::Range(1, 100000));
   botCmd->add_option("--seed", bot.seed, "engine seed of the first run (then +1 per run)")
       ->check(sh::cli::Seed());
