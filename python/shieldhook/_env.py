@@ -45,9 +45,13 @@ def _seed_source(seed):
 class Env:
     """One run of Shield & Hook.
 
-    mode: "normal", "expert", "daily" (needs ``date="YYYY-MM-DD"``) or "odysee" (``day``).
-    reward: "depth" gives +1 for each depth cleared and -1 when the hero falls; "score" gives
-    the change of the combined score (result digit, depth, chain in three digits) at each step.
+    mode: "normal", "expert", "daily" (needs ``date="YYYY-MM-DD"``) or "odysee" (``day``: the
+    first day). The odyssee never terminates: after a day ends, the next step's observation is
+    the window's next board (the next day once the day's goal was reached, else the same day
+    again), so an agent plays the whole campaign; ``max_turns`` cuts it.
+    reward: "depth" gives +1 for each depth cleared (in the odyssee, each day cleared with its
+    goal) and -1 when the hero falls; "score" gives the change of the combined score (result
+    digit, depth, chain in three digits) at each step.
     max_turns: steps after which a run is truncated.
 
     The observation arrays and ``info["action_mask"]`` are refilled in place at every step:
@@ -100,7 +104,8 @@ class Env:
         return self._native.bot_action(int(plies))
 
     def replay(self):
-        """The run so far as a replay file's text (``shieldhook-sim replay FILE`` plays it)."""
+        """The run so far as a replay file's text (``shieldhook-sim replay FILE`` plays it). In
+        the odyssee, the current attempt at a day: the window records each as a run."""
         return self._native.replay()
 
     @property

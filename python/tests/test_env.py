@@ -209,3 +209,43 @@ def test_a_legal_action_the_game_cannot_resolve_ends_the_run_truncated(sim_exe, 
     # The next run plays as any other.
     _, info = env.reset(seed=seed)
     assert "fault" not in info and info["action_mask"].any()
+
+
+def test_an_odyssee_goes_on_from_day_to_day_as_the_window_plays_it(sim_exe, tmp_path):
+    env = shieldhook.Env(mode="odysee", day=2, max_turns=70)
+    obs, info = env.reset(seed=1)
+    assert stat(obs, "day") == 2 and 1 <= stat(obs, "hearts") <= 3
+    days, rewards, terminated, truncated = [2], [], False, False
+    while not truncated:
+        obs, r, terminated, truncated, info = env.step(env.bot_action())
+        assert not terminated
+        rewards.append(r)
+        days.append(stat(obs, "day"))
+    # A day cleared with its goal earns +1 and leads to the next day; a fall costs 1 and the
+    # same day comes again.
+    assert max(days) > 2
+    assert days[-1] == 2 + rewards.count(1)
+    assert all(b - a in (0, 1) for a, b in zip(days, days[1:]))
+    # The replay is the current attempt: the simulator rebuilds that day's board from it.
+    path = tmp_path / "day.json"
+    path.write_text(env.replay())
+    out = subprocess.run([sim_exe, "replay", str(path)], check=True, capture_output=True,
+                         text=True).stdout
+    fields = dict(line.split(": ", 1) for line in out.splitlines())
+    assert f'"day": {days[-1]}' in env.replay()
+    assert (fields["result"], int(fields["chain"])) == ("unfinished", stat(obs, "longest_chain"))
+
+
+def test_a_daily_run_replays_in_the_simulator_and_the_bot_plays_it(sim_exe, tmp_path):
+    env = shieldhook.Env(mode="daily", date="2024-03-07", max_turns=300)
+    obs, info = env.reset(seed=9)
+    terminated = truncated = False
+    while not (terminated or truncated):
+        obs, _, terminated, truncated, info = env.step(env.bot_action())
+    path = tmp_path / "daily.json"
+    path.write_text(env.replay())
+    out = subprocess.run([sim_exe, "replay", str(path)], check=True, capture_output=True,
+                         text=True).stdout
+    fields = dict(line.split(": ", 1) for line in out.splitlines())
+    assert int(fields["depth"]) == stat(obs, "depth")
+    assert '"date": "2024-03-07"' in env.replay()

@@ -76,10 +76,7 @@ void AgentEnv::Refresh() {
       mask_[static_cast<size_t>(kind * Observation::kCells + y * Observation::kWidth + x)] = true;
 }
 
-bool AgentEnv::Won() const {
-  const GameController& gc = session_->game().gc();
-  return over_ && gc.gameEnd && gc.player && !gc.player->isDead && !gc.player->isDying;
-}
+bool AgentEnv::Won() const { return over_ && session_->game().gc().runWon; }
 
 int32_t AgentEnv::Score() const {
   GameInUse use(session_->game());
@@ -139,8 +136,33 @@ bool AgentEnv::Step(int action, StepOutcome& outcome, std::string& error) {
     if (Won()) cleared += 1;
     outcome.reward = fell ? -1.0 : static_cast<double>(cleared);
   }
+  if (over_ && options_.mode == "odysee" && !NextDay()) {
+    outcome.truncated = true;
+    return true;
+  }
   outcome.terminated = over_;
   outcome.truncated = !over_ && turns_ >= options_.maxTurns;
+  return true;
+}
+
+bool AgentEnv::NextDay() {
+  // As in the window: the next day after one cleared with its goal, else the same day again,
+  // each attempt a run (and a replay) of its own on a seed of its own.
+  const uint64_t seed = NextRunSeed(replay_.options.engineSeed);
+  std::string error;
+  if (!session_->NextOdysseeDay(seed, error)) {
+    fault_ = "the next day: " + error;
+    Log::Error("Agent board (engine seed {0}) broke down: {1}", replay_.options.engineSeed, fault_);
+    mask_.fill(false);
+    return false;
+  }
+  Replay next;
+  next.options.mode = "odysee";
+  next.options.engineSeed = seed;
+  const GameController& gc = session_->game().gc();
+  next.options.day = gc.odyseeData ? gc.odyseeData->day : replay_.options.day;
+  replay_ = std::move(next);
+  Refresh();
   return true;
 }
 
@@ -158,10 +180,6 @@ bool AgentEnv::BotAction(int plies, int& action, std::string& error) {
   }
   if (plies < 1 || plies > 2) {
     error = "plies must be 1 or 2";
-    return false;
-  }
-  if (options_.mode == "daily") {
-    error = "the bot does not look ahead on daily boards yet";
     return false;
   }
   if (!bot_) bot_ = std::make_unique<BotPlayer>();

@@ -25,8 +25,10 @@ struct AgentEnvOptions {
 
 struct StepOutcome {
   double reward = 0;
-  bool terminated = false;  // the run is over: the hero fell or the last depth is cleared
-  bool truncated = false;   // max turns reached first, or the board broke down (Fault())
+  // The run is over: the hero fell or the last depth is cleared. Never in the odyssee, which
+  // goes on to the next day (or the same one again) as the window does.
+  bool terminated = false;
+  bool truncated = false;  // max turns reached first, or the board broke down (Fault())
 };
 
 class AgentEnv {
@@ -61,7 +63,7 @@ class AgentEnv {
 
   // The action the game's bot would play now; false when the run is over.
   bool BotAction(int plies, int& action, std::string& error);
-  // The run so far as a replay file's text.
+  // The run so far as a replay file's text; in the odyssee, the current attempt at a day.
   std::string ReplayText() const { return ReplayToJson(replay_); }
 
   const AgentEnvOptions& options() const { return options_; }
@@ -69,7 +71,10 @@ class AgentEnv {
 
  private:
   void Refresh();
+  // The run won: the last depth cleared, or the odyssee day cleared with its goal.
   bool Won() const;
+  // The odyssee's next attempt, once a day has ended; false (a fault) if it never came.
+  bool NextDay();
 
   AgentEnvOptions options_;
   std::unique_ptr<SimSession> session_;
