@@ -334,10 +334,11 @@ bool RunBot(const BotOptions& options, BotReport& report, std::string& error) {
     if (!session.New(replay.options, error)) return false;
     bot.NewRun();
     int chain = 0;
+    int attempts = 0;
     for (int turn = 0; turn < options.maxTurns; ++turn) {
       if (session.RunOver()) {
         // The window goes on to the next day (or the same one again) on a seed of its own.
-        if (!odyssee) break;
+        if (!odyssee || (options.maxDays > 0 && ++attempts >= options.maxDays)) break;
         report.wins += session.game().gc().runWon ? 1 : 0;
         chain = std::max(chain, session.game().gc().maxChainedKill);
         const uint64_t seed = NextRunSeed(replay.options.engineSeed);

@@ -20,6 +20,7 @@ struct BotOptions {
   int runs = 1;
   uint64_t seed = 1;
   int maxTurns = 300;  // per run: bounds a bot that only dodges (an odyssee goes on for as long)
+  int maxDays = 0;     // odysee: attempts at a day per run at most (0: as many as the turns allow)
   int plies = 1;       // 2: the few best actions are also played on for one more turn
 };
 

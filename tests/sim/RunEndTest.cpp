@@ -142,12 +142,13 @@ RunEnd InTheSimulator(const Replay& replay) {
   return end;
 }
 
-// A bot run of `mode` on `seed`, cut at `turns` actions.
+// A bot run of `mode` on `seed`, cut at `turns` actions; in the odyssee, its first day only.
 Replay BotRun(const std::string& mode, uint64_t seed, int turns) {
   BotOptions o;
   o.mode = mode;
   o.seed = seed;
   o.maxTurns = turns;
+  o.maxDays = 1;
   BotReport report;
   std::string error;
   EXPECT_TRUE(RunBot(o, report, error)) << error;

@@ -124,6 +124,9 @@ int main(int argc, char** argv) {
   botCmd->add_option("--date", bot.date, "the daily's date, YYYY-MM-DD");
   botCmd->add_option("--day", bot.day, "the odyssee day each run starts on (it goes on from there)")
       ->check(sh::cli::AtLeast(1));
+  botCmd
+      ->add_option("--days", bot.maxDays, "odysee: attempts at a day per run at most (0: no limit)")
+      ->check(CLI::Range(0, 100000));
   botCmd->add_option("--runs", bot.runs, "number of runs")->check(CLI::Range(1, 100000));
   botCmd->add_option("--seed", bot.seed, "engine seed of the first run (then +1 per run)")
       ->check(sh::cli::Seed());
