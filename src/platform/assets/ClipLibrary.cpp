@@ -409,7 +409,7 @@ ClipLibrary::ClipLibrary() = default;
 ClipLibrary::~ClipLibrary() = default;
 
 ClipLibrary& ClipLibrary::Instance() {
-  static thread_local ClipLibrary library;
+  static ClipLibrary library;
   return library;
 }
 

@@ -3,7 +3,7 @@
 namespace sh {
 
 RuntimeImages& RuntimeImages::Instance() {
-  static thread_local RuntimeImages images;
+  static RuntimeImages images;
   return images;
 }
 
