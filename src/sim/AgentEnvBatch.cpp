@@ -1,8 +1,26 @@
 #include "sim/AgentEnvBatch.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace sh {
+
+namespace {
+// How long a side spins before it sleeps: longer than the Python between two steps takes.
+constexpr auto kSpin = std::chrono::microseconds(200);
+
+template <class Done>
+bool SpinUntil(Done done) {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (int i = 0;; ++i) {
+    if (done()) return true;
+    if ((i & 63) == 63 && std::chrono::steady_clock::now() > until) return false;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+}
+}  // namespace
 
 AgentEnvBatch::AgentEnvBatch(int boards, const AgentEnvOptions& options, int threads)
     : options_(options) {
@@ -32,39 +50,39 @@ AgentEnvBatch::~AgentEnvBatch() {
 }
 
 void AgentEnvBatch::Work(int thread) {
-  const int threads = Threads();
   uint64_t seen = 0;
+  auto moved = [&] { return stop_.load() || generation_.load(std::memory_order_acquire) != seen; };
   for (;;) {
-    const Job* job = nullptr;
-    {
+    if (!SpinUntil(moved)) {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-      if (stop_) return;
-      seen = generation_;
-      job = job_;
+      wake_.wait(lock, moved);
     }
-    for (int i = thread; i < Size(); i += threads) (*job)(i, errors_[static_cast<size_t>(i)]);
-    {
+    if (stop_) return;
+    seen = generation_.load(std::memory_order_acquire);
+    const Job& job = *job_;
+    for (int i = thread; i < Size(); i += threads_) job(i, errors_[static_cast<size_t>(i)]);
+    if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       std::lock_guard lock(mutex_);
-      if (--busy_ == 0) done_.notify_one();
+      done_.notify_one();
     }
   }
 }
 
 bool AgentEnvBatch::RunOnAll(const Job& job, std::string& error) {
   for (std::string& e : errors_) e.clear();
+  job_ = &job;
+  busy_.store(threads_, std::memory_order_relaxed);
   {
     std::lock_guard lock(mutex_);
-    job_ = &job;
-    busy_ = Threads();
-    ++generation_;
+    generation_.fetch_add(1, std::memory_order_release);
   }
   wake_.notify_all();
-  {
+  auto finished = [&] { return busy_.load(std::memory_order_acquire) == 0; };
+  if (!SpinUntil(finished)) {
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return busy_ == 0; });
-    job_ = nullptr;
+    done_.wait(lock, finished);
   }
+  job_ = nullptr;
   for (size_t i = 0; i < errors_.size(); ++i)
     if (!errors_[i].empty()) {
       error = "board " + std::to_string(i) + ": " + errors_[i];

@@ -3,6 +3,7 @@
 // its whole life (a game reaches its engine through per-thread instances), and a board whose
 // run ends starts the next run at once, its last observation kept aside.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -64,13 +65,15 @@ class AgentEnvBatch {
   std::vector<uint64_t> nextSeed_;
   Buffers out_;
 
+  // A step hands work out and takes it back far faster than a thread falls asleep and wakes:
+  // both sides spin a little on these before they wait on the condition variables.
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  const Job* job_ = nullptr;
-  uint64_t generation_ = 0;
-  int busy_ = 0;
-  bool stop_ = false;
+  const Job* job_ = nullptr;  // written before generation_ moves on
+  std::atomic<uint64_t> generation_{0};
+  std::atomic<int> busy_{0};
+  std::atomic<bool> stop_{false};
   std::vector<std::string> errors_;  // per board, of the last job
   std::vector<std::string> faults_;  // per board, of the last step
   std::vector<std::thread> workers_;
