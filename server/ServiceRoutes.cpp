@@ -11,8 +11,10 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "server/DisplayName.h"
 #include "server/FormParser.h"
 #include "server/ServerContext.h"
+#include "world/DailyProtocol.h"
 
 namespace sh::server {
 namespace {
@@ -94,14 +96,14 @@ bool IsCloudKey(std::string_view key) {
   });
 }
 
-// Printable text only: aliases end up on other players' screens.
+// Aliases end up on other players' screens: nothing in them may hide or turn the text around.
 bool IsAlias(std::string_view alias) {
-  if (alias.size() > kMaxAliasBytes) return false;
-  if (!nlohmann::json::accept("\"" + std::string(alias) + "\"")) return false;
-  return std::none_of(alias.begin(), alias.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '"' || c == '\\';
-  });
+  return alias.size() <= kMaxAliasBytes && !HidesWhatItIs(alias);
 }
+
+// The largest value a board can hold: a combined score (a result digit, depth 10, a chain of up
+// to 10000) or an odyssee day.
+int64_t MostOf(std::string_view board) { return board == "scoreOdyssee" ? 100000 : 21010000; }
 
 void SignIn(ServerContext& context, const httplib::Request& req, httplib::Response& res,
             const httplib::ContentReader& reader) {
@@ -110,8 +112,10 @@ void SignIn(ServerContext& context, const httplib::Request& req, httplib::Respon
   const std::string& user = form->user;
   if (form->fields.contains("alias")) {
     const std::string alias = Field(form->fields, "alias");
-    if (!IsAlias(alias)) return Answer(res, 400, "alias must be printable text of up to 64 bytes");
-    context.storage->SetAlias(user, alias);
+    if (!IsAlias(alias))
+      return Answer(res, 400, "alias must be up to 64 bytes without hidden characters");
+    // Kept as the game cleans a name: letters and digits.
+    context.storage->SetAlias(user, sh::CleanUsername(alias));
   }
   Log::Info("Signed in {0} from {1}", user.substr(0, 6), context.ClientOf(req));
   AnswerJson(res,
@@ -155,8 +159,10 @@ void SubmitScore(ServerContext& context, const std::string& board, httplib::Resp
   const std::string text = Field(form->fields, "score");
   int64_t value = -1;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0)
-    return Answer(res, 400, "score must be a whole number of at least 0");
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0 ||
+      value > MostOf(board))
+    return Answer(res, 400,
+                  "score must be a whole number from 0 to " + std::to_string(MostOf(board)));
   context.storage->SubmitScore(form->user, board, value);
   Answer(res, 200, "stored");
 }

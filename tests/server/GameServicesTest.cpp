@@ -30,9 +30,17 @@ TEST_P(GameServicesTest, SignInNeedsAnIssuedId) {
   const auto json =
       Json(client_->Post("/services/signin", FormBody({{"userID", id}, {"alias", "Åsa_99!"}})));
   EXPECT_EQ(json["userID"], id);
-  EXPECT_EQ(json["alias"], "Åsa_99!");
+  EXPECT_EQ(json["alias"], "sa99") << "kept as the game cleans a name";
   // Signing in again without an alias keeps the one given.
-  EXPECT_EQ(Json(client_->Post("/services/signin", "userID=" + id))["alias"], "Åsa_99!");
+  EXPECT_EQ(Json(client_->Post("/services/signin", "userID=" + id))["alias"], "sa99");
+  // A name that would pose as another is refused, not cleaned into one.
+  EXPECT_EQ(client_
+                ->Post("/services/signin", FormBody({{"userID", id},
+                                                     {"alias",
+                                                      "\xe2\x80\xae"
+                                                      "evil\xe2\x80\x8b"}}))
+                .status,
+            400);
   EXPECT_EQ(client_->Post("/services/signin", "userID=" + std::string(32, '0')).status, 401);
   EXPECT_EQ(client_->Post("/services/signin", "alias=x").status, 400);
   EXPECT_EQ(client_->Post("/services/signin", FormBody({{"userID", id}, {"alias", "a\nb"}})).status,
@@ -89,8 +97,14 @@ TEST_P(GameServicesTest, LeaderboardsKeepEachPlayersBestTopThirty) {
   // Boards are separate; only the three exist.
   EXPECT_TRUE(Json(client_->Get("/services/leaderboards/scoreExpert"))["scores"].empty());
   EXPECT_EQ(client_->Get("/services/leaderboards/scoreDaily").status, 404);
-  for (const std::string bad : {"-5", "abc", "", "99999999999999999999"})
+  // No run gives more than a win at depth 10 with a chain of 10000 (an odyssee: day 100000).
+  for (const std::string bad :
+       {"-5", "abc", "", "99999999999999999999", "9223372036854775807", "21010001"})
     EXPECT_EQ(client_->Post(board, "userID=" + ids[2] + "&score=" + bad).status, 400) << bad;
+  EXPECT_EQ(
+      client_->Post("/services/leaderboards/scoreOdyssee", "userID=" + ids[2] + "&score=100001")
+          .status,
+      400);
 }
 
 TEST_P(GameServicesTest, AchievementsAreTheGamesSevenOncePerPlayer) {

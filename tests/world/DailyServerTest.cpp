@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "board/DailySeed.h"
@@ -11,16 +12,22 @@
 #include "board/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "player/InteractionController.h"
+#include "player/UIController.h"
 #include "server/DailyReplay.h"
 #include "server/Server.h"
 #include "server/ServerFixture.h"
+#include "services/PauseMenuController.h"
+#include "sim/RunRecorder.h"
 #include "support/HttpClient.h"
+#include "support/MenuTaps.h"
 #include "world/DailyController.h"
 #include "world/DailyResultMenuController.h"
 #include "world/DailyServerSettings.h"
 #include "world/GameFlow.h"
 #include "world/LoadManager.h"
 #include "world/MainController.h"
+#include "world/MenuWidgets.h"
 #include "world/ResultItemController.h"
 #include "world/ResultMenuController.h"
 #include "world/UsernameMenuController.h"
@@ -230,6 +237,50 @@ TEST_F(DailyOnServer, TheRunsReplaySentWithTheUploadLetsTheServerVouchForIt) {
       client_->Get("Daily/displayDailyScores.php?year=2024&month=3&day=7&verified=1").body;
   EXPECT_NE(verified.find(R"("playername":"Honest")"), std::string::npos) << verified;
   EXPECT_EQ(verified.find(R"("playername":"Boaster")"), std::string::npos) << verified;
+}
+
+// Given up from the pause menu: the window's replay ends with the abandonment, the server plays it
+// and vouches for it as abandoned, and the results say the run was given up.
+TEST_F(DailyOnServer, ADailyGivenUpFromThePauseMenuIsVerifiedAsAbandoned) {
+  Open(test::Utc(2024, 3, 7, 12, 0, 0), "UTC0", SH_SERVER_EXE);
+  test::TempDir replays;
+  RunRecorder recorder(replays.path(), [] { return uint64_t{99}; });
+  recorder.Attach();
+  ResultMenuController::dailyReplay = [&recorder] {
+    return recorder.Current() ? ReplayToJson(*recorder.Current()) : std::string();
+  };
+  EnterFirstTime("Quitter");
+  GameController& gc = *GameController::Instance;
+  auto heroTurn = [&] { return gc.isPlayerTurn && gc.canTap && gc.player && gc.player->isBusy(); };
+  for (int turn = 0; turn < 2; ++turn) {
+    ASSERT_TRUE(engine_->RunUntil(heroTurn, 60 * 30)) << "turn " << turn;
+    gc.uiController->ToggleLeap();
+    Tile* target = nullptr;
+    for (auto& column : gc.grid)
+      for (Tile* t : column)
+        if (!target && t && t->isHighlighted && t->boxCollider->enabled) target = t;
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(gc.interactionController->OnTap(target->node()));
+  }
+  ASSERT_TRUE(engine_->RunUntil(heroTurn, 60 * 30));
+  ASSERT_TRUE(test::TapNode(gc.uiController->restartButton)) << "the pause button";
+  engine_->RunFrames(90);
+  PauseMenuController* pause = PauseMenuController::Shown(gc);
+  ASSERT_NE(pause, nullptr);
+  ASSERT_TRUE(test::Tap(pause->quitButton)) << "abandon";
+  auto shown = [&] { return gc.gameAnchor->Find("ResultMenu") != nullptr; };
+  ASSERT_TRUE(engine_->RunUntil(shown, 60 * 10));
+  auto* result = gc.gameAnchor->Find("ResultMenu")->GetComponent<ResultMenuController>();
+  auto filled = [&] { return result->rows.size() == 1; };
+  EXPECT_TRUE(engine_->RunUntil(filled, 60 * 20)) << result->errorText->text;
+  EXPECT_EQ(result->resultText->text, MenuText("result.desc.abandoned"));
+  ASSERT_TRUE(recorder.Current().has_value());
+  EXPECT_TRUE(recorder.Current()->actions.back().abandon);
+  EXPECT_EQ(recorder.Current()->options.engineSeed, 20240307u) << "the day's randomness";
+  const auto day = nlohmann::json::parse(client_->Get("api/day/2024-03-07").body, nullptr, false);
+  ASSERT_EQ(day["scores"].size(), 1u) << day.dump();
+  EXPECT_EQ(day["scores"][0]["state"], "verified");
+  EXPECT_EQ(day["scores"][0]["deathtype"], "abandoned");
 }
 
 }  // namespace
