@@ -319,22 +319,25 @@ TEST_F(DailyFlow, ServerDownIsNoInternet) {
 
 TEST_F(DailyFlow, AMenuGoneWhileTheServerIsAskedGetsNoAnswerAndLeavesNoSpinner) {
   engine->web.SetLockstep(false);
-  std::atomic<bool> asked{false};
-  std::atomic<bool> answer{false};
-  server.http.server.Get("/slowprobe", [&](const httplib::Request&, httplib::Response& res) {
-    asked = true;
-    // Answers once the menu has gone (or after a while, should the test have failed before).
-    test::WaitFor([&] { return answer.load(); }, std::chrono::seconds(10));
-    res.set_content("ok", "text/plain");
-  });
+  // Shared with the server's thread, which may outlive a test that failed early.
+  auto asked = std::make_shared<std::atomic<bool>>(false);
+  auto answer = std::make_shared<std::atomic<bool>>(false);
+  server.http.server.Get("/slowprobe",
+                         [asked, answer](const httplib::Request&, httplib::Response& res) {
+                           *asked = true;
+                           // Answers once the menu has gone (or after a while, should the test have
+                           // failed before).
+                           test::WaitFor([&] { return answer->load(); }, std::chrono::seconds(10));
+                           res.set_content("ok", "text/plain");
+                         });
   DailyServerSettings::Current().probePage = server.http.Url("/slowprobe");
   TapDaily();
-  ASSERT_TRUE(test::WaitFor([&] { return asked.load(); }));
+  ASSERT_TRUE(test::WaitFor([&] { return asked->load(); }));
   ASSERT_TRUE(ActivityIndicator::Spinning());
   loader().LoadSceneWithoutOverlay("MainScene");
   engine->Step();  // the old scene is freed between frames
   EXPECT_FALSE(ActivityIndicator::Spinning()) << "the flow went with its menu";
-  answer = true;
+  *answer = true;
   // The answer comes to no one: frames go on until the transfer is over.
   EXPECT_TRUE(test::WaitFor([&] {
     engine->Step();
