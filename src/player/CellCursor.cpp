@@ -44,10 +44,12 @@ void CellCursor::Move(int dx, int dy) {
   Place();
 }
 
-bool CellCursor::Covered() const {
-  if (GC->isPause || GC->gameEnd) return true;
+bool CellCursor::Covered() const { return BoardCovered(*GC); }
+
+bool CellCursor::BoardCovered(const GameController& gc) {
+  if (gc.isPause || gc.gameEnd) return true;
   // A panel over the board (Second Chance, results, the odyssee day) takes the board's buttons.
-  const UIController* ui = GC->uiController;
+  const UIController* ui = gc.uiController;
   const TapCollider* pause =
       ui && ui->restartButton ? ui->restartButton->GetComponent<TapCollider>() : nullptr;
   return pause && !pause->enabled;

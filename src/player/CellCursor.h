@@ -28,6 +28,8 @@ class CellCursor : public Component {
   // A panel covers the board (pause, Second Chance, results, the odyssee day): the cursor hides
   // and the menu focus takes the keys instead.
   bool Covered() const;
+  // The same for any board: the board's marks (the cursor, the action preview) hide.
+  static bool BoardCovered(const GameController& gc);
 
  private:
   void Place();

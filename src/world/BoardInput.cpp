@@ -8,6 +8,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/WorldTransform.h"
+#include "player/ActionPreviewOverlay.h"
 #include "player/InteractionController.h"
 #include "player/TutorialController.h"
 #include "player/UIController.h"
@@ -24,6 +25,14 @@ void LessonHearsTap(const GameScene& board) {
 bool DashShown(const GameScene& board) {
   const GameController* gc = board.gc;
   return gc && gc->player && !gc->player->hasShield;
+}
+
+// The middle of a node's collider in board units (its position when it has none).
+Vec2 ColliderCentre(const Node& node) {
+  const Vec3 position = node.WorldPosition();
+  const WorldTransform world{{position.x, position.y}, node.WorldScale(), node.WorldRotation()};
+  const auto* collider = node.GetComponent<TapCollider>();
+  return world.Apply(collider ? collider->offset : Vec2{});
 }
 
 void PressOrToggle(Node* button, void (UIController::*toggle)(), UIController& ui) {
@@ -62,11 +71,31 @@ bool BoardInput::TapCell(int x, int y) const {
   return tile && TapNode(*tile->node());
 }
 
-bool BoardInput::TapNode(const Node& node) const {
-  const Vec3 position = node.WorldPosition();
-  const WorldTransform world{{position.x, position.y}, node.WorldScale(), node.WorldRotation()};
-  const auto* collider = node.GetComponent<TapCollider>();
-  return Tap(world.Apply(collider ? collider->offset : Vec2{}));
+bool BoardInput::TapNode(const Node& node) const { return Tap(ColliderCentre(node)); }
+
+void BoardInput::Hover(Vec2 at) const {
+  const GameScene board = board_();
+  if (!board.gc) return;
+  ActionPreviewOverlay* overlay = ActionPreviewOverlay::For(*board.gc);
+  if (!overlay) return;
+  const TapHit hit = FindTapTarget(root_, at);
+  std::optional<PreviewCell> cell;
+  // Only the board's own colliders point at a cell; a button or a panel over it does not.
+  if (hit.node && !(hit.collider && hit.collider->onTap)) {
+    if (const auto* tile = hit.node->GetComponent<Tile>())
+      cell = PreviewCell{tile->x, tile->y};
+    else if (const auto* unit = hit.node->GetComponent<Unit>())
+      cell = PreviewCell{unit->x, unit->y};
+  }
+  overlay->Point(cell);
+  overlay->Refresh();
+}
+
+void BoardInput::HoverCell(int x, int y) const {
+  const GameScene board = board_();
+  Tile* tile = board.gc ? board.gc->TileAt(x, y) : nullptr;
+  if (!tile) return;
+  Hover(ColliderCentre(*tile->node()));
 }
 
 bool BoardInput::PressButton(Node* button) {

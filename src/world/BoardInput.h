@@ -40,6 +40,12 @@ class BoardInput {
   // A tap on the middle of `node`'s collider (its position when it has none).
   bool TapNode(const Node& node) const;
 
+  // The pointer rests at `at` without a press (a mouse hovering): the action preview follows
+  // the cell under it, if the board is not covered there.
+  void Hover(Vec2 at) const;
+  // The pointer over the middle of cell (x, y).
+  void HoverCell(int x, int y) const;
+
   // A button pressed by a key or a gamepad. False when it is missing, hidden, disabled or has no
   // handler.
   static bool PressButton(Node* button);

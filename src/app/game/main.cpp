@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -30,11 +31,13 @@
 #include "platform/storage/WriteFailures.h"
 #include "platform/text/Localization.h"
 #include "platform/web/CurlTransport.h"
+#include "player/ActionPreviewOverlay.h"
 #include "player/UIController.h"
 #include "server/CheckReplay.h"
 #include "services/BackKeyManager.h"
 #include "services/DataFolderNotice.h"
 #include "services/PauseMenuController.h"
+#include "sim/ActionPreviewer.h"
 #include "sim/RunRecorder.h"
 #include "world/BoardInput.h"
 #include "world/GameFlow.h"
@@ -347,7 +350,17 @@ int main(int argc, char** argv) {
           },
       .onToggleFullscreen = [&] { app.ToggleFullscreen(); },
       .onQuit = [&] { app.Quit(); },
+      .onHover = [&](sh::Vec2 at) { sh::BoardInput(*engine.sceneRoot, board).Hover(at); },
   });
+  // The preview plays the chosen action ahead on a copy of the board: the game itself.
+  // Its copy is an engine of its own, made when a first preview is asked for.
+  std::optional<sh::ActionPreviewer> previewer;
+  sh::ActionPreviewOverlay::source = [&](sh::GameController& gc,
+                                         sh::GameController::ActiveAction action, int x, int y) {
+    if (!previewer) previewer.emplace();
+    std::string why;
+    return previewer->Preview(gc, engine, action, x, y, why);
+  };
   // Every run is kept as a replay. The first run plays on the given (or clock) seed, each
   // later one on the next seed of a stream started from it, so a session is reproducible.
   std::mt19937_64 laterSeeds(o.engineSeed);
@@ -374,6 +387,8 @@ int main(int argc, char** argv) {
   app.afterStep = [&] {
     afterStep();
     sh::ShowDataFolderNotice();
+    // Every board in play shows previews, whether a pointer or a cursor points.
+    if (sh::GameController::Instance) sh::ActionPreviewOverlay::For(*sh::GameController::Instance);
     // Board events are read only by the simulator: the window lets them go each frame.
     if (sh::GameController::Instance) sh::GameController::Instance->events.clear();
     // Turns a stunned hero can only watch go by faster.
@@ -390,6 +405,7 @@ int main(int argc, char** argv) {
   sh::PersistentDataManager& record = sh::PersistentDataManager::Instance();
   record.SetBackgroundWrites(true);
   int code = app.Run();
+  sh::ActionPreviewOverlay::source = nullptr;
   record.SetBackgroundWrites(false);
   StoreWindow(engine.prefs, app.CurrentPlacement());
   // Closed by the window or by the quit menu: the record and the settings are written.

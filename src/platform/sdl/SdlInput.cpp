@@ -205,6 +205,8 @@ void SdlInput::Handle(const SDL_Event& event) {
         Move(kMouse, mouseX_, mouseY_);
       else if (event.motion.state & SDL_BUTTON_LMASK)
         Drag(kMouse, mouseY_);
+      else if (callbacks_.onHover)
+        callbacks_.onHover(camera_.ScreenToWorld(mouseX_, mouseY_));
       break;
     }
     case SDL_FINGERMOTION: {

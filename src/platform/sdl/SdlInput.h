@@ -32,6 +32,7 @@ struct InputCallbacks {
   std::function<void(NavKey)> onNavigate;
   std::function<void()> onToggleFullscreen;
   std::function<void()> onQuit;
+  std::function<void(Vec2)> onHover;  // the mouse moved with no button held, in board units
 };
 
 class SdlInput {
