@@ -92,8 +92,8 @@ Routine GameController::CoGameEnd(bool win) {
   const std::string mode = Mode();
   runWon = win && (mode == "odysee" ? odyseeData && maxChainedKill >= odyseeData->goal
                                     : IsLastDepth() && mode != "tutorial");
-  PersistentDataManager::Instance().RemoveSaveGame(mode);
-  if (runObserver) runObserver->OnRunEnd(*this, win);
+  if (!lookAhead) PersistentDataManager::Instance().RemoveSaveGame(mode);
+  if (RunObserver* o = Observer()) o->OnRunEnd(*this, win);
   Log::Info("Run ended — win: {0}, depth: {1}", win, depth);
   co_await Wait(1.0);
 
@@ -104,7 +104,7 @@ Routine GameController::CoGameEnd(bool win) {
         int day = std::max(1, prefs.GetInt("odyseeLevel", 0)) + 1;
         prefs.SetInt("odyseeLevel", day);
         prefs.Save();
-        GameServiceManager::Instance().SubmitScore(day, "scoreOdyssee");
+        if (!lookAhead) GameServiceManager::Instance().SubmitScore(day, "scoreOdyssee");
       }
       Restart();
     } else if (IsLastDepth()) {
@@ -123,7 +123,7 @@ Routine GameController::CoGameEnd(bool win) {
       }
       // The run that follows is a new normal run like any other, and is recorded as one.
       ID = 1;
-      if (runObserver) runObserver->OnRunStart(*this, nullptr);
+      if (RunObserver* o = Observer()) o->OnRunStart(*this, nullptr);
       StartCoroutine(CoRestart());
     } else {
       if (levelTransitionController)

@@ -106,6 +106,11 @@ class GameController : public Component {
   // False on a look-ahead board: its hero turns are thrown away, so they need not be saved
   // even with a record open (the depth's retry text is still taken from the first one).
   bool savesHeroTurns = true;
+  // A board played ahead on a copy (the bot's look-ahead, the action preview): it tells nothing
+  // outside itself, neither the record, the services nor the run's observer.
+  bool lookAhead = false;
+  // The run's observer, or none on a look-ahead board.
+  RunObserver* Observer() const { return lookAhead ? nullptr : runObserver; }
   bool hasRetried = false;
   bool gameWasRestartedFromPause = false;
   std::optional<OdyseeData> odyseeData;

@@ -82,10 +82,10 @@ void GameController::StartBoard() {
   std::string mode = Mode();
   std::optional<std::string> saved = PersistentDataManager::Instance().GetSaveGame(mode);
   if (saved && gameStateCreator) {
-    if (runObserver) runObserver->OnRunStart(*this, &*saved);
+    if (RunObserver* o = Observer()) o->OnRunStart(*this, &*saved);
     if (gameStateCreator->CreateGameState("empty")) return;
   }
-  if (runObserver) runObserver->OnRunStart(*this, nullptr);
+  if (RunObserver* o = Observer()) o->OnRunStart(*this, nullptr);
 
   playerHealth = 3;
   depth = 1;
@@ -149,7 +149,7 @@ void GameController::TearDownBoard() {
 }
 
 void GameController::Restart() {
-  if (runObserver) runObserver->OnRunStart(*this, nullptr);
+  if (RunObserver* o = Observer()) o->OnRunStart(*this, nullptr);
   killChain = 0;
   chainedKills = 0;
   maxChainedKill = 0;
@@ -177,11 +177,11 @@ Routine GameController::CoRestart() {
   co_await Wait(0.1);
   if (uiController) uiController->UpdateUI();
   SetButtonsEnabled(true);
-  CloudSaveManager::Instance().SaveCloudState();
+  if (!lookAhead) CloudSaveManager::Instance().SaveCloudState();
 }
 
 void GameController::Retry() {
-  if (runObserver) runObserver->OnRetry(*this);
+  if (RunObserver* o = Observer()) o->OnRetry(*this);
   Engine& engine = Engine::Instance();
   engine.audio().Play("gameMusic");
   engine.audio().Stop("resultMusic");

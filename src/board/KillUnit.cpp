@@ -86,7 +86,7 @@ Routine GameController::CoKillUnit(Unit* unitToKill, Unit::DeathType deathType) 
   }
 
   if (unitToKill == player) {
-    SaveStateManager::Instance().DeleteGameState();
+    if (!lookAhead) SaveStateManager::Instance().DeleteGameState();
     unitToKill->isDead = true;
     unitToKill->isBusy(false);
     playerDeathType = deathType;

@@ -37,7 +37,7 @@ void RequestKill(GameController& gc, Unit* unit, Unit::DeathType deathType) {
 }
 
 void ReportAchievement(GameController& gc, std::string_view name) {
-  PersistentDataManager::Instance().CompleteAchievement(std::string(name));
+  if (!gc.lookAhead) PersistentDataManager::Instance().CompleteAchievement(std::string(name));
   gc.Report(BoardEvent{.kind = BoardEvent::Kind::achievement, .text = std::string(name)});
 }
 

@@ -88,8 +88,8 @@ bool InteractionController::OnTap(Node* tapped) {
     GC->heroActedThisTurn = true;
     if (ownTurn) lesson->OnHeroActionStarted();
   }
-  if (started && GameController::runObserver)
-    GameController::runObserver->OnHeroAction(*GC, action, tile->x, tile->y);
+  if (RunObserver* observer = GC->Observer(); started && observer)
+    observer->OnHeroAction(*GC, action, tile->x, tile->y);
   return started;
 }
 

@@ -126,7 +126,7 @@ Routine Player::CoLeap(Tile* tileToLeapOn) {
       // A stunned flier drops: over lava it drowns.
       if (t->type == Tile::Type::lava && !hit->isFlying) {
         if (kind == Unit::UnitType::enemyFlying) {
-          PersistentDataManager::Instance().CompleteAchievement("flyingLeap");
+          if (!gc->lookAhead) PersistentDataManager::Instance().CompleteAchievement("flyingLeap");
           gc->Report(BoardEvent{.kind = BoardEvent::Kind::achievement, .text = "flyingLeap"});
         }
         if (!hit->isDead && !hit->isDying) {

@@ -101,6 +101,7 @@ bool BoardCopy::Open(std::string& error) {
   engine.scheduler.Sweep();
   scene = BuildGameScene(engine);
   scene.gc->savesHeroTurns = false;
+  scene.gc->lookAhead = true;
   // The headless audio keeps every sound it played: a copy reopened all run long forgets them.
   if (auto* audio = dynamic_cast<HeadlessAudio*>(&engine.audio())) audio->ClearLog();
   engine.random.Seed(engineSeed_);

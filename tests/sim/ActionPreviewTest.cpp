@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "board/GameController.h"
+#include "board/RunObserver.h"
 #include "platform/engine/Engine.h"
 #include "sim/ActionPreviewer.h"
 #include "sim/Replay.h"
@@ -204,6 +205,38 @@ TEST(ActionPreview, EveryLegalActionAlongARunPlaysAsPreviewed) {
       }
     }
   }
+}
+
+// Counts what the run's observer hears.
+struct Listener : RunObserver {
+  int heard = 0;
+  void OnRunStart(GameController&, const std::string*) override { ++heard; }
+  void OnHeroAction(GameController&, GameController::ActiveAction, int, int) override { ++heard; }
+  void OnRetry(GameController&) override { ++heard; }
+  void OnRunEnd(GameController&, bool) override { ++heard; }
+};
+
+// A preview is played on a copy that tells nobody: the window's recorder would otherwise record
+// every previewed action as played, and a previewed last kill would end the live run's record.
+TEST(ActionPreview, TheObserverHearsNothingOfAPreview) {
+  SimSession board;
+  std::string error;
+  ASSERT_TRUE(board.New({.mode = "normal", .engineSeed = 5}, error)) << error;
+  Listener listener;
+  RunObserver* before = GameController::runObserver;
+  GameController::runObserver = &listener;
+  ActionPreviewer previewer;
+  int previewed = 0;
+  for (size_t a = 0; a < SimSession::kActionNames.size(); ++a)
+    for (auto [x, y] : board.Legal(static_cast<SimAction>(a)))
+      previewed += PreviewOn(previewer, board, ButtonOf(static_cast<SimAction>(a)), x, y) ? 1 : 0;
+  EXPECT_GT(previewed, 3);
+  EXPECT_EQ(listener.heard, 0);
+  // The live board's own action is heard as ever.
+  const auto [x, y] = board.Legal(SimAction::leap).front();
+  ASSERT_TRUE(board.Act(SimAction::leap, x, y, false, error)) << error;
+  EXPECT_EQ(listener.heard, 1);
+  GameController::runObserver = before;
 }
 
 TEST(ActionPreview, RefusesWhatTheHeroCannotDoNow) {
