@@ -115,7 +115,8 @@ void CloudSaveManager::RequestInit(const std::string& cloudJson) {
   std::optional<CloudCopy> cloud = ParseCloud(cloudJson);
   // An unusable cloud copy can never be offered; the next save replaces it.
   if (!cloud) return;
-  Log::Info("Compare progress for local/cloud: {0}/{1}", local.progress, cloud->progress);
+  // The line is kept letter for letter as it has always been written: tools read it.
+  Log::Info("Compare progess for local/cloud: {0}/{1}", local.progress, cloud->progress);
   if (OffersCloudCopy(local.progress, cloud)) {
     currentRequestState = CloudRequestState::requestNone;
     StartCoroutine(CoWaitForCloudLoad(std::move(cloud->record)));
@@ -125,8 +126,7 @@ void CloudSaveManager::RequestInit(const std::string& cloudJson) {
 void CloudSaveManager::RequestSave(const std::string& cloudJson) {
   CloudSaveState local = GetCurrentSave();
   std::optional<CloudCopy> cloud = ParseCloud(cloudJson);
-  if (cloud)
-    Log::Info("Compare progress for local/cloud: {0}/{1}", local.progress, cloud->progress);
+  if (cloud) Log::Info("Compare progess for local/cloud: {0}/{1}", local.progress, cloud->progress);
   if (!WritesLocalRecord(local.progress, cloud)) return;
   currentRequestState = CloudRequestState::requestNone;
   Write(local);

@@ -2,6 +2,11 @@
 // start, and answers a cache may keep only when they are not errors.
 #include <gtest/gtest.h>
 
+// g++ 12 warns of an uninitialised std::function deep inside <regex> at -O1 with the sanitizers;
+// the warning is in the library's code, not this file's.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <pqxx/pqxx>
@@ -76,9 +81,16 @@ TEST_P(OperatorTest, MetricsCountRoutesStatusesAndTheDatabaseInPrometheusText) {
   client_->Get("/Daily/displayDailyScores.php?year=2024&month=2&day=30");
   client_->Get("/Daily/displayDailyScores.php?year=2024&month=3&day=7");
   client_->Get("/nowhere");
-  const HttpReply reply = client_->Get("/metrics");
-  ASSERT_EQ(reply.status, 200);
-  const auto samples = Samples(reply.body);
+  // A request is counted just after its answer went out: the last one may lag a moment.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  HttpReply reply;
+  std::map<std::string, double> samples;
+  do {
+    reply = client_->Get("/metrics");
+    ASSERT_EQ(reply.status, 200);
+    samples = Samples(reply.body);
+  } while (!samples.count(R"(shieldhook_requests_total{route="other",status="404"})") &&
+           std::chrono::steady_clock::now() < deadline);
   EXPECT_EQ(samples.at(R"(shieldhook_requests_total{route="time",status="200"})"), 2);
   EXPECT_EQ(samples.at(R"(shieldhook_requests_total{route="table",status="400"})"), 1);
   EXPECT_EQ(samples.at(R"(shieldhook_requests_total{route="table",status="200"})"), 1);

@@ -72,7 +72,7 @@ TEST(CloudSaveServer, ANewerCloudCopyIsOfferedOnTheMenuAndDecliningKeepsTheLocal
     ASSERT_TRUE(device.flow->RunToScene("MainScene"));
     device.Settle();
     device.engine().RunFrames(5);
-    EXPECT_TRUE(log.Contains("Compare progress for local/cloud: 5/7"));
+    EXPECT_TRUE(log.Contains("Compare progess for local/cloud: 5/7"));
     ASSERT_TRUE(Alert().IsShowing()) << "start " << start;
     EXPECT_EQ(Alert().TitleText()->text, MenuText("cloud.cloud"));
     EXPECT_EQ(Alert().MessageText()->text, MenuText("cloud.load.android"));
