@@ -248,6 +248,9 @@ void TutorialController::OnTap() {
       // Free play: the next step starts when an enemy turn leaves the board empty.
       tutorialStep = 18;
       AllowTaps(true);
+      // The two enemies came after the hero's turn began: show their threats now, as the
+      // lesson has just taught them.
+      GC->ToggleDangerTileDisplay(true);
       break;
     case kLastStep:
       RemoveAllTextBubbles();

@@ -105,6 +105,21 @@ TEST(LessonRules, NoActionStartsOnAHighlightedCellWhileTheStepHoldsTheTaps) {
   }
 }
 
+TEST(LessonRules, FreePlayShowsTheDangerOfTheWardogsItBringsIn) {
+  test::LessonPlay play;
+  ASSERT_TRUE(play.PlayUntil(17)) << "stopped at step " << play.Step();
+  ASSERT_TRUE(play.TapBubble());
+  ASSERT_EQ(play.Step(), 18);
+  play.RunSeconds(0.5);  // the tint takes 0.2 s
+  int tinted = 0;
+  for (int x = 0; x < GameController::gridWidth; ++x)
+    for (int y = 0; y < GameController::gridHeight; ++y) {
+      const Color c = play.gc().TileAt(x, y)->sprite->color;
+      if (c.g < 0.8f && c.r > 0.9f) ++tinted;
+    }
+  EXPECT_GT(tinted, 0) << "the cells the two wardogs threaten are tinted";
+}
+
 TEST(LessonRules, TheStepThreeBashThatReachesTheMarkedCellAlsoEndsStepFour) {
   ManualBoard board({}, "tutorial");
   board.PlaceHero(1, 3);
