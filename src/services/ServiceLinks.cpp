@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/BoundedRead.h"
 #include "platform/web/WebAddress.h"
 
 namespace sh {
@@ -25,10 +26,13 @@ void ServiceLinks::Load(const std::filesystem::path& dataDir) {
   const std::filesystem::path file = dataDir / "links.json";
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  std::string error;
+  const std::optional<std::string> text = ReadFileAtMost(file, 64u << 10, error);
+  if (!text) {
+    Log::Error("{0}; the built-in web addresses stay", error);
+    return;
+  }
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     Log::Error("{0} is not a JSON object; the built-in web addresses stay", file.string());
     return;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/BoundedRead.h"
 #include "platform/web/WebAddress.h"
 
 namespace sh {
@@ -46,10 +47,9 @@ DailyServerSettings ReadFile(const std::filesystem::path& file, std::string& err
   DailyServerSettings s;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return s;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  const std::optional<std::string> text = ReadFileAtMost(file, 64u << 10, error);
+  if (!text) return s;
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     error = "not a JSON object";
     return s;

@@ -72,5 +72,18 @@ TEST(DailyServerSettings, TheCommandLineWinsOverTheEnvironmentOverTheFile) {
   }
 }
 
+// A settings file that never ends (a device, a pipe) is read to its bound, not to the end.
+TEST(DailyServerSettings, AnEndlessFileIsIgnoredAfterABoundedRead) {
+  test::TempDir dir;
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "server.json");
+  unsetenv("SHIELDHOOK_SERVER");
+  LogCapture log;
+  std::string error;
+  std::optional<DailyServerSettings> s = DailyServerSettings::Load(dir.path(), "", error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->serverBase, "");
+  EXPECT_TRUE(log.Contains("is larger than")) << "server.json ignored, with its reason";
+}
+
 }  // namespace
 }  // namespace sh

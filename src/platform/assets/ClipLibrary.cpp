@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/BoundedRead.h"
 
 namespace sh {
 
@@ -430,18 +431,17 @@ bool ClipLibrary::LoadDirectory(const std::filesystem::path& dir) {
 }
 
 bool ClipLibrary::LoadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("Clip file {0} cannot be opened", file.string());
+  std::string readError;
+  const std::optional<std::string> text = ReadFileAtMost(file, 8u << 20, readError);
+  if (!text) {
+    Log::Error("Clip file cannot be read: {0}", readError);
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   auto def = std::make_unique<Definition>();
   def->name = file.stem().string();
   Error error;
   try {
-    error = ParseDefinition(Json::parse(text.str()), *def);
+    error = ParseDefinition(Json::parse(*text), *def);
   } catch (const Json::exception& e) {
     error = e.what();
   }

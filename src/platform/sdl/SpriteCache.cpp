@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SpriteLayout.h"
+#include "platform/storage/BoundedRead.h"
 
 namespace sh {
 
@@ -45,19 +46,18 @@ SpriteCache::Source& SpriteCache::Load(const std::string& name) {
     return source;
   }
   std::filesystem::path file = directory_ / (name + ".svg");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("Missing sprite '{0}' (no file {1}); drawing a placeholder.", name, file.string());
+  std::string error;
+  std::optional<std::string> text = ReadFileAtMost(file, 8u << 20, error);
+  if (!text) {
+    Log::Error("Missing sprite '{0}' ({1}); drawing a placeholder.", name, error);
     return source;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::optional<SvgHeader> header = ParseSvgHeader(text.str());
+  std::optional<SvgHeader> header = ParseSvgHeader(*text);
   if (!header) {
     Log::Error("Sprite '{0}' ({1}) has no <svg> size; drawing a placeholder.", name, file.string());
     return source;
   }
-  source.svg = text.str();
+  source.svg = std::move(*text);
   source.info = Info{true, header->size, header->origin, header->borders};
   return source;
 }

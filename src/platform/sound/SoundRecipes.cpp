@@ -11,6 +11,7 @@
 
 #include "platform/assets/AssetPaths.h"
 #include "platform/engine/Log.h"
+#include "platform/storage/BoundedRead.h"
 
 namespace sh {
 
@@ -357,14 +358,14 @@ RecipeBook ParseRecipes(std::string_view text, std::string_view source) {
 }
 
 RecipeBook LoadRecipes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string error;
+  const std::optional<std::string> text = ReadFileAtMost(file, 1u << 20, error);
+  if (!text) {
     RecipeBook book;
-    Reject(book, file.string(), "cannot be read");
+    Reject(book, file.string(), error);
     return book;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ParseRecipes(text, file.filename().string());
+  return ParseRecipes(*text, file.filename().string());
 }
 
 std::filesystem::path DefaultRecipesFile() { return AssetsDir() / "sounds" / "recipes.json"; }

@@ -11,6 +11,7 @@
 
 #include "platform/assets/AssetPaths.h"
 #include "platform/engine/Log.h"
+#include "platform/storage/BoundedRead.h"
 #include "platform/storage/Preferences.h"
 
 namespace sh {
@@ -71,14 +72,14 @@ bool Localization::IsSupported(std::string_view name) {
 }
 
 bool Localization::LoadFile(const std::filesystem::path& file, Table& table) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("Localization: cannot read {0}", file.string());
+  // A language table is tens of kilobytes; a megabyte is no table.
+  std::string error;
+  const std::optional<std::string> read = ReadFileAtMost(file, 1u << 20, error);
+  if (!read) {
+    Log::Error("Localization: {0}", error);
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  const std::string& text = *read;
 
   // The parser keeps the last of two equal keys; the callback sees both, so a
   // copy-paste slip in a table is reported instead of silently winning.
