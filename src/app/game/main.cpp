@@ -322,6 +322,8 @@ int main(int argc, char** argv) {
   window.software = o.software;
   window.maxSeconds = o.maxSeconds;
   window.renderer = look;
+  window.appId = "org.shieldhook.ShieldHook";
+  window.iconFile = (sh::AssetsDir() / "sprites" / "iconHero.svg").string();
   if (!app.Open(window, error)) {
     std::cerr << "shieldhook: " << error << "\n";
     return sh::cli::kExitFailure;

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlApp.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -7,6 +9,7 @@
 
 #include "platform/assets/AssetPaths.h"
 #include "platform/engine/Log.h"
+#include "platform/sdl/IconArt.h"
 #include "platform/sdl/WindowPlacement.h"
 
 namespace sh {
@@ -35,6 +38,12 @@ bool SdlApp::Open(const WindowConfig& config, std::string& error) {
   // Software drawing straight into the window: without this the window's surface goes through
   // GL, and the whole GL stack (Mesa, LLVM) loads for nothing.
   if (config.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL reads these from the environment only, when its video back end starts; a class the
+  // player set there still wins.
+  if (!config.appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", config.appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.appId.c_str(), 0);
+  }
   session_ = std::make_unique<SdlSession>(true);
   if (!session_->Ok()) {
     error = session_->Error();
@@ -63,6 +72,14 @@ bool SdlApp::Open(const WindowConfig& config, std::string& error) {
   if (!window_) {
     error = std::string("no window: ") + SDL_GetError();
     return false;
+  }
+  if (!config.iconFile.empty()) {
+    if (SDL_Surface* icon = RenderIconArt(config.iconFile.c_str(), 64)) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      Log::Warning("The window icon {0} could not be drawn: {1}", config.iconFile, SDL_GetError());
+    }
   }
   if (!config.software) {
     sdlRenderer_ =

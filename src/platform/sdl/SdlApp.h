@@ -31,6 +31,11 @@ struct WindowConfig {
   int frameWidth = 0;
   int frameHeight = 0;
   std::string title = "Shield & Hook";
+  // The window's class (X11) or app id (Wayland): the desktop entry's id, so a dock matches the
+  // window to its launcher and icon. Empty: SDL's default, the executable's name.
+  std::string appId;
+  // An SVG drawn as the window's own icon; empty or unreadable: the desktop's generic one.
+  std::string iconFile;
   bool fullscreen = false;
   bool software = false;    // pin SDL's software renderer
   double maxSeconds = 0.0;  // > 0: close by itself after this much real time
