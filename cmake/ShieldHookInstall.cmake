@@ -15,38 +15,44 @@ set(SH_CONTACT "Shield & Hook developers <developers@shieldhook.example.org>")
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/share")
 file(CREATE_LINK "${PROJECT_SOURCE_DIR}/assets" "${CMAKE_BINARY_DIR}/share/shieldhook" SYMBOLIC)
 
-install(TARGETS shieldhook shieldhook-sim RUNTIME DESTINATION "${SH_INSTALL_GAMESDIR}"
-        COMPONENT shieldhook)
+install(TARGETS shieldhook-sim RUNTIME DESTINATION "${SH_INSTALL_GAMESDIR}" COMPONENT shieldhook)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION "${SH_DATA_DEST}"
         COMPONENT shieldhook-data PATTERN "README.md" EXCLUDE)
 
-# Desktop icon: the hero icon art, rendered to the usual sizes at build time.
-set(SH_ICON_SVG "${PROJECT_SOURCE_DIR}/assets/sprites/iconHero.svg")
-set(SH_ICON_PNGS)
-foreach(size 16 24 32 48 64 128 256 512)
-  set(png "${CMAKE_BINARY_DIR}/icons/${size}x${size}/shieldhook.png")
-  add_custom_command(
-    OUTPUT "${png}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/icons/${size}x${size}"
-    COMMAND shieldhook-icon "${SH_ICON_SVG}" ${size} "${png}"
-    DEPENDS shieldhook-icon "${SH_ICON_SVG}"
-    COMMENT "Rendering the ${size}x${size} icon"
-    VERBATIM)
-  list(APPEND SH_ICON_PNGS "${png}")
-  install(FILES "${png}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
-          COMPONENT shieldhook)
-endforeach()
-add_custom_target(shieldhook-icons ALL DEPENDS ${SH_ICON_PNGS})
-install(FILES "${SH_ICON_SVG}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
-        RENAME shieldhook.svg COMPONENT shieldhook)
+# The game and what a desktop shows of it; a server-only build (SH_GAME off) has none of them.
+if(TARGET shieldhook)
+  install(TARGETS shieldhook RUNTIME DESTINATION "${SH_INSTALL_GAMESDIR}" COMPONENT shieldhook)
+  # Desktop icon: the hero icon art, rendered to the usual sizes at build time.
+  set(SH_ICON_SVG "${PROJECT_SOURCE_DIR}/assets/sprites/iconHero.svg")
+  set(SH_ICON_PNGS)
+  foreach(size 16 24 32 48 64 128 256 512)
+    set(png "${CMAKE_BINARY_DIR}/icons/${size}x${size}/shieldhook.png")
+    add_custom_command(
+      OUTPUT "${png}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/icons/${size}x${size}"
+      COMMAND shieldhook-icon "${SH_ICON_SVG}" ${size} "${png}"
+      DEPENDS shieldhook-icon "${SH_ICON_SVG}"
+      COMMENT "Rendering the ${size}x${size} icon"
+      VERBATIM)
+    list(APPEND SH_ICON_PNGS "${png}")
+    install(FILES "${png}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
+            COMPONENT shieldhook)
+  endforeach()
+  add_custom_target(shieldhook-icons ALL DEPENDS ${SH_ICON_PNGS})
+  install(FILES "${SH_ICON_SVG}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+          RENAME shieldhook.svg COMPONENT shieldhook)
 
-install(FILES "${PROJECT_SOURCE_DIR}/packaging/${SH_APP_ID}.desktop"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT shieldhook)
-install(FILES "${PROJECT_SOURCE_DIR}/packaging/${SH_APP_ID}.metainfo.xml"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo" COMPONENT shieldhook)
+  install(FILES "${PROJECT_SOURCE_DIR}/packaging/${SH_APP_ID}.desktop"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT shieldhook)
+  install(FILES "${PROJECT_SOURCE_DIR}/packaging/${SH_APP_ID}.metainfo.xml"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo" COMPONENT shieldhook)
+endif()
 
 # Manual pages, with the version filled in, compressed as man and lintian expect them.
-set(SH_MAN_PAGES shieldhook.6 shieldhook-sim.6)
+set(SH_MAN_PAGES shieldhook-sim.6)
+if(TARGET shieldhook)
+  list(APPEND SH_MAN_PAGES shieldhook.6)
+endif()
 if(TARGET shieldhook-server)
   list(APPEND SH_MAN_PAGES shieldhook-server.8)
 endif()
@@ -69,8 +75,12 @@ add_custom_command(
   DEPENDS "${PROJECT_SOURCE_DIR}/packaging/changelog"
   VERBATIM)
 add_custom_target(shieldhook-docs ALL DEPENDS ${SH_MAN_GZ} "${CMAKE_BINARY_DIR}/doc/changelog.gz")
-install(FILES "${CMAKE_BINARY_DIR}/man/shieldhook.6.gz" "${CMAKE_BINARY_DIR}/man/shieldhook-sim.6.gz"
+install(FILES "${CMAKE_BINARY_DIR}/man/shieldhook-sim.6.gz"
         DESTINATION "${CMAKE_INSTALL_MANDIR}/man6" COMPONENT shieldhook)
+if(TARGET shieldhook)
+  install(FILES "${CMAKE_BINARY_DIR}/man/shieldhook.6.gz"
+          DESTINATION "${CMAKE_INSTALL_MANDIR}/man6" COMPONENT shieldhook)
+endif()
 
 # sh_install_docs(<component> [files...]): the copyright, the changelog and the given files in
 # the component's own documentation folder.
@@ -157,6 +167,8 @@ same on every architecture; the game itself is in the package shieldhook.")
 
 set(CPACK_DEBIAN_SHIELDHOOK-SERVER_PACKAGE_NAME shieldhook-server)
 set(CPACK_DEBIAN_SHIELDHOOK-SERVER_PACKAGE_SECTION net)
+# The web pages draw runs with the game's sprites.
+set(CPACK_DEBIAN_SHIELDHOOK-SERVER_PACKAGE_RECOMMENDS "shieldhook-data (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_SHIELDHOOK-SERVER_DESCRIPTION
     "Score server for the Shield & Hook tactics game
 Keeps the daily challenge's table, checks uploaded runs by playing their
