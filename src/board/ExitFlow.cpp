@@ -123,7 +123,7 @@ Routine GameController::CoGameEnd(bool win) {
       }
       // The run that follows is a new normal run like any other, and is recorded as one.
       ID = 1;
-      if (RunObserver* o = Observer()) o->OnRunStart(*this, nullptr);
+      BeginRun(nullptr);
       StartCoroutine(CoRestart());
     } else {
       if (levelTransitionController)

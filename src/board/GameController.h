@@ -109,6 +109,11 @@ class GameController : public Component {
   // A board played ahead on a copy (the bot's look-ahead, the action preview): it tells nothing
   // outside itself, neither the record, the services nor the run's observer.
   bool lookAhead = false;
+  // The run asked the bot for a hint: its results say so and go to no leaderboard.
+  bool hintUsed = false;
+  // A run starts: a new one (`start` null) or one resumed from its saved text. Tells the run's
+  // observer and takes the run's hint mark from the preferences (a new run has none).
+  void BeginRun(const std::string* start);
   // The run's observer, or none on a look-ahead board.
   RunObserver* Observer() const { return lookAhead ? nullptr : runObserver; }
   bool hasRetried = false;

@@ -4,6 +4,7 @@
 #include "board/DailySeed.h"
 #include "board/GameController.h"
 #include "board/RunObserver.h"
+#include "board/SettingsKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "player/TooltipController.h"
@@ -82,10 +83,10 @@ void GameController::StartBoard() {
   std::string mode = Mode();
   std::optional<std::string> saved = PersistentDataManager::Instance().GetSaveGame(mode);
   if (saved && gameStateCreator) {
-    if (RunObserver* o = Observer()) o->OnRunStart(*this, &*saved);
+    BeginRun(&*saved);
     if (gameStateCreator->CreateGameState("empty")) return;
   }
-  if (RunObserver* o = Observer()) o->OnRunStart(*this, nullptr);
+  BeginRun(nullptr);
 
   playerHealth = 3;
   depth = 1;
@@ -148,8 +149,20 @@ void GameController::TearDownBoard() {
   if (layerManager) layerManager->ResetSortingLayers();
 }
 
+void GameController::BeginRun(const std::string* start) {
+  if (lookAhead) return;
+  Preferences& prefs = Engine::Instance().prefs;
+  const std::string key = std::string(settings::kHintUsedPrefix) + Mode();
+  hintUsed = start && prefs.GetBool(key, false);
+  if (!start && prefs.GetBool(key, false)) {
+    prefs.SetBool(key, false);
+    prefs.Save();
+  }
+  if (runObserver) runObserver->OnRunStart(*this, start);
+}
+
 void GameController::Restart() {
-  if (RunObserver* o = Observer()) o->OnRunStart(*this, nullptr);
+  BeginRun(nullptr);
   killChain = 0;
   chainedKills = 0;
   maxChainedKill = 0;

@@ -5,6 +5,10 @@ namespace sh::settings {
 
 // bool: danger cells also carry a hatched mark, so danger is never told by colour alone.
 inline constexpr const char* kDangerMarks = "dangerMarks";
+// bool, one per mode ("hintUsed.normal"): the run in progress of that mode has asked for a hint,
+// so its resumed board stays marked.
+inline constexpr const char* kHintUsedPrefix = "hintUsed.";
+
 // int 1, 2 or 4: how many game steps run per displayed frame.
 inline constexpr const char* kGameSpeed = "gameSpeed";
 

@@ -6,6 +6,7 @@
 #include "board/LayerManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "player/Hint.h"
 #include "services/MenuController.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
@@ -59,6 +60,9 @@ void PauseMenuController::Build() {
   };
   slider(soundSlider, "soundSlider", "iconSound", [this](float v) { OnSoundSliderScrolled(v); });
   slider(musicSlider, "musicSlider", "iconMusic", [this](float v) { OnMusicSliderScrolled(v); });
+  // Last, so that the boards without hints show no gap.
+  y -= 10;
+  hintButton = row("hintButton", [this] { AskHint(); });
   header->text = MenuText("pause.header");
   header->color = kMenuInk;
 }
@@ -74,6 +78,8 @@ void PauseMenuController::RefreshLabels() {
   resumeButton.text->text = MenuText("button.resume");
   restartButton.text->text = MenuText("button.restart");
   const bool lesson = GC && GC->Mode() == "tutorial";
+  hintButton.text->text = MenuText("button.hint");
+  hintButton.node->SetActive(GC && Hint::Offered(*GC));
   quitButton.text->text = MenuText(lesson         ? "button.skipLesson"
                                    : CanRestart() ? "button.quit"
                                                   : "button.abandon");
@@ -164,6 +170,13 @@ void PauseMenuController::Restart() {
   GC->gameWasRestartedFromPause = true;
   GC->Restart();
   Hide();
+}
+
+void PauseMenuController::AskHint() {
+  if (hiding_ || !GC) return;
+  const GameController& gc = *GC;
+  Resume();
+  Hint::Ask(gc);
 }
 
 void PauseMenuController::Resume() {

@@ -17,6 +17,7 @@ class PauseMenuController : public Component {
   SpriteRenderer* overlay = nullptr;
   SpriteRenderer* bg = nullptr;
   MenuButton quitButton;
+  MenuButton hintButton;  // normal and expert runs only
   MenuButton restartButton;
   MenuButton resumeButton;
   MenuButton soundButton;
@@ -35,6 +36,8 @@ class PauseMenuController : public Component {
   void Quit();
   void Restart();
   void Resume();
+  // Closes the menu and asks for a hint on the board.
+  void AskHint();
   void ToggleSound();
   void ToggleMusic();
   void OnSoundSliderScrolled(float value);

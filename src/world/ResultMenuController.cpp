@@ -121,6 +121,7 @@ void ResultMenuController::Setup(bool win, int shownDepth, int chain, Unit::Deat
     resultText->text = MenuText(desc);
     resultItem->Set(0, MenuText(desc), chain, shownDepth);
   }
+  if (GC && GC->hintUsed) resultText->text += "\n" + MenuText("result.hintUsed");
   twitterWon = win;
   twitterDepth = shownDepth;
   twitterChain = chain;
@@ -156,9 +157,11 @@ void ResultMenuController::FillTable(const std::string& mode, const Score& score
   Highscores table = LoadHighscores(prefs, mode);
   InsertScore(table, score);
   StoreHighscores(prefs, mode, table);
-  if (mode == "normal")
+  // A run played with the bot's help is the player's own table's, not the world's.
+  const bool helped = GC && GC->hintUsed;
+  if (mode == "normal" && !helped)
     GameServiceManager::Instance().SubmitScore(score.combinedScore, "scoreNormal");
-  else if (mode == "expert")
+  else if (mode == "expert" && !helped)
     GameServiceManager::Instance().SubmitScore(score.combinedScore, "scoreExpert");
 
   rowLayers_ = std::make_unique<MenuLayers>();

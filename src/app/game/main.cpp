@@ -17,11 +17,13 @@
 #include "app/game/DailyServerSetup.h"
 #include "app/game/GameInput.h"
 #include "app/game/GameServicesSetup.h"
+#include "app/game/HintDisplay.h"
 #include "board/DailySeed.h"
 #include "board/GameController.h"
 #include "board/SettingsKeys.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/cli/CommandLine.h"
+#include "platform/engine/ActivityIndicator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/sdl/HeadlessCapture.h"
@@ -32,6 +34,7 @@
 #include "platform/text/Localization.h"
 #include "platform/web/CurlTransport.h"
 #include "player/ActionPreviewOverlay.h"
+#include "player/Hint.h"
 #include "player/UIController.h"
 #include "server/CheckReplay.h"
 #include "services/BackKeyManager.h"
@@ -353,6 +356,10 @@ int main(int argc, char** argv) {
       .onToggleFullscreen = [&] { app.ToggleFullscreen(); },
       .onQuit = [&] { app.Quit(); },
       .onHover = [&](sh::Vec2 at) { sh::BoardInput(*engine.sceneRoot, board).Hover(at); },
+      .onHint =
+          [&] {
+            if (sh::GameController::Instance) sh::Hint::Ask(*sh::GameController::Instance);
+          },
   });
   // The preview plays the chosen action ahead on a copy of the board: the game itself.
   // Its copy is an engine of its own, made when a first preview is asked for.
@@ -384,11 +391,22 @@ int main(int argc, char** argv) {
     const sh::GameController* gc = sh::GameController::Instance;
     return gc && !gc->isPause && !gc->gameEnd;
   };
+  // A hint is thought up on a thread of its own while the spinner turns; its answer shows as
+  // the chosen action and its preview once the board is back at that same turn.
+  sh::HintWorker hints;
+  sh::PendingHint hint;
+  sh::Hint::request = [&] {
+    sh::GameController* gc = sh::GameController::Instance;
+    if (!gc || !hints.Start(*gc, engine)) return;
+    hint = sh::PendingHint{gc, gc->boardsTornDown, turns.Turns(), true};
+    sh::ActivityIndicator::Start();
+  };
   // A data folder that takes no files is told to the player, not only to the log.
   sh::ProbeWritableFolder(sh::UserDataDir());
   app.afterStep = [&] {
     afterStep();
     sh::ShowDataFolderNotice();
+    sh::ShowHint(hints, hint, board(), turns.Turns());
     // Every board in play shows previews, whether a pointer or a cursor points.
     if (sh::GameController::Instance) sh::ActionPreviewOverlay::For(*sh::GameController::Instance);
     // Board events are read only by the simulator: the window lets them go each frame.
@@ -408,6 +426,7 @@ int main(int argc, char** argv) {
   record.SetBackgroundWrites(true);
   int code = app.Run();
   sh::ActionPreviewOverlay::source = nullptr;
+  sh::Hint::request = nullptr;
   record.SetBackgroundWrites(false);
   StoreWindow(engine.prefs, app.CurrentPlacement());
   // Closed by the window or by the quit menu: the record and the settings are written.

@@ -247,6 +247,8 @@ void SdlInput::Handle(const SDL_Event& event) {
         callbacks_.onActionKey(static_cast<int>(key - SDLK_KP_1) + 1);
       else if (key == SDLK_F11 && callbacks_.onToggleFullscreen)
         callbacks_.onToggleFullscreen();
+      else if (key == SDLK_h && callbacks_.onHint)
+        callbacks_.onHint();
       else if ((key == SDLK_DOWN || key == SDLK_UP) && ScrollArea::Topmost())
         ScrollArea::Topmost()->ScrollBy(key == SDLK_DOWN ? kWheelStep : -kWheelStep);
       else if (callbacks_.onNavigate)

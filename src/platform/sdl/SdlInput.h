@@ -33,6 +33,7 @@ struct InputCallbacks {
   std::function<void()> onToggleFullscreen;
   std::function<void()> onQuit;
   std::function<void(Vec2)> onHover;  // the mouse moved with no button held, in board units
+  std::function<void()> onHint;       // H
 };
 
 class SdlInput {

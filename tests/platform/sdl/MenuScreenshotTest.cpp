@@ -18,6 +18,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/text/Localization.h"
+#include "player/Hint.h"
 #include "player/UIController.h"
 #include "services/AchievementsPanelController.h"
 #include "services/HelpController.h"
@@ -174,10 +175,15 @@ TEST_F(MenuShots, PauseMenuOverTheBoard) {
   engine.reset();
   std::string error;
   ASSERT_TRUE(game.StartNew({.mode = "normal", .engineSeed = 7}, error)) << error;
+  // As in the window, which can think up hints: the menu offers one.
+  Hint::request = [] {};
   ASSERT_TRUE(test::TapNode(game.gc().uiController->restartButton));
   Run(90);
-  ASSERT_NE(PauseMenuController::Shown(game.gc()), nullptr);
+  PauseMenuController* pause = PauseMenuController::Shown(game.gc());
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->hintButton.node->ActiveInHierarchy());
   Shot("pause-menu");
+  Hint::request = nullptr;
 }
 
 TEST_F(MenuShots, ColourBlindMarksStandOutOnEveryDangerCell) {
