@@ -138,6 +138,33 @@ TEST_F(SdlInputTest, KeysChooseActionsAndTheBackKeyActsOnRelease) {
   EXPECT_EQ(backs, 1);
 }
 
+// A mouse resting over the board reaches the game as a hover at its point in board units (the
+// action preview follows it); a held button's motion is a drag, and H asks for a hint.
+TEST_F(SdlInputTest, AMouseMovingWithNoButtonHoversAndHAsksForAHint) {
+  std::vector<Vec2> hovers;
+  int hints = 0;
+  callbacks.onHover = [&](Vec2 at) { hovers.push_back(at); };
+  callbacks.onHint = [&] { ++hints; };
+  SdlInput input(root, camera, callbacks);
+  const Vec2 cell = PixelOf({192, -20, 0});
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = static_cast<Sint32>(cell.x);
+  move.motion.y = static_cast<Sint32>(cell.y);
+  input.Handle(move);
+  ASSERT_EQ(hovers.size(), 1u);
+  EXPECT_NEAR(hovers[0].x, 192.0f, 2.0f);
+  EXPECT_NEAR(hovers[0].y, -20.0f, 2.0f);
+  move.motion.state = SDL_BUTTON_LMASK;
+  input.Handle(move);
+  EXPECT_EQ(hovers.size(), 1u) << "a drag is no hover";
+  SDL_Event h{};
+  h.type = SDL_KEYDOWN;
+  h.key.keysym.sym = SDLK_h;
+  input.Handle(h);
+  EXPECT_EQ(hints, 1);
+}
+
 // Key presses as SDL sends them while a text field has the keyboard.
 SDL_Event Key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
