@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/HitTest.h"
 #include "services/BackKeyManager.h"
 #include "services/MenuController.h"
 #include "services/QuitMenuController.h"
@@ -47,14 +48,18 @@ TEST(BackKeyOnPanels, ContinueQuestionGoesAwayKeepingTheRunAndArmsNothing) {
   flow.engine->RunFrames(40);
   auto* ask = menu->mainAnchor->GetComponentInChildren<ContinueMenuController>();
   ASSERT_NE(ask, nullptr);
-  Node* yes = ask->yesButton.node;
+  // The question's Yes is freed with it: only the place where it stood is kept.
+  const Vec3 yesAt = ask->yesButton.node->WorldPosition();
 
   BackKeyManager::Instance().OnBackReleased();
   flow.engine->RunFrames(60);
   EXPECT_EQ(FindOpenMenu<QuitMenuController>(), nullptr) << "no quit question under the panel";
   EXPECT_EQ(menu->mainAnchor->GetComponentInChildren<ContinueMenuController>(), nullptr)
       << "the question went away";
-  EXPECT_FALSE(test::TapNode(yes)) << "and nothing answers where its Yes stood";
+  const TapHit there = FindTapTarget(*flow.engine->sceneRoot, Vec2{yesAt.x, yesAt.y});
+  for (const Node* n = there.node; n; n = n->Parent())
+    EXPECT_EQ(n->GetComponent<ContinueMenuController>(), nullptr)
+        << "nothing of the question answers where its Yes stood";
   EXPECT_FALSE(flow.engine->platform.quitRequested);
   EXPECT_EQ(PersistentDataManager::Instance().GetSaveGame("normal"), "normal board")
       << "the back key drops no run";
