@@ -66,6 +66,13 @@ bool Server::Start(std::string& error) {
     if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
       Log::Warning("The folder of the {0}, {1}, is missing: those pages answer 404", what, dir);
   }
+  // Refused before the background checks start: they read the storage this drops.
+  for (const std::string& cidr : options.trustedProxies)
+    if (!context.proxies.Add(cidr, error)) {
+      context.storage.reset();
+      error = "--trusted-proxy: " + error;
+      return false;
+    }
   if (!options.replayChecker.empty()) {
     // A checker child that dies early must not take the server with it when it is written to.
     std::signal(SIGPIPE, SIG_IGN);
@@ -78,12 +85,6 @@ bool Server::Start(std::string& error) {
                                                         options.replayTimeLimit);
   }
 
-  for (const std::string& cidr : options.trustedProxies)
-    if (!context.proxies.Add(cidr, error)) {
-      context.storage.reset();
-      error = "--trusted-proxy: " + error;
-      return false;
-    }
   BoundedHttpServer::Limits limits;
   limits.threads = static_cast<size_t>(std::max(1, options.threads));
   limits.requestDeadline = options.requestDeadline;
