@@ -1,38 +1,67 @@
--- wrk script for shieldhook-server: 90% day-table reads, 10% daily uploads.
--- Arguments after "--": the file of user ids (one a line) and the three dates "Y-M-D".
+-- wrk script for shieldhook-server, as players load it: of every 100 requests, 10 uploads from
+-- fresh ids, 88 reads of today's table as the game asks for it (top=51&user=ID), one whole-day
+-- read and one /api/day page.
+-- Arguments after "--": the ids file (first line "POOL ENTRIES", then POOL upload ids and
+-- ENTRIES ids of players on the day), the date "Y-M-D", this wrk's share of the pool (0-based)
+-- and the number of shares.
+local pool, entries = 0, 0
 local ids = {}
-local dates = {}
+local date, y, m, d
 local counter = 0
+local uploads = 0
+local threads = {}
+local share, shares = 0, 1
 
-function init(args)
-  for line in io.lines(args[1]) do
-    ids[#ids + 1] = line
-  end
-  for i = 2, 4 do
-    dates[#dates + 1] = args[i]
-  end
-  math.randomseed(os.time() + tonumber(tostring({}):sub(8), 16))
+function setup(thread)
+  thread:set("tid", #threads)
+  table.insert(threads, thread)
 end
 
-local function table_path(date)
-  local y, m, d = date:match("(%d+)-(%d+)-(%d+)")
+function init(args)
+  local first = true
+  for line in io.lines(args[1]) do
+    if first then
+      pool, entries = line:match("(%d+) (%d+)")
+      pool, entries = tonumber(pool), tonumber(entries)
+      first = false
+    else
+      ids[#ids + 1] = line
+    end
+  end
+  date = args[2]
+  y, m, d = date:match("(%d+)-(%d+)-(%d+)")
+  share, shares = tonumber(args[3]), tonumber(args[4])
+  math.randomseed(os.time() + tid * 7919)
+end
+
+local function table_path()
   return "/Daily/displayDailyScores.php?year=" .. y .. "&month=" .. m .. "&day=" .. d
 end
 
 function request()
   counter = counter + 1
-  local date = dates[math.random(#dates)]
-  if counter % 10 ~= 0 then
-    return wrk.format("GET", table_path(date))
+  local slot = counter % 100
+  if slot < 10 then
+    -- Each thread of each wrk takes its own stride of the pool: every upload is a new player.
+    local index = (uploads * 4 + tid) * shares + share + 1
+    uploads = uploads + 1
+    local id = ids[((index - 1) % pool) + 1]
+    local chain = math.random(0, 40)
+    local depth = math.random(1, 10)
+    local result = math.random(1, 2)
+    local body = string.format(
+      "userID=%s&result=%d&depth=%d&score=%d&combinedScore=%d%d%03d&deathtype=melee&date=%s&username=Bench%d",
+      id, result, depth, chain, result, depth, chain, date, index)
+    return wrk.format("POST", "/Daily/uploadDailyScore.php?",
+      { ["Content-Type"] = "application/x-www-form-urlencoded" }, body)
+  elseif slot == 10 then
+    return wrk.format("GET", table_path())
+  elseif slot == 11 then
+    local pages = math.max(1, math.ceil(entries / 100))
+    return wrk.format("GET", "/api/day?page=" .. math.random(pages))
   end
-  local chain = math.random(0, 40)
-  local depth = math.random(1, 10)
-  local result = math.random(1, 2)
-  local body = string.format(
-    "userID=%s&result=%d&depth=%d&score=%d&combinedScore=%d%d%03d&deathtype=melee&date=%s&username=Bench%d",
-    ids[math.random(#ids)], result, depth, chain, result, depth, chain, date, counter)
-  return wrk.format("POST", "/Daily/uploadDailyScore.php?",
-    { ["Content-Type"] = "application/x-www-form-urlencoded" }, body)
+  local player = ids[pool + math.random(math.max(1, entries))]
+  return wrk.format("GET", table_path() .. "&top=51&user=" .. player)
 end
 
 function done(summary, latency, requests)

@@ -7,6 +7,7 @@
 #include "server/CivilDate.h"
 #include "server/DailyUpload.h"
 #include "server/FormParser.h"
+#include "server/JsonText.h"
 #include "server/ReplayChecker.h"
 #include "server/ServerContext.h"
 #include "server/UserId.h"
@@ -47,6 +48,7 @@ void Upload(ServerContext& context, const httplib::Request& req, httplib::Respon
   if (!entry) return Reject(context, req, res, reason);
   if (!context.storage->UserExists(entry->userId))
     return Reject(context, req, res, "unknown userID");
+  if (context.storage->IsBanned(entry->userId)) return Answer(res, 403, "this id is banned");
   const bool checking = options.verifyReplays != VerifyMode::off;
   const bool rejecting = options.verifyReplays == VerifyMode::reject;
   if (replay.empty() && rejecting)
@@ -80,9 +82,13 @@ void Upload(ServerContext& context, const httplib::Request& req, httplib::Respon
       if (rejecting) return Reject(context, req, res, "replay does not match the result: " + why);
     }
   }
-  const auto stored = context.storage->AddDailyEntry(*entry, replay, Seconds(context.Now()));
+  int64_t dayVersion = 0;
+  const auto stored =
+      context.storage->AddDailyEntry(*entry, replay, Seconds(context.Now()), &dayVersion);
   if (!stored) return Answer(res, 200, "already stored");
   if (entry->verification == Verification::pending && context.pending) context.pending->Wake();
+  entry->id = *stored;
+  context.days->Added(*entry, dayVersion);
   // The game reads only the first line; the second names the run for its viewer and Share.
   res.status = 200;
   res.set_content(
@@ -90,12 +96,24 @@ void Upload(ServerContext& context, const httplib::Request& req, httplib::Respon
       "text/plain; charset=utf-8");
 }
 
+// One row as the game reads it.
+void AppendScore(std::string& out, const DailyEntry& e) {
+  out += "{\"result\":" + std::to_string(e.result) + ",\"depth\":" + std::to_string(e.depth) +
+         ",\"score\":" + std::to_string(e.score) +
+         ",\"combinedScore\":" + std::to_string(e.combinedScore) + ",\"deathtype\":";
+  AppendJsonString(out, e.deathtype);
+  out += ",\"playername\":";
+  AppendJsonString(out, e.username);
+  out += "}";
+}
+
 void Display(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
   std::string reason;
   const auto query = ParseForm(QueryOf(req.target), reason);
   if (!query) return Answer(res, 400, reason);
   for (const auto& [name, value] : *query)
-    if (name != "year" && name != "month" && name != "day" && name != "verified")
+    if (name != "year" && name != "month" && name != "day" && name != "verified" && name != "top" &&
+        name != "user")
       return Answer(res, 400, "unknown parameter " + name);
   auto number = [&](std::string_view name, size_t digits) -> std::optional<int> {
     const auto found = query->find(name);
@@ -117,23 +135,59 @@ void Display(ServerContext& context, const httplib::Request& req, httplib::Respo
       return Answer(res, 400, "verified must be 0 or 1");
     if (found->second == "1") listed = Listed::verified;
   }
-  const std::string dayText = DashedDate(*date);
-  const std::string key = dayText + "/" + std::to_string(static_cast<int>(listed));
-  const std::string stamp = context.storage->DailyStamp(dayText);
-  if (auto cached = context.tables.Find(key, stamp)) return AnswerJson(res, *cached);
-  nlohmann::ordered_json scores = nlohmann::ordered_json::array();
-  for (const DailyEntry& e : context.storage->DailyEntries(dayText, listed)) {
-    scores.push_back({{"result", e.result},
-                      {"depth", e.depth},
-                      {"score", e.score},
-                      {"combinedScore", e.combinedScore},
-                      {"deathtype", e.deathtype},
-                      {"playername", e.username}});
+  // The game's own view: the first rows, and the caller's row wherever it ranks.
+  const auto top = number("top", 4);
+  if (query->contains("top") && (!top || *top < 1))
+    return Answer(res, 400, "top must be a number from 1 to 9999");
+  std::string user;
+  if (auto found = query->find("user"); found != query->end()) {
+    if (!top) return Answer(res, 400, "user goes with top");
+    if (found->second.empty() || found->second.size() > 64)
+      return Answer(res, 400, "user must be a user id");
+    user = found->second;
   }
-  std::string json = nlohmann::ordered_json{{"scores", std::move(scores)}}.dump();
-  // Stored under the stamp read before the table: a write in between only costs a rebuild.
-  context.tables.Store(key, stamp, json);
-  AnswerJson(res, json);
+  const std::string dayText = DashedDate(*date);
+  std::string json;
+  DailyTableCache::Json whole;
+  context.days->Read(dayText, [&](const DayTable& table, int64_t generation) {
+    if (!top) {
+      // The whole day, kept as answered until the table changes.
+      const std::string key = dayText + "/" + std::to_string(static_cast<int>(listed));
+      const std::string stamp = std::to_string(generation);
+      if ((whole = context.tables.Find(key, stamp))) return;
+      std::string made;
+      made.reserve(table.size(listed) * 100 + 16);
+      made = "{\"scores\":[";
+      table.Visit(listed, 0, table.size(listed), [&](const DailyEntry& e) {
+        if (made.back() == '}') made += ",";
+        AppendScore(made, e);
+      });
+      made += "]}";
+      whole = std::make_shared<const std::string>(std::move(made));
+      context.tables.Store(key, stamp, whole);
+      return;
+    }
+    json = "{\"scores\":[";
+    table.Visit(listed, 0, static_cast<size_t>(*top), [&](const DailyEntry& e) {
+      if (json.back() == '}') json += ",";
+      AppendScore(json, e);
+    });
+    json += "]";
+    if (auto own = user.empty() ? std::nullopt : table.Find(user, listed)) {
+      json += ",\"player\":{\"rank\":" + std::to_string(own->first) + ",\"row\":";
+      AppendScore(json, *own->second);
+      json += "}";
+    }
+    json += "}";
+  });
+  if (!whole) return AnswerJson(res, json);
+  // Sent from the one shared copy, however many ask for the day at once.
+  res.status = 200;
+  res.set_content_provider(whole->size(), "application/json",
+                           [whole](size_t offset, size_t length, httplib::DataSink& sink) {
+                             return sink.write(whole->data() + offset,
+                                               std::min(length, whole->size() - offset));
+                           });
 }
 
 }  // namespace

@@ -1,26 +1,27 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
 namespace sh::server {
 
-// The day tables as answered last, kept with the database stamp they were made from: most
-// requests read a table that has not changed since, and a stamp costs one small query where
-// a table costs a query and its JSON.
+// The whole-day answers as made last, kept with the generation of the in-memory table they were
+// made from: a whole day is written out once per change, however often it is asked for.
 class DailyTableCache {
  public:
   static constexpr size_t kMaxTables = 32;
 
-  std::optional<std::string> Find(const std::string& key, const std::string& stamp);
-  void Store(const std::string& key, const std::string& stamp, std::string json);
+  // Shared, not copied: a whole day of 100,000 entries is some 10 MB.
+  using Json = std::shared_ptr<const std::string>;
+  Json Find(const std::string& key, const std::string& stamp);
+  void Store(const std::string& key, const std::string& stamp, Json json);
 
  private:
   struct Table {
     std::string stamp;
-    std::string json;
+    Json json;
   };
   std::mutex mutex_;
   std::unordered_map<std::string, Table> tables_;

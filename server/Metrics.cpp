@@ -69,7 +69,7 @@ void Metrics::ObserveQuery(std::chrono::nanoseconds took) {
                          std::memory_order_relaxed);
 }
 
-std::string Metrics::Text(const Connections& connections) const {
+std::string Metrics::Text(const Live& live) const {
   std::ostringstream out;
   out << "# HELP shieldhook_requests_total Requests answered, by route and status.\n"
          "# TYPE shieldhook_requests_total counter\n";
@@ -106,12 +106,16 @@ std::string Metrics::Text(const Connections& connections) const {
   out << "# HELP shieldhook_connections Connections being served and waiting for a thread.\n"
          "# TYPE shieldhook_connections gauge\n"
          "shieldhook_connections{state=\"active\"} "
-      << connections.active << "\n"
-      << "shieldhook_connections{state=\"waiting\"} " << connections.waiting << "\n"
+      << live.active << "\n"
+      << "shieldhook_connections{state=\"waiting\"} " << live.waiting << "\n"
       << "# HELP shieldhook_connections_refused_total Connections over an address's cap.\n"
          "# TYPE shieldhook_connections_refused_total counter\n"
          "shieldhook_connections_refused_total "
-      << connections.refused << "\n";
+      << live.refused << "\n";
+  out << "# HELP shieldhook_day_table_rebuilds_total Days read whole from the database.\n"
+         "# TYPE shieldhook_day_table_rebuilds_total counter\n"
+         "shieldhook_day_table_rebuilds_total "
+      << live.dayRebuilds << "\n";
   return out.str();
 }
 

@@ -16,11 +16,12 @@ namespace sh::server {
 
 class Metrics {
  public:
-  // The connection figures the HTTP server keeps; filled in when the text is made.
-  struct Connections {
+  // Figures kept elsewhere (the HTTP server, the day tables), read when the text is made.
+  struct Live {
     size_t active = 0;
     size_t waiting = 0;
     int64_t refused = 0;
+    int64_t dayRebuilds = 0;
   };
 
   // The route a path belongs to, as the label shows it ("upload", "table", ...).
@@ -33,7 +34,7 @@ class Metrics {
   std::atomic<int64_t> checksQueued = 0;
 
   // The Prometheus text exposition format, version 0.0.4.
-  std::string Text(const Connections& connections) const;
+  std::string Text(const Live& live) const;
 
  private:
   static constexpr size_t kRoutes = 16;

@@ -10,7 +10,7 @@ namespace {
 
 // Append only: a database remembers how far it got and runs the rest. "{serial}" becomes the
 // backend's auto-numbered key, whose order is the order of upload.
-constexpr std::array<std::string_view, 11> kMigrations{
+constexpr std::array<std::string_view, 14> kMigrations{
     "CREATE TABLE users (id TEXT PRIMARY KEY, created_at BIGINT NOT NULL,"
     " alias TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE daily_scores (seq {serial}, user_id TEXT NOT NULL, day TEXT NOT NULL,"
@@ -32,6 +32,12 @@ constexpr std::array<std::string_view, 11> kMigrations{
     // A run proven given up; and the queue of replays waiting for a checker.
     "ALTER TABLE daily_scores ADD COLUMN abandoned INTEGER NOT NULL DEFAULT 0",
     "CREATE INDEX daily_scores_state ON daily_scores (verification, seq)",
+    // A day's version, raised with every change to its entries: the servers' in-memory tables
+    // check it instead of counting the day.
+    "CREATE TABLE day_versions (day TEXT PRIMARY KEY, version BIGINT NOT NULL)",
+    "INSERT INTO day_versions (day, version) SELECT day, COUNT(*) FROM daily_scores GROUP BY day",
+    // Ids an operator banned: their uploads and sign-ins are refused.
+    "CREATE TABLE banned_users (user_id TEXT PRIMARY KEY, banned_at BIGINT NOT NULL)",
 };
 
 std::string WithSerial(std::string_view sql, const std::string& serial) {

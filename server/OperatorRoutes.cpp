@@ -16,7 +16,7 @@ void AddOperatorRoutes(httplib::Server& http, ServerContext& context) {
   });
   http.Get("/metrics", [&context](const httplib::Request&, httplib::Response& res) {
     res.set_content(
-        context.metrics.Text(context.connections ? context.connections() : Metrics::Connections{}),
+        context.metrics.Text(context.connections ? context.connections() : Metrics::Live{}),
         "text/plain; version=0.0.4; charset=utf-8");
   });
 }

@@ -43,6 +43,9 @@ struct Options {
   size_t maxHeaderBytes = 8192;
   double ratePerSecond = 20.0;  // per address; 0 switches the limit off
   double rateBurst = 60.0;
+  // How long a day's in-memory table may go without asking the database (one key lookup)
+  // whether another process changed it. 0: at every read, one look in flight at a time.
+  std::chrono::milliseconds tableRecheck{0};
   // Slow clients: the time a whole request (headers and body) may take to arrive, and the
   // connections one address may hold open at once (0: no cap).
   std::chrono::milliseconds requestDeadline{10'000};

@@ -52,6 +52,7 @@ bool Server::Start(std::string& error) {
   context.storage = OpenStorage(options.database, error);
   if (!context.storage) return false;
   context.limiter = std::make_unique<RateLimiter>(options.ratePerSecond, options.rateBurst);
+  context.days = std::make_unique<DayTables>(*context.storage, options.tableRecheck);
   Metrics& metrics = context.metrics;
   context.storage->ObserveQueries(
       [&metrics](std::chrono::nanoseconds took) { metrics.ObserveQuery(took); });
@@ -95,8 +96,9 @@ bool Server::Start(std::string& error) {
   };
   impl_->httpServer = std::make_unique<BoundedHttpServer>(std::move(limits));
   BoundedHttpServer& http = *impl_->httpServer;
-  context.connections = [&http] {
-    return Metrics::Connections{http.active(), http.waiting(), http.refused()};
+  context.connections = [&http, &context] {
+    return Metrics::Live{http.active(), http.waiting(), http.refused(),
+                         context.days ? context.days->rebuilds() : 0};
   };
   // After each answer is sent: counted, and logged when asked.
   http.set_logger([&context](const httplib::Request& req, const httplib::Response& res) {
@@ -180,6 +182,7 @@ void Server::Stop() {
   impl_->running = false;
   impl_->httpServer->stop();  // closes the listening socket; the pool finishes what it holds
   if (impl_->thread.joinable()) impl_->thread.join();
+  impl_->context.days.reset();
   impl_->context.pending.reset();
   impl_->context.storage.reset();
 }

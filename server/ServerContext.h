@@ -11,6 +11,7 @@
 
 #include "server/AccessLog.h"
 #include "server/DailyTableCache.h"
+#include "server/DayTables.h"
 #include "server/Metrics.h"
 #include "server/Options.h"
 #include "server/PendingChecks.h"
@@ -30,11 +31,12 @@ struct ServerContext {
   std::unique_ptr<RunPlayback> playback;   // null with the checker
   std::unique_ptr<PendingChecks> pending;  // replays that found every checker busy
   std::atomic<int64_t> lastIdleSweep{0};   // when ids that never stored anything were last removed
-  DailyTableCache tables;
+  std::unique_ptr<DayTables> days;
+  DailyTableCache tables;  // whole-day answers, kept with the table generation they show
   TrustedProxies proxies;
   Metrics metrics;
   AccessLog accessLog;
-  std::function<Metrics::Connections()> connections;  // the HTTP server's figures
+  std::function<Metrics::Live()> connections;  // figures for /metrics kept elsewhere
 
   // The player's address: the TCP peer, or behind a trusted proxy the address it forwarded.
   std::string ClientOf(const httplib::Request& req) const {

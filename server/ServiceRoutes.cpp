@@ -57,6 +57,10 @@ std::optional<std::string> KnownUser(ServerContext& context, const FormFields& f
     Answer(res, 401, "unknown userID");
     return std::nullopt;
   }
+  if (context.storage->IsBanned(id)) {
+    Answer(res, 403, "this id is banned");
+    return std::nullopt;
+  }
   return id;
 }
 

@@ -35,6 +35,8 @@ class SqlConnection {
   virtual bool SingleWriter() const = 0;
   // What a migration writes for an auto-numbered primary key column.
   virtual std::string SerialKey() const = 0;
+  // The statement that writes a consistent copy of the database to the file $1, or empty.
+  virtual std::string BackupStatement() const { return ""; }
 };
 
 }  // namespace sh::server

@@ -19,6 +19,7 @@ SqlStorage::SqlStorage(Connect connect) : connect_(std::move(connect)) {
   auto first = connect_();
   MigrateSchema(*first);
   singleWriter_ = first->SingleWriter();
+  backup_ = first->BackupStatement();
   idle_.push_back(std::move(first));
 }
 
@@ -87,7 +88,7 @@ std::optional<std::string> SqlStorage::Alias(const std::string& id) {
 }
 
 std::optional<int64_t> SqlStorage::AddDailyEntry(const DailyEntry& e, const std::string& replay,
-                                                 int64_t uploadedAt) {
+                                                 int64_t uploadedAt, int64_t* dayVersion) {
   const auto rows = Write(
       "INSERT INTO daily_scores (user_id, day, result, depth, score, combined_score, deathtype,"
       " username, verification, uploaded_at, replay, abandoned)"
@@ -97,7 +98,23 @@ std::optional<int64_t> SqlStorage::AddDailyEntry(const DailyEntry& e, const std:
        e.deathtype, e.username, static_cast<int64_t>(e.verification), uploadedAt, replay,
        int64_t{e.abandoned ? 1 : 0}});
   if (rows.empty()) return std::nullopt;
+  const int64_t version = BumpDayVersion(e.date);
+  if (dayVersion) *dayVersion = version;
   return rows.front().Int(0);
+}
+
+int64_t SqlStorage::BumpDayVersion(const std::string& date) {
+  const auto rows = Write(
+      "INSERT INTO day_versions (day, version) VALUES ($1, 1) ON CONFLICT (day) DO UPDATE"
+      " SET version = day_versions.version + 1 RETURNING version",
+      {date});
+  if (rows.empty()) throw StorageError("a day's version returned nothing");
+  return rows.front().Int(0);
+}
+
+int64_t SqlStorage::DayVersion(const std::string& date) {
+  const auto rows = Run("SELECT version FROM day_versions WHERE day = $1", {date});
+  return rows.empty() ? 0 : rows.front().Int(0);
 }
 
 std::vector<DailyEntry> SqlStorage::DailyEntries(const std::string& date, Listed listed) {
@@ -151,8 +168,11 @@ std::vector<DailyRun> SqlStorage::PendingRuns(int limit) {
 }
 
 void SqlStorage::SetVerification(int64_t id, Verification verification, bool abandoned) {
-  Write("UPDATE daily_scores SET verification = $2, abandoned = $3 WHERE seq = $1",
-        {id, static_cast<int64_t>(verification), int64_t{abandoned ? 1 : 0}});
+  const auto rows = Write(
+      "UPDATE daily_scores SET verification = $2, abandoned = $3 WHERE seq = $1 RETURNING day",
+      {id, static_cast<int64_t>(verification), int64_t{abandoned ? 1 : 0}});
+  // The day's tables list the entry differently now.
+  if (!rows.empty()) BumpDayVersion(rows.front().Text(0));
 }
 
 int64_t SqlStorage::RemoveIdleUsers(int64_t createdBefore) {
@@ -167,8 +187,12 @@ int64_t SqlStorage::RemoveIdleUsers(int64_t createdBefore) {
   return changes;
 }
 
-void SqlStorage::StoreRunSteps(int64_t id, const std::string& steps) {
-  Write("UPDATE daily_scores SET run_steps = $2 WHERE seq = $1", {id, steps});
+std::optional<std::string> SqlStorage::RemoveEntry(int64_t id) {
+  const auto rows = Write("DELETE FROM daily_scores WHERE seq = $1 RETURNING day", {id});
+  if (rows.empty()) return std::nullopt;
+  const std::string day = rows.front().Text(0);
+  BumpDayVersion(day);
+  return day;
 }
 
 std::string SqlStorage::DailyStamp(const std::string& date) {
@@ -180,6 +204,42 @@ std::string SqlStorage::DailyStamp(const std::string& date) {
           {date});
   if (rows.empty()) throw StorageError("no stamp for a day");
   return rows.front().Text(0) + "/" + rows.front().Text(1) + "/" + rows.front().Text(2);
+}
+
+bool SqlStorage::SetBanned(const std::string& userId, bool banned, int64_t at) {
+  int64_t changes = 0;
+  if (banned)
+    Write("INSERT INTO banned_users (user_id, banned_at) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+          {userId, at}, &changes);
+  else
+    Write("DELETE FROM banned_users WHERE user_id = $1", {userId}, &changes);
+  return changes > 0;
+}
+
+bool SqlStorage::IsBanned(const std::string& userId) {
+  return !Run("SELECT 1 FROM banned_users WHERE user_id = $1", {userId}).empty();
+}
+
+void SqlStorage::Backup(const std::string& path) {
+  if (backup_.empty())
+    throw StorageError("a PostgreSQL database is backed up with pg_dump, not by the server");
+  Run(backup_, {path});
+}
+
+std::vector<std::pair<std::string, int64_t>> SqlStorage::Stats() {
+  const auto count = [this](const std::string& sql) { return Run(sql, {}).front().Int(0); };
+  return {
+      {"users", count("SELECT COUNT(*) FROM users")},
+      {"banned users", count("SELECT COUNT(*) FROM banned_users")},
+      {"daily entries", count("SELECT COUNT(*) FROM daily_scores")},
+      {"verified entries", count("SELECT COUNT(*) FROM daily_scores WHERE verification = 1")},
+      {"suspect entries", count("SELECT COUNT(*) FROM daily_scores WHERE verification = 2")},
+      {"days", count("SELECT COUNT(DISTINCT day) FROM daily_scores")},
+  };
+}
+
+void SqlStorage::StoreRunSteps(int64_t id, const std::string& steps) {
+  Write("UPDATE daily_scores SET run_steps = $2 WHERE seq = $1", {id, steps});
 }
 
 std::optional<CloudSlot> SqlStorage::Cloud(const std::string& userId, const std::string& key) {

@@ -26,14 +26,21 @@ class SqlStorage : public Storage {
   void SetAlias(const std::string& id, const std::string& alias) override;
   std::optional<std::string> Alias(const std::string& id) override;
   std::optional<int64_t> AddDailyEntry(const DailyEntry& entry, const std::string& replay,
-                                       int64_t uploadedAt) override;
+                                       int64_t uploadedAt, int64_t* dayVersion) override;
   std::optional<DailyRun> FindRun(int64_t id) override;
+  std::optional<std::string> RemoveEntry(int64_t id) override;
+  bool SetBanned(const std::string& userId, bool banned, int64_t at) override;
+  bool IsBanned(const std::string& userId) override;
+  void Backup(const std::string& path) override;
+  std::vector<std::pair<std::string, int64_t>> Stats() override;
   void StoreRunSteps(int64_t id, const std::string& steps) override;
   std::vector<DailyEntry> DailyEntries(const std::string& date, Listed listed) override;
   std::string DailyStamp(const std::string& date) override;
   std::vector<DailyRun> PendingRuns(int limit) override;
   void SetVerification(int64_t id, Verification verification, bool abandoned) override;
   int64_t RemoveIdleUsers(int64_t createdBefore) override;
+  int64_t DayVersion(const std::string& date) override;
+  int64_t BumpDayVersion(const std::string& date) override;
   std::optional<CloudSlot> Cloud(const std::string& userId, const std::string& key) override;
   int64_t PutCloud(const std::string& userId, const std::string& key,
                    const std::string& value) override;
@@ -58,6 +65,7 @@ class SqlStorage : public Storage {
   std::function<void(std::chrono::nanoseconds)> observer_;
   std::mutex mutex_;
   bool singleWriter_ = false;
+  std::string backup_;  // the backend's statement that copies the database, or empty
   WriterQueue writers_;
   std::vector<std::unique_ptr<SqlConnection>> idle_;
 };

@@ -24,6 +24,7 @@ class SqliteConnection : public SqlConnection {
   void Migrate(const std::function<void()>& body) override;
   bool SingleWriter() const override { return true; }
   std::string SerialKey() const override { return "INTEGER PRIMARY KEY"; }
+  std::string BackupStatement() const override { return "VACUUM INTO $1"; }
 
  private:
   sqlite3_stmt* Prepare(const std::string& sql);

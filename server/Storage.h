@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sh::server {
@@ -87,9 +88,21 @@ class Storage {
   // The new entry's number, or nullopt when the user already has an entry for that date: the
   // first one stands.
   // The replay is kept with the entry for the web viewer.
+  // Each stored entry raises the date's version by one; `dayVersion`, when given, receives the
+  // version this insert made.
   virtual std::optional<int64_t> AddDailyEntry(const DailyEntry& entry, const std::string& replay,
-                                               int64_t uploadedAt) = 0;
+                                               int64_t uploadedAt,
+                                               int64_t* dayVersion = nullptr) = 0;
   virtual std::optional<DailyRun> FindRun(int64_t id) = 0;
+  // The operator's tools. RemoveEntry answers the date the entry was on, or nullopt when there
+  // is none; SetBanned answers whether anything changed.
+  virtual std::optional<std::string> RemoveEntry(int64_t id) = 0;
+  virtual bool SetBanned(const std::string& userId, bool banned, int64_t at) = 0;
+  virtual bool IsBanned(const std::string& userId) = 0;
+  // A consistent copy of the whole database in `path`; throws StorageError where the backend has
+  // its own tools for that (pg_dump).
+  virtual void Backup(const std::string& path) = 0;
+  virtual std::vector<std::pair<std::string, int64_t>> Stats() = 0;
   virtual void StoreRunSteps(int64_t id, const std::string& steps) = 0;
   // The date's entries in rank order: combined score descending, earlier upload first.
   virtual std::vector<DailyEntry> DailyEntries(const std::string& date, Listed listed) = 0;
@@ -102,6 +115,12 @@ class Storage {
   // Removes the ids created before `createdBefore` that never uploaded or stored anything;
   // returns how many.
   virtual int64_t RemoveIdleUsers(int64_t createdBefore) = 0;
+  // Raised by one with every change to the date's entries, by any process: a key lookup.
+  // Whatever changes a day's entries (an insert, a removal, a check's outcome) raises it with
+  // BumpDayVersion after the change is committed, so a version read covers every change it
+  // counts.
+  virtual int64_t DayVersion(const std::string& date) = 0;
+  virtual int64_t BumpDayVersion(const std::string& date) = 0;
 
   virtual std::optional<CloudSlot> Cloud(const std::string& userId, const std::string& key) = 0;
   // Last writer wins; returns the slot's new version.

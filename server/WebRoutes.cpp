@@ -6,6 +6,7 @@
 
 #include "platform/engine/Log.h"
 #include "server/CivilDate.h"
+#include "server/FormParser.h"
 #include "server/ServerContext.h"
 
 namespace sh::server {
@@ -42,28 +43,38 @@ void Page(ServerContext& context, const char* name, httplib::Response& res) {
     Answer(res, 404, "no web pages on this server");
 }
 
-void DayJson(ServerContext& context, const std::optional<CivilDate>& asked,
+constexpr size_t kPageRows = 100;
+
+void DayJson(ServerContext& context, const std::optional<CivilDate>& asked, size_t page,
              httplib::Response& res) {
   const CivilDate date = asked ? *asked : UtcDate(context.Now());
   nlohmann::ordered_json scores = nlohmann::ordered_json::array();
-  int rank = 0;
-  for (const DailyEntry& e : context.storage->DailyEntries(DashedDate(date), Listed::all)) {
-    const bool verified = e.verification == Verification::verified;
-    scores.push_back({{"rank", ++rank},
-                      {"name", e.username},
-                      {"result", e.result},
-                      {"depth", e.depth},
-                      {"chain", e.score},
-                      {"deathtype", e.abandoned ? std::string("abandoned") : e.deathtype},
-                      {"combinedScore", e.combinedScore},
-                      {"verified", verified},
-                      {"state", StateName(e.verification)},
-                      {"run", verified ? nlohmann::ordered_json(e.id) : nullptr}});
-  }
+  size_t total = 0;
+  context.days->Read(DashedDate(date), [&](const DayTable& table, int64_t) {
+    total = table.size(Listed::all);
+    size_t rank = (page - 1) * kPageRows;
+    table.Visit(Listed::all, rank, kPageRows, [&](const DailyEntry& e) {
+      const bool verified = e.verification == Verification::verified;
+      scores.push_back({{"rank", ++rank},
+                        {"name", e.username},
+                        {"result", e.result},
+                        {"depth", e.depth},
+                        {"chain", e.score},
+                        {"deathtype", e.abandoned ? std::string("abandoned") : e.deathtype},
+                        {"combinedScore", e.combinedScore},
+                        {"verified", verified},
+                        {"state", StateName(e.verification)},
+                        {"run", verified ? nlohmann::ordered_json(e.id) : nullptr}});
+    });
+  });
   AnswerJson(res, nlohmann::ordered_json{{"date", PaddedDate(date)},
                                          {"today", PaddedDate(UtcDate(context.Now()))},
                                          {"previous", PaddedDate(AddDays(date, -1))},
                                          {"next", PaddedDate(AddDays(date, 1))},
+                                         {"page", page},
+                                         {"pages",
+                                          std::max<size_t>(1, (total + kPageRows - 1) / kPageRows)},
+                                         {"total", total},
                                          {"scores", std::move(scores)}}
                       .dump());
 }
@@ -141,7 +152,14 @@ void AddWebRoutes(httplib::Server& http, ServerContext& context) {
              const bool given = req.matches.size() > 2 && req.matches[2].length() > 0;
              const auto date = DateIn(req, 2);
              if (given && !date) return Answer(res, 400, "no such day");
-             DayJson(context, date, res);
+             size_t page = 1;
+             if (req.has_param("page")) {
+               const std::string text = req.get_param_value("page");
+               const auto number = ParseSmallNumber(text, 6);
+               if (!number || *number < 1) return Answer(res, 400, "page must be 1 or more");
+               page = static_cast<size_t>(*number);
+             }
+             DayJson(context, date, page, res);
            });
   http.Get(R"(/api/run/(\d{1,18}))",
            [&context](const httplib::Request& req, httplib::Response& res) {

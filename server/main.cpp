@@ -1,4 +1,5 @@
 // shieldhook-server: the daily score table and the desktop game services.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -6,11 +7,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <set>
 
 #include "platform/cli/CommandLine.h"
 #include "platform/engine/Log.h"
+#include "server/AdminCommand.h"
 #include "server/CheckReplay.h"
 #include "server/Server.h"
+
+extern char** environ;
 
 namespace {
 
@@ -45,6 +50,7 @@ std::string ListenText(const std::string& host, int port) {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "check-replay")
     return sh::server::CheckReplayMain(argc, argv);
+  if (argc >= 2 && std::string_view(argv[1]) == "admin") return sh::server::AdminMain(argc, argv);
   if (argc >= 2 && std::string_view(argv[1]) == "run-steps")
     return sh::server::RunStepsMain(argc, argv);
   CLI::App app{"Shield & Hook score server: the daily table and the game services"};
@@ -94,12 +100,21 @@ int main(int argc, char** argv) {
   app.add_flag("--verbose", verbose, "log every sign-in and more");
   // Every option also from the environment (SHIELDHOOK_SERVER_LISTEN, ...), so a service
   // manager's EnvironmentFile can configure the server; the command line wins.
+  std::set<std::string> known{"SHIELDHOOK_SERVER_ARGS"};  // the unit's extra arguments
   for (CLI::Option* option : app.get_options()) {
     const auto& names = option->get_lnames();
     if (names.empty() || names.front() == "help" || names.front() == "version") continue;
     std::string variable = "SHIELDHOOK_SERVER_";
     for (char c : names.front()) variable += c == '-' ? '_' : static_cast<char>(std::toupper(c));
     option->envname(variable);
+    known.insert(variable);
+  }
+  // A misspelt setting would be ignored without a word: refuse it.
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view text = *entry;
+    const std::string name(text.substr(0, text.find('=')));
+    if (name.starts_with("SHIELDHOOK_SERVER_") && !known.contains(name))
+      return sh::cli::UsageError(kProgram, "unknown setting " + name + " in the environment");
   }
   if (auto code = sh::cli::Parse(app, argc, argv, kProgram)) return *code;
   if (!ParseListen(listen, options.host, options.port))
@@ -127,6 +142,10 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
+  // Large answers (a whole day is megabytes) go back to the system when freed, instead of
+  // staying in the arena of whichever request thread made them.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_ARENA_MAX, 4);
   sh::server::Server server(options);
   std::string error;
   if (!server.Start(error)) {

@@ -17,7 +17,7 @@ function longDate(iso) {
   });
 }
 
-function show(table) {
+function show(table, url) {
   document.getElementById("date").textContent = longDate(table.date);
   document.title = "Shield & Hook: " + table.date;
   const previous = document.getElementById("previous");
@@ -27,7 +27,7 @@ function show(table) {
   // The days after the server's today have no table yet.
   if (table.next > table.today) next.setAttribute("aria-disabled", "true");
   const rows = document.getElementById("rows");
-  rows.textContent = "";
+  if (table.page === 1) rows.textContent = "";
   for (const s of table.scores) {
     const row = document.createElement("tr");
     if (s.result === 2) row.className = "win";
@@ -51,18 +51,37 @@ function show(table) {
     rows.appendChild(row);
   }
   const status = document.getElementById("status");
-  document.getElementById("table").hidden = table.scores.length === 0;
-  status.textContent = table.scores.length === 0 ? "Nobody has played this day yet." : "";
-  status.hidden = table.scores.length !== 0;
+  const empty = table.total === 0;
+  document.getElementById("table").hidden = empty;
+  status.textContent = empty ? "Nobody has played this day yet." : "";
+  status.hidden = !empty;
+  // A busy day comes a hundred rows at a time.
+  let more = document.getElementById("more");
+  if (table.page < table.pages) {
+    if (!more) {
+      more = document.createElement("button");
+      more.id = "more";
+      document.getElementById("table").after(more);
+    }
+    more.textContent = "Show the next " + Math.min(100, table.total - 100 * table.page) + " of " +
+        table.total;
+    more.onclick = () => fetchPage(url, table.page + 1);
+  } else if (more) {
+    more.remove();
+  }
+}
+
+async function fetchPage(url, page) {
+  const answer = await fetch(url + "?page=" + page);
+  if (!answer.ok) throw new Error(await answer.text());
+  show(await answer.json(), url);
 }
 
 async function load() {
   const match = location.pathname.match(/^\/day\/(\d{4}-\d{1,2}-\d{1,2})$/);
   const url = "/api/day" + (match ? "/" + match[1] : "");
   try {
-    const answer = await fetch(url);
-    if (!answer.ok) throw new Error(await answer.text());
-    show(await answer.json());
+    await fetchPage(url, 1);
   } catch (e) {
     document.getElementById("status").textContent = "The table could not be loaded.";
   }

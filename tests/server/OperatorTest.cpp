@@ -6,6 +6,7 @@
 // the warning is in the library's code, not this file's.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -116,6 +117,10 @@ TEST_P(OperatorTest, TheAccessLogKeepsNoQueryStringAndNoForgedLine) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 2u);
+  // A line is written once its answer is sent: two answers may log in either order.
+  std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+    return a.find("/services/") != std::string::npos && b.find("/services/") == std::string::npos;
+  });
   EXPECT_TRUE(std::regex_match(
       lines[0],
       std::regex(

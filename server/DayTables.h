@@ -1,0 +1,67 @@
+#pragma once
+// The ranked tables of the days being asked for, kept in memory beside the database. This
+// process's uploads go straight in; another process's show in the day's version row, which is
+// looked at now and then (a key lookup, not a count), and then the day is read again, once,
+// while the requests meanwhile answer from the table they have.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+
+#include "server/DayTable.h"
+#include "server/Storage.h"
+
+namespace sh::server {
+
+class DayTables {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr size_t kMaxDays = 16;
+
+  DayTables(Storage& storage, std::chrono::milliseconds recheck);
+
+  // Calls `read` with the day's table (current to within the recheck interval) and a number
+  // that changes whenever the table does, under a shared lock.
+  void Read(const std::string& date,
+            const std::function<void(const DayTable& table, int64_t generation)>& read);
+  // This process stored `entry`; `version` is the day's version its insert made.
+  void Added(const DailyEntry& entry, int64_t version);
+  // Rebuilds so far (each a read of a whole day from the database).
+  int64_t rebuilds() const { return rebuilds_; }
+
+ private:
+  struct Day {
+    std::shared_mutex tableLock;  // the table itself: shared to read, alone to change
+    DayTable table;
+    int64_t generation = 0;
+    std::mutex stateLock;  // what follows
+    std::condition_variable loadedOrFailed;
+    bool loaded = false;
+    bool rebuilding = false;
+    int64_t version = 0;   // the database's version the table is known to match...
+    int64_t ownSince = 0;  // ...plus this many of this process's own inserts since
+    Clock::time_point checked;
+    Clock::time_point used;
+  };
+
+  std::shared_ptr<Day> DayOf(const std::string& date);
+  // Brings the day up to date if it is due for a look; returns once a table can be read.
+  void Refresh(const std::string& date, Day& day);
+
+  Storage& storage_;
+  std::chrono::milliseconds recheck_;
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<Day>> days_;
+  std::atomic<int64_t> rebuilds_ = 0;
+  // Generations count across all days, so a day dropped and read again never repeats one.
+  std::atomic<int64_t> generations_ = 0;
+};
+
+}  // namespace sh::server
