@@ -1,15 +1,19 @@
 #include "sim/RunRecorder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <set>
 #include <system_error>
 #include <vector>
 
 #include "board/DailySeed.h"
+#include "board/EnumNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataPaths.h"
+#include "world/Score.h"
 
 namespace sh {
 
@@ -31,6 +35,15 @@ std::optional<SimAction> ToSimAction(GameController::ActiveAction action) {
     default:
       return std::nullopt;
   }
+}
+
+std::string LocalDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
 }
 
 std::string LocalStamp() {
@@ -102,10 +115,29 @@ void RunRecorder::OnAbandon(GameController&) {
   Write();
 }
 
-void RunRecorder::OnRunEnd(GameController&, bool) {
+void RunRecorder::OnRunEnd(GameController& gc, bool) {
   if (!current_ || current_->actions.empty()) return;
   Write();
   Log::Info("Replay saved: {0}", file_.string());
+  // A loss that is then retried ends again later: its new line replaces this one when read.
+  AppendRunEntry(folder_, Finished(gc), writer_);
+}
+
+RunEntry RunRecorder::Finished(const GameController& gc) const {
+  RunEntry e;
+  e.mode = current_->options.mode;
+  // A daily belongs to its day, whenever it was played: the streak counts days of dailies.
+  std::optional<std::chrono::sys_days> day;
+  if (e.mode == "daily") day = ParseRunDate(current_->options.date);
+  e.date = day ? FormatRunDate(*day) : LocalDate();
+  e.result = gc.runAbandoned ? "abandoned" : gc.runWon ? "win" : "loss";
+  // The run has not yet taken expert's offset off its depth.
+  e.depth = e.mode == "expert" ? std::max(1, gc.depth - 6) : gc.depth;
+  e.chain = gc.maxChainedKill;
+  e.combinedScore = GetCombinedScore(gc.runWon ? 2 : 1, e.depth, e.chain);
+  e.cause = std::string(Name(gc.playerDeathType));
+  e.replay = file_.filename().string();
+  return e;
 }
 
 // Written after every action: a run cut short by a crash or a quit keeps its replay so far.
@@ -134,6 +166,13 @@ void RunRecorder::Prune() {
   for (const auto& entry : std::filesystem::directory_iterator(folder_, ec))
     if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
       files.push_back(entry.path());
+  if (files.size() < kKeptReplays) return;
+  std::set<std::string> starred;
+  for (const RunEntry& run : ReadRunIndex(RunIndexPath(folder_)))
+    if (run.starred) starred.insert(run.replay);
+  std::erase_if(files, [&](const std::filesystem::path& f) {
+    return starred.count(f.filename().string()) > 0;
+  });
   if (files.size() < kKeptReplays) return;
   // Names begin with the local time, so name order is age order.
   std::sort(files.begin(), files.end());

@@ -1,6 +1,7 @@
 #pragma once
 // Records every run played in the window as a replay file in the data folder, so any run can
-// be played again headless and give the same result.
+// be played again headless and give the same result, and each finished run as a line of the run
+// index beside them.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,18 +11,20 @@
 #include "board/RunObserver.h"
 #include "platform/storage/RecordWriter.h"
 #include "sim/Replay.h"
+#include "sim/RunIndex.h"
 
 namespace sh {
 
 class RunRecorder : public RunObserver {
  public:
-  // Newest files kept in the folder; older ones are removed as new runs begin.
+  // Newest files kept in the folder; older ones are removed as new runs begin. Starred runs are
+  // kept whatever their age and do not count against the limit.
   static constexpr size_t kKeptReplays = 200;
 
   // `nextSeed` gives each run's engine seed: the run reseeds the engine random with it, so the
   // replay starts from a known state whatever the menus drew before. With a `writer`, the
-  // replay's text is made and written on its thread (the window's, shared with the record);
-  // without one, before each call returns.
+  // replay's text is made and written on its thread (the window's, shared with the record), and
+  // so is the index line; without one, before each call returns.
   RunRecorder(std::filesystem::path folder, std::function<uint64_t()> nextSeed,
               RecordWriter* writer = nullptr);
   ~RunRecorder() override;
@@ -43,6 +46,7 @@ class RunRecorder : public RunObserver {
   void Write();
   void Warn(const std::string& why);
   void Prune();
+  RunEntry Finished(const GameController& gc) const;
 
   std::filesystem::path folder_;
   std::function<uint64_t()> nextSeed_;

@@ -110,7 +110,8 @@ class WindowPlayer {
 std::vector<fs::path> ReplayFiles(const fs::path& dir) {
   std::vector<fs::path> files;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) files.push_back(e.path());
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().extension() == ".json") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -202,6 +203,16 @@ TEST_F(RunRecorderTest, AWindowRunReplaysToTheSameBoard) {
     std::vector<fs::path> files = ReplayFiles(dir_);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(Replayed(files[0]), windowEnd);
+    // A loss that was retried is one run in the index, not two.
+    const std::vector<RunEntry> runs = ReadRunIndex(RunIndexPath(dir_));
+    EXPECT_LE(runs.size(), 1u);
+    if (retried) {
+      EXPECT_EQ(runs.size(), 1u);
+    }
+    for (const RunEntry& run : runs) {
+      EXPECT_EQ(run.replay, files[0].filename().string());
+      EXPECT_EQ(run.mode, c.mode);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/storage/AppendFile.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace sh {
@@ -38,12 +39,17 @@ void RecordWriter::SubmitFile(std::filesystem::path path, Bytes make) {
   Queue(std::move(job));
 }
 
+void RecordWriter::SubmitAppend(std::filesystem::path path, std::string line) {
+  Job job{.target = std::move(path), .bytes = std::move(line), .append = true};
+  Queue(std::move(job));
+}
+
 void RecordWriter::Queue(Job job) {
   {
     std::lock_guard lock(mutex_);
     bool merged = false;
     for (Job& waiting : pending_) {
-      if (waiting.target != job.target) continue;
+      if (waiting.target != job.target || waiting.append || job.append) continue;
       waiting = std::move(job);
       ++replaced_;
       merged = true;
@@ -89,6 +95,7 @@ bool RecordWriter::Write(Job& job, std::string& error) {
   if (job.store) return job.store->WriteAll(job.name, job.bytes, &error);
   std::error_code ec;
   std::filesystem::create_directories(job.target.parent_path(), ec);
+  if (job.append) return AppendFileLine(job.target, job.bytes, &error);
   return AtomicWriteFile(job.target, job.bytes, &error);
 }
 

@@ -36,6 +36,9 @@ class RecordWriter {
   void Submit(const ObscuredFileStore& store, std::string name, Bytes make);
   // Queues a plain file, written as AtomicWriteFile writes it, its folder made when missing.
   void SubmitFile(std::filesystem::path path, Bytes make);
+  // Queues one line appended to a plain file (as AppendFileLine appends it). Appends are never
+  // replaced by a newer write: each one lands, in the order given.
+  void SubmitAppend(std::filesystem::path path, std::string line);
   // Waits until every queued write has landed (or failed).
   void Flush();
 
@@ -53,6 +56,7 @@ class RecordWriter {
     std::string name;
     std::string bytes;
     Bytes make;
+    bool append = false;
   };
   void Queue(Job job);
   void Loop();
