@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/assets/AssetPaths.h"
+#include "support/ScratchDir.h"
 
 namespace sh {
 namespace {
@@ -21,7 +22,8 @@ void MakeAssets(const fs::path& dir) {
 }
 
 TEST(AssetPaths, TheEnvironmentThenBesideTheExecutableSkippingFoldersWithoutAssets) {
-  const fs::path root = fs::temp_directory_path() / "sh-asset-paths";
+  const test::ScratchDir scratch("sh-asset-paths");
+  const fs::path& root = scratch.path();
   const fs::path fromEnv = root / "env-assets";
   const fs::path installed = root / "prefix" / "share" / "shieldhook";
   const fs::path notAssets = root / "empty";

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -10,6 +11,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/SvgHeader.h"
+#include "support/ScratchDir.h"
 
 namespace sh {
 namespace {
@@ -60,9 +62,8 @@ class SdlRendererTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(session.Ok()) << session.Error();
-    dir = std::filesystem::temp_directory_path() /
-          ("sh-render-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(dir);
+    scratch = std::make_unique<test::ScratchDir>("sh-render");
+    dir = scratch->path();
     // Left half red, right half blue: flips and slices show in the pixels.
     Write("halves", R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128">)"
                     R"(<rect width="64" height="128" fill="#ff0000"/>)"
@@ -76,7 +77,7 @@ class SdlRendererTest : public testing::Test {
     config.fontChain = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     renderer = std::make_unique<SdlRenderer>(target.Renderer(), nullptr, config);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void TearDown() override { scratch.reset(); }
   void Write(const std::string& name, const std::string& svg) {
     std::ofstream(dir / (name + ".svg")) << svg;
   }
@@ -100,6 +101,7 @@ class SdlRendererTest : public testing::Test {
 
   SdlSession session{false};
   OffscreenTarget target{1408, 2140};  // the portrait view at one pixel per unit
+  std::unique_ptr<test::ScratchDir> scratch;
   std::filesystem::path dir;
   std::unique_ptr<SdlRenderer> renderer;
   Node root{"root"};

@@ -13,6 +13,7 @@
 
 #include "platform/text/FontChain.h"
 #include "platform/text/Localization.h"
+#include "support/ScratchDir.h"
 
 namespace sh {
 namespace {
@@ -218,9 +219,8 @@ TEST(FontChain, EveryCharacterOfEveryTranslationRenders) {
 TEST(FontChain, AFontsFolderFromTheEnvironmentComesFirst) {
   const auto system = FontFallbackChain("English");
   ASSERT_FALSE(system.empty());
-  const fs::path dir = fs::temp_directory_path() / "sh-fonts-override";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test::ScratchDir scratch("sh-fonts-override");
+  const fs::path& dir = scratch.path();
   fs::copy_file(system.front(), dir / system.front().filename());
   const char* old = std::getenv("SHIELDHOOK_FONTS_DIR");
   const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
@@ -298,8 +298,8 @@ TEST(FontChain, FontconfigFindsFontsOutsideTheDebianPlacesButOnlyWithTheirScript
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path dir = fs::temp_directory_path() / "sh-fontconfig";
-    fs::remove_all(dir);
+    const test::ScratchDir scratch("sh-fontconfig");
+    const fs::path& dir = scratch.path();
     const fs::path copy = dir / "fonts" / "some-vendor-fonts" / c.onlyFont.filename();
     fs::create_directories(copy.parent_path());
     fs::copy_file(c.onlyFont, copy);
