@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "board/GameController.h"
@@ -65,6 +66,34 @@ std::optional<ActionPreview> PreviewOn(ActionPreviewer& previewer, SimSession& l
       previewer.Preview(live.game().gc(), live.game().engine(), button, x, y, error);
   EXPECT_TRUE(p) << error;
   return p;
+}
+
+// Every legal action of `board`, previewed there and played on a live board of its own that
+// `openLive` brings to the same position; `compared` counts them.
+void ExpectEveryLegalActionAsPreviewed(
+    SimSession& board, const std::function<bool(SimSession&, std::string&)>& openLive,
+    int& compared) {
+  ActionPreviewer previewer;
+  for (size_t a = 0; a < SimSession::kActionNames.size(); ++a) {
+    const auto action = static_cast<SimAction>(a);
+    std::vector<std::pair<int, int>> cells;
+    {
+      GameInUse use(board.game());
+      cells = board.Legal(action);
+    }
+    for (auto [x, y] : cells) {
+      std::optional<ActionPreview> preview = PreviewOn(previewer, board, ButtonOf(action), x, y);
+      ASSERT_TRUE(preview);
+      SimSession live;
+      std::string error;
+      ASSERT_TRUE(openLive(live, error)) << error;
+      const ActionPreview played = PlayAndRead(live, action, x, y);
+      ASSERT_EQ(*preview, played) << SimSession::kActionNames[a] << " at " << x << "," << y
+                                  << "\npreview " << Describe(*preview) << "\nplayed "
+                                  << Describe(played);
+      ++compared;
+    }
+  }
 }
 
 Replay ReadReplay(const std::string& name) {
@@ -146,27 +175,10 @@ TEST(ActionPreview, EveryLegalActionOfFreshBoardsPlaysAsPreviewed) {
     std::string error;
     SimSession board;
     ASSERT_TRUE(board.New(c.options, error)) << error;
-    ActionPreviewer previewer;
     int compared = 0;
-    for (size_t a = 0; a < SimSession::kActionNames.size(); ++a) {
-      const auto action = static_cast<SimAction>(a);
-      std::vector<std::pair<int, int>> cells;
-      {
-        GameInUse use(board.game());
-        cells = board.Legal(action);
-      }
-      for (auto [x, y] : cells) {
-        std::optional<ActionPreview> preview = PreviewOn(previewer, board, ButtonOf(action), x, y);
-        ASSERT_TRUE(preview);
-        SimSession live;
-        ASSERT_TRUE(live.New(c.options, error)) << error;
-        const ActionPreview played = PlayAndRead(live, action, x, y);
-        ASSERT_EQ(*preview, played)
-            << SimSession::kActionNames[a] << " at " << x << "," << y << "\npreview "
-            << Describe(*preview) << "\nplayed " << Describe(played);
-        ++compared;
-      }
-    }
+    ExpectEveryLegalActionAsPreviewed(
+        board, [&c](SimSession& live, std::string& why) { return live.New(c.options, why); },
+        compared);
     EXPECT_GT(compared, 3);
   }
 }
@@ -185,25 +197,11 @@ TEST(ActionPreview, EveryLegalActionAlongARunPlaysAsPreviewed) {
     SimSession board;
     ASSERT_TRUE(PlayReplay(prefix, board, error)) << error;
     if (board.RunOver()) break;
-    ActionPreviewer previewer;
-    for (size_t a = 0; a < SimSession::kActionNames.size(); ++a) {
-      const auto action = static_cast<SimAction>(a);
-      std::vector<std::pair<int, int>> cells;
-      {
-        GameInUse use(board.game());
-        cells = board.Legal(action);
-      }
-      for (auto [x, y] : cells) {
-        std::optional<ActionPreview> preview = PreviewOn(previewer, board, ButtonOf(action), x, y);
-        ASSERT_TRUE(preview);
-        SimSession live;
-        ASSERT_TRUE(PlayReplay(prefix, live, error)) << error;
-        const ActionPreview played = PlayAndRead(live, action, x, y);
-        ASSERT_EQ(*preview, played)
-            << SimSession::kActionNames[a] << " at " << x << "," << y << "\npreview "
-            << Describe(*preview) << "\nplayed " << Describe(played);
-      }
-    }
+    int compared = 0;
+    ExpectEveryLegalActionAsPreviewed(
+        board,
+        [&prefix](SimSession& live, std::string& why) { return PlayReplay(prefix, live, why); },
+        compared);
   }
 }
 
