@@ -1,6 +1,9 @@
 #include "platform/sdl/SdlApp.h"
 
 #include <stdlib.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +35,13 @@ SdlApp::~SdlApp() {
 }
 
 bool SdlApp::Open(const WindowConfig& config, std::string& error) {
+#if defined(__GLIBC__)
+  // glibc raises its mmap threshold to the size of every large block freed (synthesised mixes,
+  // rasters, downloaded pictures), after which such blocks come from the heap and the holes
+  // they leave stay resident for the whole session (about 20 MB on the menu). A fixed
+  // threshold hands them back to the system when they go.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   // Taps come as finger events; mouse clicks must not come back as fingers too.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");

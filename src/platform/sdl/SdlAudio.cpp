@@ -38,7 +38,10 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(const RecipeBook& book) {
     Log::Error("[Audio] no audio ({0}); the game runs silent", SDL_GetError());
     return nullptr;
   }
-  if (Mix_OpenAudio(synth::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  // The mixer works in the synthesiser's own format (mono, 16 bits, its rate) and SDL converts
+  // to the device's as it plays: a chunk converted at load to a stereo or float device took up
+  // to four times its samples (32 MB of music), held for the whole session.
+  if (Mix_OpenAudioDevice(synth::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
     Log::Error("[Audio] cannot open the audio device ({0}); the game runs silent", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
@@ -121,6 +124,13 @@ SdlAudio::~SdlAudio() {
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
+}
+
+size_t SdlAudio::SampleBytes() const {
+  size_t bytes = 0;
+  for (const auto& [name, sound] : sounds_)
+    if (sound.chunk) bytes += sound.chunk->alen;
+  return bytes;
 }
 
 void SdlAudio::Play(std::string_view name) { Start(name, 0); }

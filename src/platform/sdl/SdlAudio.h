@@ -45,6 +45,8 @@ class SdlAudio final : public AudioController {
   // Waits until every sound is synthesised (tests, and a caller that must hear the first one).
   void WaitUntilReady();
   bool Ready() const { return pending_.load() == 0; }
+  // Bytes of samples the adopted sounds hold.
+  size_t SampleBytes() const;
 
  private:
   struct Sound {

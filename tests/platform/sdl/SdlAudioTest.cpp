@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sound/SoundRecipes.h"
+#include "platform/sound/SoundSynth.h"
 
 namespace sh {
 namespace {
@@ -209,6 +210,20 @@ TEST_F(SdlAudioTest, OnlyOneControllerOwnsTheDevice) {
   EXPECT_TRUE(first->IsPlaying("blip")) << "the first one still plays";
   first.reset();
   EXPECT_NE(SdlAudio::Open(SmallBook()), nullptr) << "free again once the first is gone";
+}
+
+TEST_F(SdlAudioTest, SoundsAreHeldAsTheSynthesiserMadeThem) {
+  // Converted at load for a stereo device, each sound held twice its samples or more.
+  const RecipeBook book = SmallBook();
+  size_t made = 0;
+  for (const auto& [name, recipe] : book.effects)
+    made += synth::RenderEffect(recipe).samples.size();
+  for (const auto& [name, recipe] : book.loops) made += synth::RenderLoop(recipe).samples.size();
+  auto audio = OpenReady(book);
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(audio->SampleBytes(), made * sizeof(int16_t));
+  audio->Play("blip");
+  EXPECT_TRUE(audio->IsPlaying("blip"));
 }
 
 TEST_F(SdlAudioTest, ShippedSoundsAllLoadAndPlay) {
