@@ -179,15 +179,16 @@ def test_actions_encode_and_decode():
         shieldhook.decode_action(N_ACTIONS)
 
 
-# Seed 206: after these moves the hook at the melee enemy right beside the hero is offered, and
-# the game's turn loop never ends it ("Endless loop detected in outer act phase").
-BROKEN_RUN = (206, ["bash 6 7", "bash 9 7", "bash 9 0", "throw 5 0", "leap 7 0", "dash 4 0",
-                    "hook 5 4", "throw 8 0", "hook 4 0", "dash 5 0", "hook 5 2", "dash 4 0",
-                    "hook 4 0"])
+# Seed 206: these moves end with the hero hooking the wardog right beside it, which shoves a lit
+# bomb into the lava as the turn ends; the bomber then throws a bomb. That enemy turn once never
+# ended ("Endless loop detected in outer act phase"): the run goes on, here and in the simulator.
+HOOK_RUN = (206, ["bash 6 7", "bash 9 7", "bash 9 0", "throw 5 0", "leap 7 0", "dash 4 0",
+                  "hook 5 4", "throw 8 0", "hook 4 0", "dash 5 0", "hook 5 2", "dash 4 0",
+                  "hook 4 0"])
 
 
-def test_a_legal_action_the_game_cannot_resolve_ends_the_run_truncated(sim_exe, tmp_path):
-    seed, moves = BROKEN_RUN
+def test_the_hook_at_the_wardog_beside_the_hero_plays_on(sim_exe, tmp_path):
+    seed, moves = HOOK_RUN
     env = shieldhook.Env()
     _, info = env.reset(seed=seed)
     for move in moves:
@@ -195,20 +196,14 @@ def test_a_legal_action_the_game_cannot_resolve_ends_the_run_truncated(sim_exe, 
         action = shieldhook.encode_action(kind, int(x), int(y))
         assert info["action_mask"][action], move
         obs, reward, terminated, truncated, info = env.step(action)
-    if "fault" not in info:
-        pytest.skip("the game now resolves this hook: the fault path needs another fixture")
-    assert (reward, terminated, truncated) == (0, False, True)
-    assert "hook at 4,0" in info["fault"] and not info["action_mask"].any()
-    with pytest.raises(ValueError, match="over"):
-        env.step(0)
-    # The replay holds the breaking action, so the simulator meets the same fault.
-    path = tmp_path / "broken.json"
+    assert "fault" not in info
+    assert (terminated, truncated) == (False, False) and info["action_mask"].any()
+    path = tmp_path / "hook.json"
     path.write_text(env.replay())
-    run = subprocess.run([sim_exe, "replay", str(path)], capture_output=True, text=True)
-    assert run.returncode != 0 and "action 12" in run.stderr
-    # The next run plays as any other.
-    _, info = env.reset(seed=seed)
-    assert "fault" not in info and info["action_mask"].any()
+    out = subprocess.run([sim_exe, "replay", str(path)], check=True, capture_output=True,
+                         text=True).stdout
+    fields = dict(line.split(": ", 1) for line in out.splitlines())
+    assert (fields["result"], int(fields["depth"])) == ("unfinished", stat(obs, "depth"))
 
 
 def test_an_odyssee_goes_on_from_day_to_day_as_the_window_plays_it(sim_exe, tmp_path):

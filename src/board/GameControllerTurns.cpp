@@ -125,8 +125,12 @@ Routine GameController::CoEnemyTurn() {
     co_return;
   }
   canTap = false;
+  // A unit that sank after the list was last refreshed is still listed, but its object is back
+  // in the pool: leave it be, or whatever the pool makes of it next (a thrown bomb) would come
+  // out able to act, and a bomb that may act but never does holds the turn for ever.
   for (Unit* u : units)
-    if ((u->isEnemy || u->unitType == Unit::UnitType::bomb) && !u->isStunned) u->canAct = true;
+    if ((u->isEnemy || u->unitType == Unit::UnitType::bomb) && !u->isStunned && !u->isDead)
+      u->canAct = true;
 
   // Bomb ticks, in list order; each unit is waited for before the next.
   bool bombTicked = false;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "board/Bomb.h"
 #include "board/StunUnit.h"
 #include "platform/engine/Log.h"
 #include "player/TutorialController.h"
+#include "player/UIController.h"
 #include "support/ManualBoard.h"
 
 namespace sh {
@@ -183,6 +185,39 @@ TEST(TurnEngine, StunnedEnemySitsOutThenRecovers) {
   board.EndHeroTurn();
   ASSERT_TRUE(board.RunToHeroTurn());
   EXPECT_TRUE(log.Contains("Moving: "));
+}
+
+// The hero hooks the wardog beside it: pulled past the hero, it shoves a lit bomb on into the
+// lava. The bomb sinks after the hero's turn has ended, still listed; the bomber then throws,
+// and the pool hands its new bomb the sunk one's object. A unit that died takes no part in the
+// enemy turn, so the new bomb waits for its first tick instead of hanging the turn.
+TEST(TurnEngine, AUnitThatSankAsTheHerosTurnEndedNeverActsWhenItsObjectComesBack) {
+  ManualBoard board({"......~.~."});
+  GameController& gc = board.gc();
+  Unit* hero = board.PlaceHero(5, 0);
+  Unit* dog = board.PlaceEnemy(UT::enemyMelee, 4, 0);
+  Unit* bomber = board.PlaceEnemy(UT::enemyBomb, 5, 3);
+  Unit* lit = board.PlacePiece(UT::bomb, 6, 0);
+  auto* fuse = lit->node()->AddComponent<Bomb>();
+  fuse->unit = lit;
+  fuse->gc = &gc;
+  ASSERT_TRUE(board.StartTurns());
+
+  LogCapture log;
+  gc.uiController->ToggleHook();
+  ASSERT_TRUE(board.input().TapCell(4, 0));
+  ASSERT_TRUE(board.RunToHeroTurn()) << "the enemy turn never ended";
+  EXPECT_FALSE(log.Contains("Endless loop detected"));
+  EXPECT_TRUE(dog->isDead);
+  EXPECT_EQ(hero->x, 4);
+  ASSERT_FALSE(bomber->canThrowBomb) << "the bomber should have thrown";
+  std::vector<Unit*> bombs;
+  for (Unit* u : gc.units)
+    if (u->unitType == UT::bomb && !u->isDead) bombs.push_back(u);
+  ASSERT_EQ(bombs.size(), 1u) << "the new bomb, listed once";
+  ASSERT_NE(bombs[0]->node()->GetComponent<Bomb>(), nullptr);
+  EXPECT_EQ(bombs[0]->node()->GetComponent<Bomb>()->bombTimer, 2) << "not ticked yet";
+  test::ExpectBoardInvariant(gc);
 }
 
 }  // namespace

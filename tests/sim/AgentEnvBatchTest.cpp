@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/GameController.h"
+#include "platform/engine/Engine.h"
 #include "sim/AgentEnvBatch.h"
+#include "sim/BoardCopy.h"
+#include "world/SpawnController.h"
 
 namespace sh {
 namespace {
@@ -103,6 +107,54 @@ TEST(AgentEnvBatch, AnIllegalActionRefusesTheWholeStep) {
   EXPECT_EQ(board, before);
   actions = FirstLegal(mask, kBoards);
   EXPECT_TRUE(batch.Step(actions.data(), error)) << error;
+}
+
+// A legal action the game fails to resolve (here: a bomb without a fuse lies on the board, so
+// the enemy turn never ends) ends the run truncated with the reason, and refuses more steps
+// until the next reset, which plays as any other.
+TEST(AgentEnv, ALegalActionTheGameCannotResolveEndsTheRunTruncated) {
+  AgentEnv env(AgentEnvOptions{});
+  std::string error;
+  ASSERT_TRUE(env.Reset(3, error)) << error;
+  {
+    GameInUse use(env.session().game());
+    GameController& gc = env.session().game().gc();
+    Tile* free = nullptr;
+    for (int y = GameController::gridHeight - 1; y >= 0 && !free; --y)
+      for (int x = GameController::gridWidth - 1; x >= 0 && !free; --x) {
+        Tile* t = gc.grid[x][y];
+        if (t->type == Tile::Type::floor && !t->unit && !t->isExit) free = t;
+      }
+    ASSERT_NE(free, nullptr);
+    Unit* dud = Engine::Instance().pool.Spawn("Unit", gc.unitAnchor)->GetComponent<Unit>();
+    dud->unitType = Unit::UnitType::bomb;
+    dud->ID = gc.GetID();
+    dud->x = free->x;
+    dud->y = free->y;
+    dud->node()->localPosition = GameController::UnitPosition(free->x, free->y);
+    dud->canBeStunned = false;
+    dud->isObstacle = false;
+    SpawnController::AddUnitComponents(dud, &gc);
+    free->unit = dud;
+    gc.units.push_back(dud);
+  }
+  const auto& mask = env.Mask();
+  const int action = static_cast<int>(std::find(mask.begin(), mask.end(), true) - mask.begin());
+  ASSERT_LT(action, AgentEnv::kActions);
+  StepOutcome out;
+  ASSERT_TRUE(env.Step(action, out, error)) << error;
+  EXPECT_TRUE(out.truncated);
+  EXPECT_FALSE(out.terminated);
+  EXPECT_EQ(out.reward, 0);
+  EXPECT_NE(env.Fault().find("never resolved"), std::string::npos) << env.Fault();
+  EXPECT_TRUE(env.Over());
+  EXPECT_EQ(std::count(mask.begin(), mask.end(), true), 0);
+  EXPECT_FALSE(env.Step(action, out, error));
+  EXPECT_NE(error.find("over"), std::string::npos) << error;
+  EXPECT_NE(env.ReplayText().find("\"actions\""), std::string::npos);
+  ASSERT_TRUE(env.Reset(3, error)) << error;
+  EXPECT_TRUE(env.Fault().empty());
+  EXPECT_GT(std::count(mask.begin(), mask.end(), true), 0);
 }
 
 }  // namespace
