@@ -56,6 +56,36 @@ std::string Mismatch(const std::string& text, const CivilDate& date, int result,
   return "";
 }
 
+// The same for a services leaderboard's score: the replay must be a whole run of the board's
+// mode, begun on a new board, whose end gives `value`: the combined score of a normal or expert
+// run, or for the odyssee the day a won attempt leads to (each attempt at a day is a run of its
+// own, so what is proven is that day's win, not the days before it).
+std::string ScoreMismatch(const std::string& text, const std::string& board, int64_t value) {
+  const std::string mode = board == "scoreNormal"    ? "normal"
+                           : board == "scoreExpert"  ? "expert"
+                           : board == "scoreOdyssee" ? "odysee"
+                                                     : "";
+  if (mode.empty()) return "not a leaderboard";
+  Replay replay;
+  std::string error;
+  if (!ParseReplay(text, replay, error)) return error;
+  if (replay.options.mode != mode) return "not a run of the leaderboard's mode";
+  // A saved board could hold anything: only a run played from its first board proves itself.
+  if (replay.start || replay.options.depth != 0) return "the run does not start on a new board";
+  SimSession session;
+  if (!PlayReplay(replay, session, error)) return error;
+  const ReplayOutcome outcome = Outcome(session);
+  if (!outcome.over) return "the replay does not end the run";
+  if (outcome.abandoned) return "the run was given up";
+  if (mode == "odysee") {
+    if (!outcome.win) return "the replay does not win its day";
+    if (value != int64_t{replay.options.day} + 1) return "the replay's day differs";
+    return "";
+  }
+  if (value != outcome.combinedScore) return "the replay's combined score differs";
+  return "";
+}
+
 void LimitCpu(int limitMs) {
   // The parent kills us at the limit; this only stops a run-away child it lost track of.
   const rlim_t seconds = static_cast<rlim_t>(limitMs / 1000 + 2);
@@ -124,6 +154,14 @@ int RunStepsMain(int argc, char** argv) {
 
 int CheckReplayMain(int argc, char** argv) {
   Log::SetLevel(LogLevel::Off);
+  if (argc == 5) {
+    // check-replay BOARD VALUE LIMIT_MS: a services leaderboard's score.
+    const auto value = ParseSmallNumber(argv[3], 9);
+    const auto limitMs = ParseSmallNumber(argv[4], 7);
+    if (!value || !limitMs) return Verdict("bad checker arguments", false);
+    LimitCpu(*limitMs);
+    return Verdict(ScoreMismatch(ReadInput(), argv[2], *value), false);
+  }
   if (argc != 8) return Verdict("bad checker arguments", false);
   const auto date = ParseDashedDate(argv[2]);
   const auto result = ParseSmallNumber(argv[3], 1);

@@ -4,8 +4,8 @@ namespace sh::server {
 
 // `shieldhook-server check-replay DATE RESULT DEPTH SCORE DEATHTYPE LIMIT_MS`: reads a daily
 // replay on standard input, plays it headless and prints "verified" ("verified abandoned" for a
-// run given up) or "suspect REASON". Run by
-// ReplayChecker as a child; returns the exit status.
+// run given up) or "suspect REASON". `check-replay BOARD VALUE LIMIT_MS` does the same for a
+// services leaderboard's score. Run by ReplayChecker as a child; returns the exit status.
 int CheckReplayMain(int argc, char** argv);
 
 // `shieldhook-server run-steps LIMIT_MS`: reads a daily replay on standard input and prints the

@@ -10,7 +10,7 @@ namespace {
 
 // Append only: a database remembers how far it got and runs the rest. "{serial}" becomes the
 // backend's auto-numbered key, whose order is the order of upload.
-constexpr std::array<std::string_view, 14> kMigrations{
+constexpr std::array<std::string_view, 17> kMigrations{
     "CREATE TABLE users (id TEXT PRIMARY KEY, created_at BIGINT NOT NULL,"
     " alias TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE daily_scores (seq {serial}, user_id TEXT NOT NULL, day TEXT NOT NULL,"
@@ -38,6 +38,15 @@ constexpr std::array<std::string_view, 14> kMigrations{
     "INSERT INTO day_versions (day, version) SELECT day, COUNT(*) FROM daily_scores GROUP BY day",
     // Ids an operator banned: their uploads and sign-ins are refused.
     "CREATE TABLE banned_users (user_id TEXT PRIMARY KEY, banned_at BIGINT NOT NULL)",
+    // The services' boards as players see them: each player's best score whose replay proved
+    // it. `leaderboard` keeps every player's best claim, proven or not.
+    "CREATE TABLE leaderboard_verified (board TEXT NOT NULL, user_id TEXT NOT NULL,"
+    " value BIGINT NOT NULL, reached_at BIGINT NOT NULL, PRIMARY KEY (board, user_id))",
+    "CREATE INDEX leaderboard_verified_rank ON leaderboard_verified"
+    " (board, value DESC, reached_at)",
+    // Scores whose replay found every checker busy, checked in the background.
+    "CREATE TABLE leaderboard_checks (seq {serial}, board TEXT NOT NULL, user_id TEXT NOT NULL,"
+    " value BIGINT NOT NULL, replay TEXT NOT NULL, queued_at BIGINT NOT NULL)",
 };
 
 std::string WithSerial(std::string_view sql, const std::string& serial) {

@@ -44,35 +44,58 @@ void PendingChecks::Loop() {
       if (stopping_) return;
     }
     std::vector<DailyRun> runs;
+    std::vector<ScoreCheck> scores;
     try {
       runs = storage_.PendingRuns(kBatch);
+      scores = storage_.PendingScoreChecks(kBatch);
     } catch (const StorageError& e) {
       Log::Error("Cannot read the pending replays: {0}", e.what());
     }
-    if (runs.empty()) {
+    if (runs.empty() && scores.empty()) {
       if (!Rest(kIdleRound)) return;
       continue;
     }
-    for (const DailyRun& run : runs) {
-      std::string why;
-      bool abandoned = false;
-      const Verification verdict = checker_.Check(run.replay, run.entry, why, abandoned, retry_);
-      if (verdict == Verification::none) {
-        // Still busy, or the checker cannot start: the entry stays queued.
-        if (!Rest(retry_)) return;
-        break;
-      }
-      if (verdict == Verification::suspect)
-        Log::Warning("Suspect daily replay of run {0}: {1}", run.entry.id, why);
-      try {
-        storage_.SetVerification(run.entry.id, verdict, abandoned);
-      } catch (const StorageError& e) {
-        Log::Error("Cannot store the check of run {0}: {1}", run.entry.id, e.what());
-      }
-      std::lock_guard lock(mutex_);
-      if (stopping_) return;
-    }
+    if (!CheckRuns(runs) || !CheckScores(scores)) return;
   }
+}
+
+bool PendingChecks::CheckRuns(const std::vector<DailyRun>& runs) {
+  for (const DailyRun& run : runs) {
+    std::string why;
+    bool abandoned = false;
+    const Verification verdict = checker_.Check(run.replay, run.entry, why, abandoned, retry_);
+    // Still busy, or the checker cannot start: the entry stays queued.
+    if (verdict == Verification::none) return Rest(retry_);
+    if (verdict == Verification::suspect)
+      Log::Warning("Suspect daily replay of run {0}: {1}", run.entry.id, why);
+    try {
+      storage_.SetVerification(run.entry.id, verdict, abandoned);
+    } catch (const StorageError& e) {
+      Log::Error("Cannot store the check of run {0}: {1}", run.entry.id, e.what());
+    }
+    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+  }
+  return true;
+}
+
+bool PendingChecks::CheckScores(const std::vector<ScoreCheck>& scores) {
+  for (const ScoreCheck& score : scores) {
+    std::string why;
+    const Verification verdict =
+        checker_.CheckScore(score.replay, score.board, score.value, why, retry_);
+    if (verdict == Verification::none) return Rest(retry_);
+    if (verdict == Verification::suspect)
+      Log::Warning("Suspect {0} replay of score {1}: {2}", score.board, score.id, why);
+    try {
+      storage_.EndScoreCheck(score, verdict == Verification::verified);
+    } catch (const StorageError& e) {
+      Log::Error("Cannot store the check of score {0}: {1}", score.id, e.what());
+    }
+    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+  }
+  return true;
 }
 
 }  // namespace sh::server

@@ -1,12 +1,13 @@
 #pragma once
-// Replays that found no free checker when they were uploaded, checked in the background, oldest
-// first. The queue is the database's pending entries, so a restart picks up where it stopped and
-// several servers on one database share it.
+// Replays (of daily runs and of leaderboard scores) that found no free checker when they were
+// uploaded, checked in the background, oldest first. The queue is in the database, so a restart
+// picks up where it stopped and several servers on one database share it.
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "server/ReplayChecker.h"
 #include "server/Storage.h"
@@ -25,6 +26,9 @@ class PendingChecks {
 
  private:
   void Loop();
+  // Each checks its batch in turn; false once stopped.
+  bool CheckRuns(const std::vector<DailyRun>& runs);
+  bool CheckScores(const std::vector<ScoreCheck>& scores);
   // Waits up to `time` or until woken or stopped; false once stopped.
   bool Rest(std::chrono::milliseconds time);
 

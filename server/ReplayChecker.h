@@ -1,11 +1,12 @@
 #pragma once
-// Plays an uploaded daily replay in a child process (shieldhook-server check-replay) and says
-// whether it reproduces the claimed result. A child can be killed at the time limit and cannot
-// touch the server's memory, whatever the replay holds.
+// Plays an uploaded replay (a daily's or a leaderboard score's) in a child process
+// (shieldhook-server check-replay) and says whether it reproduces the claimed result. A child can
+// be killed at the time limit and cannot touch the server's memory, whatever the replay holds.
 
 #include <chrono>
 #include <semaphore>
 #include <string>
+#include <vector>
 
 #include "server/Storage.h"
 
@@ -21,8 +22,14 @@ class ReplayChecker {
   // must ignore SIGPIPE (Server::Start sees to it).
   Verification Check(const std::string& replay, const DailyEntry& claim, std::string& reason,
                      bool& abandoned, std::chrono::milliseconds wait);
+  // The same for a services leaderboard's score: a run of that board's mode reproducing `value`.
+  Verification CheckScore(const std::string& replay, const std::string& board, int64_t value,
+                          std::string& reason, std::chrono::milliseconds wait);
 
  private:
+  Verification Run(std::vector<std::string> args, const std::string& replay, std::string& reason,
+                   bool& abandoned, std::chrono::milliseconds wait);
+
   std::string program_;
   std::chrono::milliseconds timeLimit_;
   std::counting_semaphore<kMaxRunning> slots_{kMaxRunning};

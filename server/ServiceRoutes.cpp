@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "server/CanonicalReplay.h"
 #include "server/DisplayName.h"
 #include "server/FormParser.h"
 #include "server/ServerContext.h"
@@ -156,10 +157,22 @@ void PutCloud(ServerContext& context, const httplib::Request& req, httplib::Resp
   AnswerJson(res, nlohmann::json{{"key", key}, {"version", version}}.dump());
 }
 
-void SubmitScore(ServerContext& context, const std::string& board, httplib::Response& res,
-                 const httplib::ContentReader& reader) {
-  auto form = PostedForm(context, reader, res);
+// A score is kept whatever it carries, so a game never resends it for ever; it is shown once its
+// replay proved it (or always, with checking off).
+void SubmitScore(ServerContext& context, const std::string& board, const httplib::Request& req,
+                 httplib::Response& res, const httplib::ContentReader& reader) {
+  const Options& options = context.options;
+  std::string body;
+  if (!ReadBody(reader, options.maxFormBytes + 3 * options.maxReplayBytes, body, res)) return;
+  auto form = SignedBy(context, body, res);
   if (!form) return;
+  std::string replay;
+  if (auto found = form->fields.find("replay"); found != form->fields.end()) {
+    replay = std::move(found->second);
+    form->fields.erase(found);
+  }
+  if (replay.empty() && body.size() > options.maxFormBytes)
+    return Answer(res, 413, "form too large");
   const std::string text = Field(form->fields, "score");
   int64_t value = -1;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -167,15 +180,57 @@ void SubmitScore(ServerContext& context, const std::string& board, httplib::Resp
       value > MostOf(board))
     return Answer(res, 400,
                   "score must be a whole number from 0 to " + std::to_string(MostOf(board)));
-  context.storage->SubmitScore(form->user, board, value);
-  Answer(res, 200, "stored");
+  Verification verification = Verification::none;
+  const bool checking = options.verifyReplays != VerifyMode::off && context.checker;
+  if (!replay.empty() && checking) {
+    std::string why;
+    std::optional<std::string> canonical = CanonicalReplay(replay, why);
+    if (canonical && canonical->size() > options.maxReplayBytes)
+      return Answer(res, 413, "replay too large");
+    if (!canonical) {
+      verification = Verification::suspect;
+    } else {
+      ++context.metrics.checksQueued;
+      verification = context.checker->CheckScore(*canonical, board, value, why,
+                                                 std::chrono::milliseconds(200));
+      --context.metrics.checksQueued;
+      context.metrics.CountCheck(verification);
+    }
+    if (verification == Verification::suspect)
+      Log::Warning("Suspect {0} replay from {1}: {2}", board, context.ClientOf(req), why);
+    if (verification == Verification::none) {
+      context.storage->QueueScoreCheck(
+          ScoreCheck{0, form->user, board, value, *canonical},
+          std::chrono::duration_cast<std::chrono::seconds>(context.Now().time_since_epoch())
+              .count());
+      verification = Verification::pending;
+      if (context.pending) context.pending->Wake();
+    }
+  }
+  context.storage->SubmitScore(form->user, board, value, verification == Verification::verified);
+  // The game reads the status; the second line says whether the score is shown.
+  res.status = 200;
+  res.set_content(std::string("stored\n") + StateName(verification) + "\n",
+                  "text/plain; charset=utf-8");
 }
 
-void TopScores(ServerContext& context, const std::string& board, httplib::Response& res) {
+// The top scores, and with `userID` the asker's own row wherever it ranks.
+void TopScores(ServerContext& context, const std::string& board, const httplib::Request& req,
+               httplib::Response& res) {
+  auto query = Fields(QueryOf(req.target), res);
+  if (!query) return;
+  const bool proven = context.options.verifyReplays != VerifyMode::off;
+  auto rowJson = [](const LeaderboardRow& row) {
+    return nlohmann::json{{"rank", row.rank}, {"alias", row.alias}, {"value", row.value}};
+  };
   nlohmann::json scores = nlohmann::json::array();
-  for (const LeaderboardRow& row : context.storage->TopScores(board, kTopScores))
-    scores.push_back({{"rank", row.rank}, {"alias", row.alias}, {"value", row.value}});
-  AnswerJson(res, nlohmann::json{{"leaderboard", board}, {"scores", std::move(scores)}}.dump());
+  for (const LeaderboardRow& row : context.storage->TopScores(board, kTopScores, proven))
+    scores.push_back(rowJson(row));
+  nlohmann::json answer{{"leaderboard", board}, {"scores", std::move(scores)}};
+  const std::string user = Field(*query, "userID");
+  if (!user.empty() && user.size() <= 64)
+    if (auto own = context.storage->ScoreOf(board, user, proven)) answer["player"] = rowJson(*own);
+  AnswerJson(res, answer.dump());
 }
 
 void ReportAchievement(ServerContext& context, httplib::Response& res,
@@ -225,12 +280,12 @@ void AddServiceRoutes(httplib::Server& http, ServerContext& context) {
   for (std::string_view name : kLeaderboards) {
     const std::string board(name);
     const std::string path = "/services/leaderboards/" + board;
-    http.Get(path, [&context, board](const httplib::Request&, httplib::Response& res) {
-      TopScores(context, board, res);
+    http.Get(path, [&context, board](const httplib::Request& req, httplib::Response& res) {
+      TopScores(context, board, req, res);
     });
-    http.Post(path, [&context, board](const httplib::Request&, httplib::Response& res,
+    http.Post(path, [&context, board](const httplib::Request& req, httplib::Response& res,
                                       const httplib::ContentReader& reader) {
-      SubmitScore(context, board, res, reader);
+      SubmitScore(context, board, req, res, reader);
     });
   }
   http.Get("/services/achievements",

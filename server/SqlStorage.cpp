@@ -260,23 +260,79 @@ int64_t SqlStorage::PutCloud(const std::string& userId, const std::string& key,
   return rows.front().Int(0);
 }
 
-void SqlStorage::SubmitScore(const std::string& userId, const std::string& board, int64_t value) {
-  Write(
-      "INSERT INTO leaderboard (board, user_id, value, reached_at) VALUES ($1, $2, $3, $4)"
-      " ON CONFLICT (board, user_id) DO UPDATE SET value = excluded.value,"
-      " reached_at = excluded.reached_at WHERE excluded.value > leaderboard.value",
-      {board, userId, value, NowMicros()});
+namespace {
+// The two boards of each leaderboard: every player's best claim, and their best proven score.
+const char* BoardTable(bool verified) { return verified ? "leaderboard_verified" : "leaderboard"; }
+}  // namespace
+
+void SqlStorage::SubmitScore(const std::string& userId, const std::string& board, int64_t value,
+                             bool verified) {
+  const int64_t at = NowMicros();
+  for (bool proven : {false, true}) {
+    if (proven && !verified) break;
+    const std::string table = BoardTable(proven);
+    Write("INSERT INTO " + table +
+              " (board, user_id, value, reached_at) VALUES ($1, $2, $3, $4)"
+              " ON CONFLICT (board, user_id) DO UPDATE SET value = excluded.value,"
+              " reached_at = excluded.reached_at WHERE excluded.value > " +
+              table + ".value",
+          {board, userId, value, at});
+  }
 }
 
-std::vector<LeaderboardRow> SqlStorage::TopScores(const std::string& board, int limit) {
+std::vector<LeaderboardRow> SqlStorage::TopScores(const std::string& board, int limit,
+                                                  bool verified) {
   const auto rows =
-      Run("SELECT l.user_id, u.alias, l.value FROM leaderboard l JOIN users u ON u.id = l.user_id"
-          " WHERE l.board = $1 ORDER BY l.value DESC, l.reached_at ASC, l.user_id ASC LIMIT $2",
+      Run(std::string("SELECT l.user_id, u.alias, l.value FROM ") + BoardTable(verified) +
+              " l JOIN users u ON u.id = l.user_id"
+              " WHERE l.board = $1 ORDER BY l.value DESC, l.reached_at ASC,"
+              " l.user_id ASC LIMIT $2",
           {board, int64_t{limit}});
   std::vector<LeaderboardRow> out;
   for (const SqlRow& row : rows)
     out.push_back({static_cast<int>(out.size()) + 1, row.Text(0), row.Text(1), row.Int(2)});
   return out;
+}
+
+std::optional<LeaderboardRow> SqlStorage::ScoreOf(const std::string& board,
+                                                  const std::string& userId, bool verified) {
+  const std::string table = BoardTable(verified);
+  // Ranked as TopScores orders them: everyone ahead of the row, plus one.
+  const auto rows = Run("SELECT u.alias, l.value, (SELECT COUNT(*) FROM " + table +
+                            " o WHERE o.board = l.board AND (o.value > l.value OR"
+                            " (o.value = l.value AND (o.reached_at < l.reached_at OR"
+                            " (o.reached_at = l.reached_at AND o.user_id < l.user_id))))) FROM " +
+                            table +
+                            " l JOIN users u ON u.id = l.user_id"
+                            " WHERE l.board = $1 AND l.user_id = $2",
+                        {board, userId});
+  if (rows.empty()) return std::nullopt;
+  const SqlRow& row = rows.front();
+  return LeaderboardRow{static_cast<int>(row.Int(2)) + 1, userId, row.Text(0), row.Int(1)};
+}
+
+void SqlStorage::QueueScoreCheck(const ScoreCheck& check, int64_t queuedAt) {
+  Write(
+      "INSERT INTO leaderboard_checks (board, user_id, value, replay, queued_at)"
+      " VALUES ($1, $2, $3, $4, $5)",
+      {check.board, check.userId, check.value, check.replay, queuedAt});
+}
+
+std::vector<ScoreCheck> SqlStorage::PendingScoreChecks(int limit) {
+  std::vector<ScoreCheck> checks;
+  for (const SqlRow& row :
+       Run("SELECT seq, user_id, board, value, replay FROM leaderboard_checks ORDER BY seq"
+           " LIMIT $1",
+           {int64_t{limit}}))
+    checks.push_back({row.Int(0), row.Text(1), row.Text(2), row.Int(3), row.Text(4)});
+  return checks;
+}
+
+void SqlStorage::EndScoreCheck(const ScoreCheck& check, bool verified) {
+  // Counted before it leaves the queue: a server stopped in between checks it again, which
+  // changes nothing.
+  if (verified) SubmitScore(check.userId, check.board, check.value, true);
+  Write("DELETE FROM leaderboard_checks WHERE seq = $1", {check.id});
 }
 
 bool SqlStorage::AddAchievement(const std::string& userId, const std::string& name) {

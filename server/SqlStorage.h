@@ -44,8 +44,15 @@ class SqlStorage : public Storage {
   std::optional<CloudSlot> Cloud(const std::string& userId, const std::string& key) override;
   int64_t PutCloud(const std::string& userId, const std::string& key,
                    const std::string& value) override;
-  void SubmitScore(const std::string& userId, const std::string& board, int64_t value) override;
-  std::vector<LeaderboardRow> TopScores(const std::string& board, int limit) override;
+  void SubmitScore(const std::string& userId, const std::string& board, int64_t value,
+                   bool verified) override;
+  std::vector<LeaderboardRow> TopScores(const std::string& board, int limit,
+                                        bool verified) override;
+  std::optional<LeaderboardRow> ScoreOf(const std::string& board, const std::string& userId,
+                                        bool verified) override;
+  void QueueScoreCheck(const ScoreCheck& check, int64_t queuedAt) override;
+  std::vector<ScoreCheck> PendingScoreChecks(int limit) override;
+  void EndScoreCheck(const ScoreCheck& check, bool verified) override;
   bool AddAchievement(const std::string& userId, const std::string& name) override;
   std::vector<std::string> Achievements(const std::string& userId) override;
 

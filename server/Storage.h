@@ -70,6 +70,15 @@ struct LeaderboardRow {
   int64_t value = 0;
 };
 
+// A services score whose replay waits for a checker.
+struct ScoreCheck {
+  int64_t id = 0;
+  std::string userId;
+  std::string board;
+  int64_t value = 0;
+  std::string replay;
+};
+
 class Storage {
  public:
   virtual ~Storage() = default;
@@ -127,9 +136,21 @@ class Storage {
   virtual int64_t PutCloud(const std::string& userId, const std::string& key,
                            const std::string& value) = 0;
 
-  // Keeps the best (largest) value per user and board.
-  virtual void SubmitScore(const std::string& userId, const std::string& board, int64_t value) = 0;
-  virtual std::vector<LeaderboardRow> TopScores(const std::string& board, int limit) = 0;
+  // Keeps the best (largest) value per user and board; a `verified` one (its replay proved
+  // it) also counts on the board of proven scores.
+  virtual void SubmitScore(const std::string& userId, const std::string& board, int64_t value,
+                           bool verified = false) = 0;
+  // Largest first, ties to whoever reached the value first; `verified`: proven scores only.
+  virtual std::vector<LeaderboardRow> TopScores(const std::string& board, int limit,
+                                                bool verified = false) = 0;
+  // The user's row with its rank on that board, wherever it ranks.
+  virtual std::optional<LeaderboardRow> ScoreOf(const std::string& board, const std::string& userId,
+                                                bool verified = false) = 0;
+  // The queue of scores waiting for a check, oldest first; EndScoreCheck takes one off it and,
+  // when its replay proved it, counts it as verified.
+  virtual void QueueScoreCheck(const ScoreCheck& check, int64_t queuedAt) = 0;
+  virtual std::vector<ScoreCheck> PendingScoreChecks(int limit) = 0;
+  virtual void EndScoreCheck(const ScoreCheck& check, bool verified) = 0;
 
   // False when the achievement was already known.
   virtual bool AddAchievement(const std::string& userId, const std::string& name) = 0;

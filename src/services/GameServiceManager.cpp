@@ -153,36 +153,42 @@ void GameServiceManager::OnAuthStatusChange(const AuthStatusChange& change) {
   for (auto& [key, listener] : listeners) listener();
 }
 
+std::function<std::string()> GameServiceManager::runReplay;
+
 void GameServiceManager::SubmitScore(int64_t score, const std::string& leaderboardId,
-                                     bool isSyncData) {
-  (void)isSyncData;
+                                     bool isSyncData, std::string replay) {
+  if (!isSyncData && replay.empty() && runReplay) replay = runReplay();
   const bool authed = IsAuthenticated();
   Log::Info("Reporting score: {0} for leaderboard: {1} - player is auth: {2}", score, leaderboardId,
             authed);
   if (!authed) {
-    SaveSyncData(score, leaderboardId);
+    SaveSyncData(score, leaderboardId, replay);
     return;
   }
-  Services()->ReportScore(leaderboardId, score,
-                          [score, leaderboardId](bool success, const std::optional<ServiceError>&) {
-                            if (success)
-                              Log::Info("Score reported.");
-                            else
-                              GameServiceManager::Instance().SaveSyncData(score, leaderboardId);
-                          });
+  Services()->ReportScore(
+      leaderboardId, score, replay,
+      [score, leaderboardId, replay](bool success, const std::optional<ServiceError>&) {
+        if (success)
+          Log::Info("Score reported.");
+        else
+          GameServiceManager::Instance().SaveSyncData(score, leaderboardId, replay);
+      });
 }
 
-void GameServiceManager::SaveSyncData(int64_t value, const std::string& leaderboardId) {
+void GameServiceManager::SaveSyncData(int64_t value, const std::string& leaderboardId,
+                                      const std::string& replay) {
   PersistentDataManager& record = PersistentDataManager::Instance();
   std::vector<HighscoreSynchData>& pending = record.generalSaveData.highscoreSynchData;
   HighscoreSynchData entry;
   entry.leaderBoardType = leaderboardId;
   entry.score = std::to_string(value);
+  // The replay travels with its score: it is what lets the service check it.
+  if (!replay.empty()) entry.highscoreData = replay;
   for (auto it = pending.begin(); it != pending.end(); ++it) {
     if (it->leaderBoardType != leaderboardId) continue;
     // Leaderboards rank larger values first: the better of the two waits.
     std::optional<int64_t> stored = ParseScore(it->score);
-    if (stored && *stored > value) entry.score = it->score;
+    if (stored && *stored > value) entry = *it;
     pending.erase(it);
     break;
   }
@@ -197,6 +203,13 @@ std::optional<int64_t> GameServiceManager::PendingScore(const std::string& leade
   return std::nullopt;
 }
 
+std::string GameServiceManager::PendingReplay(const std::string& leaderboardId) const {
+  for (const HighscoreSynchData& entry :
+       PersistentDataManager::Instance().generalSaveData.highscoreSynchData)
+    if (entry.leaderBoardType == leaderboardId) return entry.highscoreData.value_or("");
+  return "";
+}
+
 void GameServiceManager::SynchHighscores() {
   // Copied: a failed report rewrites the list while it is walked.
   const std::vector<HighscoreSynchData> pending =
@@ -207,7 +220,8 @@ void GameServiceManager::SynchHighscores() {
       Log::Warning("Pending leaderboard entry is unreadable and is skipped");
       continue;
     }
-    SubmitScore(*value, *entry.leaderBoardType, true);
+    // An entry saved by an older version has no replay: it is sent without one.
+    SubmitScore(*value, *entry.leaderBoardType, true, entry.highscoreData.value_or(""));
   }
 }
 

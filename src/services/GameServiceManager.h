@@ -34,7 +34,14 @@ class GameServiceManager {
   bool IsSignedIn() const { return IsAuthenticated(); }
   bool IsAvailable() const;
 
-  void SubmitScore(int64_t score, const std::string& leaderboardId, bool isSyncData = false);
+  // The replay of the run that just ended, as text; set by the program that records runs (this
+  // layer cannot see the recorder). Empty when there is none.
+  static std::function<std::string()> runReplay;
+
+  // Reports `score` with `replay`, the run that made it, so the service can check it; a new
+  // score (not `isSyncData`) takes the replay of the run that just ended.
+  void SubmitScore(int64_t score, const std::string& leaderboardId, bool isSyncData = false,
+                   std::string replay = {});
   void SynchHighscores();
   void ReportAchievementsCompleted();
   void GetTopScoresForLeaderboard(const std::string& leaderboardId,
@@ -42,10 +49,13 @@ class GameServiceManager {
   // The platform's achievements screen.
   void ShowAchievements();
 
-  // Keeps a score for a later report; one entry per leaderboard, the larger value stays.
-  void SaveSyncData(int64_t value, const std::string& leaderboardId);
-  // The value waiting for `leaderboardId`, if any.
+  // Keeps a score and its replay for a later report; one entry per leaderboard, the larger value
+  // stays, with its own replay.
+  void SaveSyncData(int64_t value, const std::string& leaderboardId,
+                    const std::string& replay = {});
+  // The value waiting for `leaderboardId`, if any, and the replay kept with it.
   std::optional<int64_t> PendingScore(const std::string& leaderboardId) const;
+  std::string PendingReplay(const std::string& leaderboardId) const;
 
   void OnAuthStatusChange(const AuthStatusChange& change);
   void Reset();

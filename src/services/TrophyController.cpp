@@ -204,7 +204,14 @@ void TrophyController::OnScoresLoaded(std::vector<LeaderboardScore> scores) {
     const std::string id = Name(leaderBoardType);
     for (size_t i = 0; i < scores.size(); ++i) {
       const int index = static_cast<int>(i);
-      LeaderboardRowText text = MakeRowText(index, id, scores[i].Value, scores[i].Alias);
+      const LeaderboardScore& score = scores[i];
+      LeaderboardRowText text = MakeRowText(index, id, score.Value, score.Alias);
+      if (score.isLocalPlayer) {
+        // Below the top the own row keeps its real place; a player who never gave a name is
+        // still told which row is theirs.
+        if (score.Rank > 0) text.rank = std::to_string(score.Rank) + ".";
+        if (text.player.empty()) text.player = MenuText("trophy.you");
+      }
       ResultItemController* row =
           ResultItemController::Create(rowLayers_, content, "highscoreItem" + std::to_string(i),
                                        Vec3{590, -kRowSpacing * index - kRowSpacing, 3}, kRows);
@@ -214,6 +221,7 @@ void TrophyController::OnScoresLoaded(std::vector<LeaderboardScore> scores) {
       row->depthText->text = text.depth;
       row->skullicon->enabled = text.showScore;
       row->scoreText->enabled = text.showScore;
+      row->MarkOwn(score.isLocalPlayer);
       highscoreItems.push_back(row);
     }
     scrollLength = kRowSpacing * static_cast<float>(scores.size()) + kScrollMargin;

@@ -73,6 +73,8 @@ TEST_P(GameServicesTest, CloudSlotIsLastWriterWinsWithAVersion) {
 }
 
 TEST_P(GameServicesTest, LeaderboardsKeepEachPlayersBestTopThirty) {
+  // How a board ranks, with every score shown: which scores are shown is the replay check's.
+  options_.verifyReplays = sh::server::VerifyMode::off;
   StartServer();
   const std::string board = "/services/leaderboards/scoreNormal";
   std::vector<std::string> ids;

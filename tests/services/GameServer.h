@@ -22,6 +22,12 @@ class GameServer {
   }
   ~GameServer() { Stop(); }
 
+  // Scores and daily runs are played again by the real checker, as a deployed server does.
+  void CheckReplays() {
+    options_.replayChecker = SH_SERVER_EXE;
+    options_.verifyReplays = sh::server::VerifyMode::reject;
+  }
+
   bool Start() {
     server_ = std::make_unique<sh::server::Server>(options_);
     std::string error;

@@ -1,13 +1,18 @@
 // Sign-in, leaderboards and achievements against a real score server on loopback.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "platform/engine/Log.h"
 #include "services/AlertDialogController.h"
 #include "services/Device.h"
 #include "services/GameServer.h"
 #include "services/LoginMenuController.h"
 #include "services/TrophyController.h"
+#include "sim/Replay.h"
 #include "support/StubHttpServer.h"
+#include "support/WaitFor.h"
 #include "world/MainController.h"
 #include "world/ResultItemController.h"
 
@@ -20,6 +25,13 @@ using test::TempDir;
 
 int64_t BoardValue(GameServer& server, const std::string& board, const std::string& alias) {
   for (const auto& row : server.storage().TopScores(board, 30))
+    if (row.alias == alias) return row.value;
+  return -1;
+}
+
+// What the board shows players, as the server's answer lists it.
+int64_t ShownValue(GameServer& server, const std::string& board, const std::string& alias) {
+  for (const auto& row : server.storage().TopScores(board, 30, true))
     if (row.alias == alias) return row.value;
   return -1;
 }
@@ -68,6 +80,48 @@ TEST(GameServicesServer, PendingScoresSurviveAnOutageAndARestart) {
       << "entries stay after a report; the board keeps the best anyway";
 }
 
+// A score that could not be sent waits in the record with the run's replay; after a restart it
+// goes out with it, and the server, having played the run, shows it.
+TEST(GameServicesServer, AWaitingScoreIsSentWithItsReplayAfterARestart) {
+  std::ifstream file(std::filesystem::path(SH_TESTS_DIR) / "replays" / "bot-normal-10-depths.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string replay = text.str();
+  Replay parsed;
+  SimSession session;
+  std::string error;
+  ASSERT_TRUE(ParseReplay(replay, parsed, error) && PlayReplay(parsed, session, error)) << error;
+  const int64_t value = Outcome(session).combinedScore;
+
+  GameServer server;
+  server.CheckReplays();
+  ASSERT_TRUE(server.Start());
+  const std::string id = server.AddUser("player1");
+  TempDir dir;
+  GameServiceManager& services = GameServiceManager::Instance();
+  {
+    Device device(dir.path(), server.Base(), id, "Kelo");
+    ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+    ASSERT_TRUE(SignedIn(device));
+    LogCapture quiet;
+    server.Stop();
+    GameServiceManager::runReplay = [&replay] { return replay; };
+    services.SubmitScore(value, "scoreNormal");
+    GameServiceManager::runReplay = nullptr;
+    auto waiting = [&] { return services.PendingScore("scoreNormal").has_value(); };
+    ASSERT_TRUE(device.engine().RunUntil(waiting, 600));
+    EXPECT_EQ(services.PendingReplay("scoreNormal"), replay);
+  }
+  ASSERT_TRUE(server.Start());
+  Device device(dir.path(), server.Base(), id);
+  ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+  ASSERT_TRUE(SignedIn(device));
+  EXPECT_TRUE(test::WaitFor([&] {
+    device.engine().RunFrames(1);
+    return ShownValue(server, "scoreNormal", "Kelo") == value;
+  })) << "the replay reached the server and proved the score";
+}
+
 TEST(GameServicesServer, EachAchievementIsReportedOnce) {
   GameServer server;
   ASSERT_TRUE(server.Start());
@@ -106,15 +160,15 @@ TEST(GameServicesServer, TrophyScreenShowsTheServersBoard) {
   ASSERT_TRUE(server.Start());
   const std::string other = server.AddUser("other");
   server.storage().SetAlias(other, "\xC3\x85sa_99!");
-  server.storage().SubmitScore(other, "scoreNormal", 1012045);
-  server.storage().SubmitScore(other, "scoreOdyssee", 12);
+  // Scores whose replays proved them: the boards show no others.
+  server.storage().SubmitScore(other, "scoreNormal", 1012045, true);
+  server.storage().SubmitScore(other, "scoreOdyssee", 12, true);
   const std::string id = server.AddUser("player1");
+  server.storage().SubmitScore(id, "scoreNormal", 210005, true);
   TempDir dir;
   Device device(dir.path(), server.Base(), id, "Kelo");
   ASSERT_TRUE(device.flow->RunToScene("MainScene"));
   ASSERT_TRUE(SignedIn(device));
-  GameServiceManager::Instance().SubmitScore(210005, "scoreNormal");
-  device.engine().RunFrames(5);
 
   test::Tap(device.flow->SceneComponent<MainController>()->trophyButton);
   ASSERT_TRUE(device.flow->RunToScene("TrophyScene"));
@@ -131,6 +185,8 @@ TEST(GameServicesServer, TrophyScreenShowsTheServersBoard) {
   EXPECT_EQ(first.node()->localPosition.y, -160.0f);
   EXPECT_EQ(trophy->highscoreItems[1]->playerText->text, "Kelo");
   EXPECT_EQ(trophy->highscoreItems[1]->node()->localPosition.y, -320.0f);
+  EXPECT_EQ(first.bg->color, Color::White());
+  EXPECT_NE(trophy->highscoreItems[1]->bg->color, Color::White()) << "the player's own row";
   EXPECT_TRUE(trophy->canRequestLeaderBoard);
 
   test::Tap(trophy->odysseeTab);
@@ -155,6 +211,39 @@ TEST(GameServicesServer, TrophyScreenShowsTheServersBoard) {
   test::Tap(trophy->expertTab);
   EXPECT_EQ(trophy->leaderBoardType, TrophyController::LeaderBoardType::scoreNormal)
       << "the tabs wait for a board that never comes";
+}
+
+// Below the top thirty the player's own row follows them at its rank, named even when the
+// player never gave a name, and marked.
+TEST(GameServicesServer, TheTrophyScreenAddsThePlayersOwnRowBelowTheTop) {
+  GameServer server;
+  ASSERT_TRUE(server.Start());
+  for (int i = 0; i < 31; ++i) {
+    const std::string other = server.AddUser("other" + std::to_string(i));
+    server.storage().SetAlias(other, "P" + std::to_string(i));
+    server.storage().SubmitScore(other, "scoreNormal", 1010000 + i, true);
+  }
+  const std::string id = server.AddUser("player1");
+  server.storage().SubmitScore(id, "scoreNormal", 13004, true);
+  TempDir dir;
+  Device device(dir.path(), server.Base(), id);  // no name given
+  ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+  ASSERT_TRUE(SignedIn(device));
+  test::Tap(device.flow->SceneComponent<MainController>()->trophyButton);
+  ASSERT_TRUE(device.flow->RunToScene("TrophyScene"));
+  TrophyController* trophy = device.flow->SceneComponent<TrophyController>();
+  ASSERT_NE(trophy, nullptr);
+  auto loaded = [&] { return !trophy->highscoreItems.empty(); };
+  ASSERT_TRUE(device.engine().RunUntil(loaded, 60));
+  ASSERT_EQ(trophy->highscoreItems.size(), 31u) << "the top thirty and the player";
+  const ResultItemController& own = *trophy->highscoreItems.back();
+  EXPECT_EQ(own.rankText->text, "32.");
+  EXPECT_EQ(own.playerText->text, MenuText("trophy.you"));
+  EXPECT_EQ(own.depthText->text, "3");
+  EXPECT_EQ(own.scoreText->text, "4");
+  EXPECT_NE(own.bg->color, Color::White());
+  EXPECT_EQ(trophy->highscoreItems[29]->rankText->text, "30.");
+  EXPECT_EQ(trophy->highscoreItems[29]->bg->color, Color::White());
 }
 
 TEST(GameServicesServer, SigningOutTurnsAutomaticSignInOffUntilTheNextSignIn) {

@@ -55,11 +55,12 @@ TEST_F(ServicesScreenshot, TrophyScreenAchievementsAndAlert) {
   ASSERT_TRUE(flow.RunToScene("TrophyScene"));
   TrophyController* trophy = flow.SceneComponent<TrophyController>();
   ASSERT_NE(trophy, nullptr);
-  // Rows as a loaded board shows them.
+  // Rows as a loaded board shows them, and below them the player's own, who gave no name.
   trophy->OnScoresLoaded({{1012045, 1, "\xC3\x85sa_99!"},
                           {210007, 2, "Kelo"},
                           {110012, 3, "dune walker"},
-                          {13004, 4, "Player 4"}});
+                          {13004, 4, "Player 4"},
+                          {12002, 57, "", true}});
   flow.engine->RunFrames(5);
   Save(flow, "trophy-screen");
   EXPECT_THAT(test::PanelsAtArtSize(*flow.engine->sceneRoot), testing::IsEmpty());

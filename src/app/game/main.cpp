@@ -39,6 +39,7 @@
 #include "server/CheckReplay.h"
 #include "services/BackKeyManager.h"
 #include "services/DataFolderNotice.h"
+#include "services/GameServiceManager.h"
 #include "services/PauseMenuController.h"
 #include "sim/ActionPreviewer.h"
 #include "sim/RunRecorder.h"
@@ -386,6 +387,8 @@ int main(int argc, char** argv) {
   sh::ResultMenuController::dailyReplay = [&recorder] {
     return recorder.Current() ? sh::ReplayToJson(*recorder.Current()) : std::string();
   };
+  // Leaderboard scores carry their run too, so the server can play it again.
+  sh::GameServiceManager::runReplay = sh::ResultMenuController::dailyReplay;
   // The screensaver is held off only on a board in play, not on the menus or when paused.
   app.keepAwake = [] {
     const sh::GameController* gc = sh::GameController::Instance;
@@ -427,6 +430,7 @@ int main(int argc, char** argv) {
   int code = app.Run();
   sh::ActionPreviewOverlay::source = nullptr;
   sh::Hint::request = nullptr;
+  sh::GameServiceManager::runReplay = nullptr;
   record.SetBackgroundWrites(false);
   StoreWindow(engine.prefs, app.CurrentPlacement());
   // Closed by the window or by the quit menu: the record and the settings are written.

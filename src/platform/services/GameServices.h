@@ -34,6 +34,7 @@ struct LeaderboardScore {
   int64_t Value = 0;
   int Rank = 0;
   std::string Alias;
+  bool isLocalPlayer = false;  // the signed-in player's own row
 };
 
 using Completion = std::function<void(bool success, const std::optional<ServiceError>& error)>;
@@ -51,6 +52,8 @@ class Leaderboard {
   PlayerScope playerScope = PlayerScope::Global;
   TimeScope timeScope = TimeScope::AllTime;
 
+  // The top scores in rank order; the signed-in player's own row is marked, and added after them
+  // with its rank when it ranks lower.
   virtual void LoadTopScores(ScoresCallback done) = 0;
 };
 
@@ -72,7 +75,9 @@ class GameServices {
   virtual void Authenticate() = 0;
   virtual void Signout() = 0;
 
-  virtual void ReportScore(const std::string& leaderboardId, int64_t value, Completion done) = 0;
+  // `replay`: the run's replay, which lets the service check the score (may be empty).
+  virtual void ReportScore(const std::string& leaderboardId, int64_t value,
+                           const std::string& replay, Completion done) = 0;
   virtual void LoadAchievements(AchievementsCallback done) = 0;
   virtual void ReportAchievementProgress(const std::string& id, double percent,
                                          Completion done) = 0;

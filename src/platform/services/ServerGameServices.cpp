@@ -1,7 +1,9 @@
 #include "platform/services/ServerGameServices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -12,6 +14,18 @@ namespace {
 // A leaderboard answer holds at most this many rows whatever the server sends.
 constexpr int kMostScores = 100;
 
+// One row of the server's answer, or nothing when it is not one.
+std::optional<LeaderboardScore> ScoreOf(const nlohmann::json& row) {
+  if (!row.is_object() || !row.contains("value") || !row["value"].is_number_integer())
+    return std::nullopt;
+  LeaderboardScore score;
+  score.Value = row["value"].get<int64_t>();
+  if (row.contains("rank") && row["rank"].is_number_integer()) score.Rank = row["rank"].get<int>();
+  if (row.contains("alias") && row["alias"].is_string())
+    score.Alias = row["alias"].get<std::string>();
+  return score;
+}
+
 class ServerLeaderboard : public Leaderboard {
  public:
   explicit ServerLeaderboard(std::shared_ptr<ServerAccount> account)
@@ -19,28 +33,40 @@ class ServerLeaderboard : public Leaderboard {
 
   void LoadTopScores(ScoresCallback done) override {
     const int most = std::clamp(LoadScoresQuerySize, 1, kMostScores);
-    account_->Send(
-        WebRequest::Get(account_->Url("services/leaderboards/" + id)),
-        [done = std::move(done), most](const WebResponse& r) {
-          if (r.Failed()) return done({}, ErrorOf(r));
-          nlohmann::json doc = nlohmann::json::parse(r.body, nullptr, false);
-          if (!doc.is_object() || !doc.contains("scores") || !doc["scores"].is_array())
-            return done({}, ServiceError{"The leaderboard answer is unreadable", 0});
-          std::vector<LeaderboardScore> scores;
-          for (const nlohmann::json& row : doc["scores"]) {
-            if (static_cast<int>(scores.size()) == most) break;
-            if (!row.is_object() || !row.contains("value") || !row["value"].is_number_integer())
-              return done({}, ServiceError{"A leaderboard row is unreadable", 0});
-            LeaderboardScore score;
-            score.Value = row["value"].get<int64_t>();
-            if (row.contains("rank") && row["rank"].is_number_integer())
-              score.Rank = row["rank"].get<int>();
-            if (row.contains("alias") && row["alias"].is_string())
-              score.Alias = row["alias"].get<std::string>();
-            scores.push_back(std::move(score));
-          }
-          done(scores, std::nullopt);
-        });
+    // With the player's id the answer also carries their own row, wherever it ranks.
+    std::vector<std::pair<std::string, std::string>> query;
+    if (const std::string user = account_->UserId(); !user.empty())
+      query.emplace_back("userID", user);
+    account_->Send(WebRequest::Get(account_->Url("services/leaderboards/" + id, query)),
+                   [done = std::move(done), most](const WebResponse& r) {
+                     if (r.Failed()) return done({}, ErrorOf(r));
+                     nlohmann::json doc = nlohmann::json::parse(r.body, nullptr, false);
+                     if (!doc.is_object() || !doc.contains("scores") || !doc["scores"].is_array())
+                       return done({}, ServiceError{"The leaderboard answer is unreadable", 0});
+                     std::vector<LeaderboardScore> scores;
+                     for (const nlohmann::json& row : doc["scores"]) {
+                       if (static_cast<int>(scores.size()) == most) break;
+                       std::optional<LeaderboardScore> score = ScoreOf(row);
+                       if (!score)
+                         return done({}, ServiceError{"A leaderboard row is unreadable", 0});
+                       scores.push_back(std::move(*score));
+                     }
+                     // An unreadable own row is left out; the board is still worth showing.
+                     const auto player = doc.find("player");
+                     std::optional<LeaderboardScore> own =
+                         player == doc.end() ? std::nullopt : ScoreOf(*player);
+                     if (own && own->Rank > 0) {
+                       own->isLocalPlayer = true;
+                       auto listed = std::find_if(scores.begin(), scores.end(), [&](const auto& s) {
+                         return s.Rank == own->Rank;
+                       });
+                       if (listed != scores.end())
+                         listed->isLocalPlayer = true;
+                       else if (scores.empty() || scores.back().Rank < own->Rank)
+                         scores.push_back(std::move(*own));
+                     }
+                     done(scores, std::nullopt);
+                   });
   }
 
  private:
@@ -113,16 +139,19 @@ void ServerGameServices::Signout() {
 }
 
 void ServerGameServices::ReportScore(const std::string& leaderboardId, int64_t value,
-                                     Completion done) {
+                                     const std::string& replay, Completion done) {
   done = Safe(std::move(done));
   const std::string id = account_->UserId();
   if (!authenticated_ || id.empty()) return done(false, ServiceError{"Not signed in", 0});
-  account_->Send(WebRequest::Post(account_->Url("services/leaderboards/" + leaderboardId),
-                                  {{"userID", id}, {"score", std::to_string(value)}}),
-                 [done](const WebResponse& r) {
-                   if (r.Failed()) return done(false, ErrorOf(r));
-                   done(true, std::nullopt);
-                 });
+  std::vector<std::pair<std::string, std::string>> form{{"userID", id},
+                                                        {"score", std::to_string(value)}};
+  if (!replay.empty()) form.emplace_back("replay", replay);
+  account_->Send(
+      WebRequest::Post(account_->Url("services/leaderboards/" + leaderboardId), std::move(form)),
+      [done](const WebResponse& r) {
+        if (r.Failed()) return done(false, ErrorOf(r));
+        done(true, std::nullopt);
+      });
 }
 
 void ServerGameServices::LoadAchievements(AchievementsCallback done) {

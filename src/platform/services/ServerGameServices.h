@@ -19,7 +19,8 @@ class ServerGameServices : public GameServices {
   void Authenticate() override;
   void Signout() override;
 
-  void ReportScore(const std::string& leaderboardId, int64_t value, Completion done) override;
+  void ReportScore(const std::string& leaderboardId, int64_t value, const std::string& replay,
+                   Completion done) override;
   void LoadAchievements(AchievementsCallback done) override;
   void ReportAchievementProgress(const std::string& id, double percent, Completion done) override;
   std::unique_ptr<Leaderboard> CreateLeaderboard(const std::string& id) override;
