@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "board/GameController.h"
+#include "sim/BoardCopy.h"
 #include "sim/BoundedJson.h"
+#include "sim/Replay.h"
 
 namespace sh {
 
@@ -111,12 +113,15 @@ std::string SimServer::Handle(const std::string& line) {
                                  : next->Load(std::move(board), o.mode, o.engineSeed, error, o.day);
     if (!ok) return Error(error);
     session_ = std::move(next);
+    engineSeed_ = o.engineSeed;
     return session_->ReplyJson(full);
   }
 
   if (cmd != "state" && cmd != "legal" && cmd != "act" && cmd != "retry")
     return Error("unknown cmd '" + cmd + "' (new, load, state, legal, act, retry)");
   if (!session_) return Error("no board yet: send new or load first");
+  // Another game alive in this process (a test's, a bot's) may be the one in use.
+  GameInUse use(session_->game());
 
   if (cmd == "retry") {
     if (!session_->Retry(error)) return Error(error);
@@ -142,7 +147,18 @@ std::string SimServer::Handle(const std::string& line) {
   if (!stop.empty() && stop != "hero") return Error("\"stop\" may only be \"hero\"");
   if (!session_->Act(action, static_cast<int>(x), static_cast<int>(y), stop == "hero", error))
     return Error(error);
-  return session_->ReplyJson(full);
+  if (!session_->game().gc().IsMode("odysee") || !session_->RunOver())
+    return session_->ReplyJson(full);
+  // The day is over: on to the board the window plays next, on a seed of its own as the
+  // window's recorder gives each attempt.
+  json ended = json::parse(session_->ReplyJson(false));
+  const uint64_t seed = NextRunSeed(engineSeed_);
+  if (!session_->NextOdysseeDay(seed, error))
+    return Error("the day ended, but the next board did not start: " + error);
+  engineSeed_ = seed;
+  json reply = json::parse(session_->ReplyJson(full));
+  reply["dayEnded"] = {{"engineSeed", seed}, {"sim", std::move(ended["sim"])}};
+  return reply.dump();
 }
 
 }  // namespace sh

@@ -3,7 +3,13 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "board/GameController.h"
+#include "sim/BoardPrinter.h"
+#include "sim/Bot.h"
+#include "sim/Replay.h"
+#include "sim/RunRecorder.h"
 #include "sim/SimServer.h"
+#include "support/ScratchDir.h"
 
 namespace sh {
 namespace {
@@ -168,6 +174,88 @@ TEST(SimServer, FullFalseLeavesOutTheSavedBoardAndNothingElse) {
     expected.erase("gameState");
     EXPECT_EQ(without, expected) << request.dump();
   }
+}
+
+// The board a reply shows: cells, units and the run, without the events that led there and
+// without the ids, which the window's board counts on from the day before.
+json BoardOf(json reply) {
+  json board = std::move(reply["sim"]);
+  board.erase("events");
+  for (const char* list : {"cells", "units"})
+    for (json& item : board[list]) item.erase("id");
+  return board;
+}
+
+// An act that ends an odyssee day goes on, as the window does, to the board the window plays
+// next: after a day cleared with its goal, day 2 on the seed the window's recorder gives it,
+// the same board the window shows once its own end of the day has played out.
+TEST(SimServer, AnActThatClearsAnOdysseeDayGoesOnToTheBoardTheWindowPlaysNext) {
+  constexpr uint64_t kSeed = 1;  // the bot clears day 1 at its first attempt on this seed
+  SimServer server;
+  const json first = Reply(server, R"({"cmd":"new","mode":"odysee","day":1,"engineSeed":1})");
+  ASSERT_EQ(first["sim"]["run"]["odyseeDay"], 1) << first.dump();
+
+  // The bot plays on a board of its own; each of its actions goes to the server too.
+  SimSession mirror;
+  std::string error;
+  ASSERT_TRUE(mirror.New({.mode = "odysee", .engineSeed = kSeed, .day = 1}, error)) << error;
+  BotPlayer bot;
+  std::vector<ReplayStep> steps;
+  json reply;
+  long long lookAheads = 0;
+  while (!mirror.RunOver() && steps.size() < 200) {
+    ReplayStep step;
+    ASSERT_TRUE(bot.Choose(mirror, "odysee", kSeed, 1, step, lookAheads));
+    ASSERT_TRUE(mirror.Act(step.action, step.x, step.y, false, error)) << error;
+    steps.push_back(step);
+    const json act = {{"cmd", "act"},
+                      {"action", SimSession::kActionNames[static_cast<size_t>(step.action)]},
+                      {"x", step.x},
+                      {"y", step.y}};
+    reply = Reply(server, act.dump());
+    ASSERT_FALSE(reply.contains("error")) << reply.dump();
+    EXPECT_EQ(reply.contains("dayEnded"), mirror.RunOver()) << "step " << steps.size();
+  }
+  const GameController& day1 = mirror.game().gc();
+  ASSERT_TRUE(day1.runWon && day1.maxChainedKill >= day1.odyseeData->goal)
+      << "the fixture: the bot should clear day 1 with its goal on this seed";
+
+  const json& ended = reply["dayEnded"];
+  EXPECT_EQ(ended["sim"]["run"]["over"], true);
+  EXPECT_EQ(ended["sim"]["run"]["odyseeDay"], 1);
+  EXPECT_EQ(ended["sim"]["run"]["maxChainedKill"], day1.maxChainedKill);
+  EXPECT_FALSE(ended["sim"]["events"].empty()) << "the last act's events stay with its board";
+  const uint64_t nextSeed = ended["engineSeed"].get<uint64_t>();
+  EXPECT_EQ(nextSeed, NextRunSeed(kSeed));
+  EXPECT_EQ(reply["sim"]["run"]["odyseeDay"], 2);
+  EXPECT_EQ(reply["sim"]["run"]["over"], false);
+  const json legal = Reply(server, R"({"cmd":"legal"})");
+  bool offered = false;
+  for (const auto& [kind, cells] : legal.items()) offered = offered || !cells.empty();
+  EXPECT_TRUE(offered) << "day 2 plays on";
+
+  // The window: the same taps with the window's recorder seeding each run, and the board
+  // left to end the day and start the next one by itself.
+  test::ScratchDir folder("shieldhook-odyssee-days");
+  int runs = 0;
+  RunRecorder recorder(folder.path(), [&] { return runs++ == 0 ? kSeed : nextSeed; });
+  recorder.Attach();
+  SimSession window;
+  ASSERT_TRUE(window.New({.mode = "odysee", .engineSeed = kSeed, .day = 1}, error)) << error;
+  for (const ReplayStep& step : steps)
+    ASSERT_TRUE(window.Act(step.action, step.x, step.y, false, error)) << error;
+  GameController* next = nullptr;
+  auto nextDay = [&] {
+    next = GameController::Instance;
+    return next && next->odyseeData && next->odyseeData->day == 2 && window.game().IsHeroTurn();
+  };
+  ASSERT_TRUE(window.game().engine().RunUntil(nextDay, 60 * 60));
+  EXPECT_EQ(runs, 2) << "each attempt at a day is a run of its own";
+  ASSERT_TRUE(recorder.Current().has_value());
+  EXPECT_EQ(recorder.Current()->options.engineSeed, nextSeed);
+  EXPECT_EQ(recorder.Current()->options.day, 2);
+  EXPECT_EQ(BoardOf(json::parse(BoardReplyJson(*next, false, false))),
+            BoardOf(Reply(server, R"({"cmd":"state"})")));
 }
 
 }  // namespace
