@@ -44,6 +44,32 @@ void ShowStunnedMark(Node* hero, int column, bool shown) {
   label->text = UIController::Text("board.stunned");
   mark->SetActive(true);
 }
+// Three stars over a stunned enemy's head, steady beside the loop's twinkle, so that a stunned
+// enemy reads as one at a glance. Kept on the pooled loop effect, which goes when the stun does;
+// the hero wears its plate instead.
+void ShowStunStars(Node* loop, bool shown) {
+  Node* stars = loop->Find("stunStars");
+  if (!shown) {
+    if (stars) stars->SetActive(false);
+    return;
+  }
+  const auto* fx = loop->GetComponent<ParticleEffect>();
+  const int order = (fx ? fx->sortingOrder : kFloaterOrder - 2) + 1;
+  if (!stars) {
+    stars = loop->CreateChild("stunStars");
+    constexpr Vec3 kAt[] = {{-46.0f, 80.0f, 0.0f}, {0.0f, 96.0f, 0.0f}, {46.0f, 80.0f, 0.0f}};
+    for (const Vec3& at : kAt) {
+      Node* star = stars->CreateChild("stunStar");
+      star->localPosition = at;
+      auto* sprite = star->AddComponent<SpriteRenderer>();
+      sprite->spriteName = "particleStun";
+      sprite->size = Vec2{52.0f, 52.0f};
+    }
+  }
+  for (const auto& star : stars->Children())
+    if (auto* sprite = star->GetComponent<SpriteRenderer>()) sprite->sortingOrder = order;
+  stars->SetActive(true);
+}
 }  // namespace
 
 Routine StunUnit::CoToggleStun(Unit* unitToStun, bool stunned) {
@@ -78,6 +104,7 @@ Routine StunUnit::CoToggleStun(Unit* unitToStun, bool stunned) {
                       gc->layerManager->GetNextHighestSortingLayer() + 25);
       stunLoopPart = gc->SpawnEffect("stunParticleLoop", unitToStun->node(), Vec3{},
                                      gc->layerManager->GetNextHighestSortingLayer() + 25);
+      ShowStunStars(stunLoopPart, unitToStun->unitType != Unit::UnitType::player);
       unitToStun->isStunned = true;
       stunTimer = 1;
       gc->Report(BoardEvent{.kind = BoardEvent::Kind::stun, .unitId = unitToStun->ID});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/SpikeWall.h"
+#include "board/StunUnit.h"
 #include "platform/engine/Log.h"
 #include "player/HeroTurn.h"
 #include "player/LessonPlay.h"
@@ -118,6 +119,43 @@ TEST(LessonRules, FreePlayShowsTheDangerOfTheWardogsItBringsIn) {
       if (c.g < 0.8f && c.r > 0.9f) ++tinted;
     }
   EXPECT_GT(tinted, 0) << "the cells the two wardogs threaten are tinted";
+}
+
+// The star marks of every stunned unit standing on screen.
+int ShownStunStars(const GameController& gc) {
+  int stars = 0;
+  for (const Unit* u : gc.units) {
+    if (!u->isStunned || !u->stunUnit || !u->stunUnit->stunLoopPart) continue;
+    const Node* mark = u->stunUnit->stunLoopPart->Find("stunStars");
+    if (!mark || !mark->ActiveInHierarchy()) continue;
+    for (const auto& star : mark->Children()) {
+      const auto* sprite = star->GetComponent<SpriteRenderer>();
+      stars += sprite && sprite->enabled && sprite->color.a > 0.5f && sprite->size.x >= 32.0f;
+    }
+  }
+  return stars;
+}
+
+TEST(LessonRules, TheWardogStunnedByTheLeapWearsItsStunMarkUntilItWakes) {
+  test::LessonPlay play;
+  ASSERT_TRUE(play.PlayUntil(23)) << "stopped at step " << play.Step();
+  const Unit* wardog = play.gc().TileAt(8, 7)->unit;
+  ASSERT_TRUE(wardog && wardog->isStunned);
+  EXPECT_EQ(ShownStunStars(play.gc()), 3) << "stars over its head, drawn above the units";
+  const int order = wardog->stunUnit->stunLoopPart->Find("stunStars")
+                        ->Children()
+                        .front()
+                        ->GetComponent<SpriteRenderer>()
+                        ->sortingOrder;
+  EXPECT_GT(order, wardog->SWF ? wardog->SWF->sortingOrder : 0);
+  // Waking takes the mark away with the loop; the next stun brings it back on the reused loop.
+  Unit* dog = play.gc().TileAt(8, 7)->unit;
+  dog->stunUnit->StartCoroutine(dog->stunUnit->CoToggleStun(dog, false));
+  play.RunSeconds(0.1);
+  EXPECT_EQ(ShownStunStars(play.gc()), 0);
+  dog->stunUnit->StartCoroutine(dog->stunUnit->CoToggleStun(dog, true));
+  play.RunSeconds(0.1);
+  EXPECT_EQ(ShownStunStars(play.gc()), 3);
 }
 
 TEST(LessonRules, TheStepThreeBashThatReachesTheMarkedCellAlsoEndsStepFour) {

@@ -65,7 +65,7 @@ class LessonShot : public testing::Test {
 };
 
 TEST_F(LessonShot, StepsShowTheirNoteAndArrow) {
-  for (int step : {2, 14, 22, 29}) {
+  for (int step : {2, 14, 22, 23, 29}) {
     SCOPED_TRACE(step);
     test::LessonPlay play;
     ASSERT_TRUE(play.PlayUntil(step)) << "stopped at step " << play.Step();
