@@ -9,6 +9,11 @@ inline constexpr const char* kDangerMarks = "dangerMarks";
 // so its resumed board stays marked.
 inline constexpr const char* kHintUsedPrefix = "hintUsed.";
 
+// int: a tap on a target of the chosen action shows its preview and a second tap on that cell
+// acts. 0 (auto): only when the tap is a finger's; 1: always; 2: never.
+inline constexpr const char* kConfirmTaps = "confirmTaps";
+enum ConfirmTaps : int { kConfirmTapsAuto = 0, kConfirmTapsOn = 1, kConfirmTapsOff = 2 };
+
 // int 1, 2 or 4: how many game steps run per displayed frame.
 inline constexpr const char* kGameSpeed = "gameSpeed";
 

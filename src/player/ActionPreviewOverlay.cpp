@@ -110,6 +110,19 @@ void ActionPreviewOverlay::Point(std::optional<PreviewCell> cell) {
   pointerLast_ = true;
 }
 
+bool ActionPreviewOverlay::Confirm(PreviewCell cell) {
+  Refresh();  // a new turn or board first, so that an old first tap confirms nothing
+  const Key key{static_cast<int>(GC->activeAction), cell.x, cell.y, turn_};
+  if (armed_ == key) {
+    armed_.reset();
+    return true;
+  }
+  armed_ = key;
+  Point(cell);
+  Refresh();
+  return false;
+}
+
 std::optional<PreviewCell> ActionPreviewOverlay::Target() const {
   if (pointerLast_) return pointer_;
   const CellCursor* cursor = ShownCursor(*GC);
@@ -118,11 +131,18 @@ std::optional<PreviewCell> ActionPreviewOverlay::Target() const {
 }
 
 void ActionPreviewOverlay::Refresh() {
+  Update();
+  // A first tap confirms only what stands on the board: once its preview goes, so does it.
+  if (armed_ && armed_ != shownKey_) armed_.reset();
+}
+
+void ActionPreviewOverlay::Update() {
   if (!GC) return;
   if (GC->boardsTornDown != board_) {
     board_ = GC->boardsTornDown;
     cache_.clear();
     pointer_.reset();
+    armed_.reset();
   }
   // The cursor points again once it moves.
   if (const CellCursor* cursor = ShownCursor(*GC)) {

@@ -31,6 +31,11 @@ class ActionPreviewOverlay : public Component {
   // The pointer is over this cell (nothing: it left the board). Moving the cell cursor after
   // this points with the cursor again.
   void Point(std::optional<PreviewCell> cell);
+  // A confirming tap on a target cell of the chosen action: true when it is the second tap on
+  // that cell this turn (the tap acts); otherwise the cell's preview shows and waits for it.
+  bool Confirm(PreviewCell cell);
+  // A tap that confirms nothing: the next tap on a target shows its preview first again.
+  void Disarm() { armed_.reset(); }
   // What the board shows now; nothing while no preview stands.
   const std::optional<ActionPreview>& Shown() const { return shown_; }
   // Brings the drawing up to date at once (the routine does it every frame).
@@ -41,6 +46,7 @@ class ActionPreviewOverlay : public Component {
  private:
   using Key = std::tuple<int, int, int, int>;  // action, x, y, turn
   std::optional<PreviewCell> Target() const;
+  void Update();
   void Show(const std::optional<ActionPreview>& preview);
   void Draw(const ActionPreview& preview);
   Routine CoFollow();
@@ -53,6 +59,7 @@ class ActionPreviewOverlay : public Component {
   bool wasHeroTurn_ = false;
   int board_ = 0;
   std::optional<Key> shownKey_;
+  std::optional<Key> armed_;  // the cell a first confirming tap showed
   std::optional<ActionPreview> shown_;
   Node* drawing_ = nullptr;
 };

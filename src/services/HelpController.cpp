@@ -13,6 +13,7 @@ namespace sh {
 
 namespace {
 constexpr float kRowHeight = 330.0f;
+constexpr float kPreviewRowHeight = 500.0f;
 constexpr int kUnitOrder = 10;  // the animations' sorting order
 // Header and footer bands drawn over the list's ends, so rows scroll out of sight under them.
 constexpr float kTopBand = 280.0f;
@@ -25,6 +26,33 @@ constexpr float kViewHeight = 2140.0f;
 Color Alpha(Color c, float a) {
   c.a = a;
   return c;
+}
+
+// The hero, the dotted way it would go and its faint copy where it would end: the preview as
+// the board draws it.
+void BuildPreviewPicture(Node& row) {
+  Node* hero = row.CreateChild("unit");
+  hero->localPosition = Vec3{130, -130, 0};
+  auto* clip = hero->AddComponent<AnimationClip>();
+  clip->clipName = "player";
+  clip->root.sequence = "idle";
+  clip->sortingOrder = kUnitOrder;
+  const Color path{0.1f, 0.55f, 0.95f, 0.95f};
+  for (float x : {195.0f, 230.0f, 265.0f}) {
+    Node* dot = row.CreateChild("previewDot");
+    dot->localPosition = Vec3{x, -80, 0};
+    dot->localScale = {1.1f, 1.1f};
+    auto* s = dot->AddComponent<SpriteRenderer>();
+    s->spriteName = "particleDot";
+    s->color = path;
+    s->sortingOrder = kUnitOrder;
+  }
+  Node* copy = row.CreateChild("previewCopy");
+  copy->localPosition = Vec3{325, -80, 0};
+  auto* s = copy->AddComponent<SpriteRenderer>();
+  s->spriteName = "player";
+  s->color = Color{1.0f, 1.0f, 1.0f, 0.45f};
+  s->sortingOrder = kUnitOrder;
 }
 }  // namespace
 
@@ -67,10 +95,26 @@ void HelpController::Setup() {
   const float window = std::min(visible, kViewHeight) - kTopBand - kBottomBand;
 
   content = root->CreateChild("content");
+  // First what the board shows before an action is taken, then every enemy kind.
+  float rowsTop = listTop;
+  {
+    Node* row = content->CreateChild("row_preview");
+    row->localPosition = Vec3{0, rowsTop - kPreviewRowHeight / 2.0f, 0};
+    layers_.Panel(row, "rowBg", "panel", Vec3{640, 0, 0}, Vec2{1120, kPreviewRowHeight - 20}, 1);
+    BuildPreviewPicture(*row);
+    TextLabel* title = layers_.Text(row, "name", Vec3{760, 180, 0}, 56, 3);
+    title->text = MenuText("help.preview");
+    title->color = kMenuInk;
+    TextLabel* desc = layers_.Text(row, "desc", Vec3{760, -40, 0}, 34, 3);
+    desc->wrapWidth = 700;
+    desc->text = MenuText("help.preview.desc");
+    desc->color = kMenuInk;
+    rowsTop -= kPreviewRowHeight;
+  }
   for (size_t i = 0; i < kUnits.size(); ++i) {
     const std::string name(kUnits[i]);
     Node* row = content->CreateChild("row_" + name);
-    row->localPosition = Vec3{0, listTop - kRowHeight * (static_cast<float>(i) + 0.5f), 0};
+    row->localPosition = Vec3{0, rowsTop - kRowHeight * (static_cast<float>(i) + 0.5f), 0};
     layers_.Panel(row, "rowBg", "panel", Vec3{640, 0, 0}, Vec2{1120, kRowHeight - 20}, 1);
     Node* unit = row->CreateChild("unit");
     unit->localPosition = Vec3{240, -90, 0};
@@ -86,7 +130,8 @@ void HelpController::Setup() {
     desc->text = MenuText("help." + name + ".desc");
     desc->color = kMenuInk;
   }
-  maxScroll = std::max(0.0f, kRowHeight * static_cast<float>(kUnits.size()) - window);
+  maxScroll =
+      std::max(0.0f, kPreviewRowHeight + kRowHeight * static_cast<float>(kUnits.size()) - window);
 
   // The area that takes drags and the wheel lies under the bands.
   Node* area = root->CreateChild("scrollArea");

@@ -1,6 +1,7 @@
 #pragma once
-// The help screen: every enemy kind in a scrolling list, each with its animation, its name and
-// what it does. Scrolled by dragging, by the mouse wheel and by the arrow and page keys.
+// The help screen: what the board's preview shows, then every enemy kind in a scrolling list,
+// each with its animation, its name and what it does. Scrolled by dragging, by the mouse wheel and
+// by the arrow and page keys.
 
 #include <array>
 #include <string_view>

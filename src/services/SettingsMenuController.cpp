@@ -14,7 +14,14 @@ namespace sh {
 
 namespace {
 enum Offset : int { kBg = 0, kText = 2, kButtons = 3 };
-constexpr Vec2 kButtonSize{640, 100};
+constexpr Vec2 kButtonSize{640, 96};
+constexpr float kRowStep = 110.0f;
+
+const char* ConfirmTapsKey(int setting) {
+  if (setting == settings::kConfirmTapsOn) return "button.confirmTaps.on";
+  if (setting == settings::kConfirmTapsOff) return "button.confirmTaps.off";
+  return "button.confirmTaps.auto";
+}
 
 std::string Replace(std::string text, std::string_view what, std::string_view with) {
   if (size_t at = text.find(what); at != std::string::npos) text.replace(at, what.size(), with);
@@ -48,11 +55,11 @@ void SettingsMenuController::Build() {
   header = layers_.Text(root, "header", c + Vec3{0, 650, 0}, 72, kText);
   header->text = MenuText("button.settings");
   header->color = kMenuInk;
-  float y = 530;
+  float y = 540;
   auto row = [&](const char* name, auto handler) {
     MenuButton b =
         layers_.Button(root, name, "button", c + Vec3{0, y, 0}, kButtonSize, kButtons, handler);
-    y -= 118;
+    y -= kRowStep;
     return b;
   };
   helpButton = row("helpButton", [this] { Help(); });
@@ -61,11 +68,12 @@ void SettingsMenuController::Build() {
   dangerButton = row("dangerButton", [this] { ToggleDangerTiles(); });
   marksButton = row("marksButton", [this] { ToggleDangerMarks(); });
   speedButton = row("speedButton", [this] { ToggleGameSpeed(); });
+  confirmButton = row("confirmButton", [this] { ToggleConfirmTaps(); });
   auto slider = [&](MenuSlider& s, const char* name, const char* icon, auto handler) {
     layers_.Sprite(root, std::string(name) + "Icon", icon, c + Vec3{-380, y, 0}, Vec2{80, 80},
                    kText);
     s.Build(layers_, root, name, c + Vec3{60, y, 0}, 620, kButtons, handler);
-    y -= 118;
+    y -= kRowStep;
   };
   slider(soundSlider, "soundSlider", "iconSound", [this](float v) { OnSoundSliderScrolled(v); });
   slider(musicSlider, "musicSlider", "iconMusic", [this](float v) { OnMusicSliderScrolled(v); });
@@ -90,6 +98,7 @@ void SettingsMenuController::RefreshLabels() {
   int speed = prefs.GetInt(settings::kGameSpeed, 1);
   if (!settings::IsGameSpeed(speed)) speed = 1;
   speedButton.text->text = Replace(MenuText("button.speed"), "{0}", std::to_string(speed));
+  confirmButton.text->text = MenuText(ConfirmTapsKey(prefs.GetInt(settings::kConfirmTaps, 0)));
   languageButton.text->text = MenuText("button.language");
   closeButton.text->text = MenuText("button.close");
 }
@@ -134,6 +143,18 @@ void SettingsMenuController::ToggleGameSpeed() {
   engine.prefs.SetInt(settings::kGameSpeed, next);
   engine.prefs.Save();
   engine.platform.SetGameSpeed(next);
+  engine.audio().Play("buttonSound");
+  RefreshLabels();
+}
+
+void SettingsMenuController::ToggleConfirmTaps() {
+  Engine& engine = Engine::Instance();
+  const int now = engine.prefs.GetInt(settings::kConfirmTaps, settings::kConfirmTapsAuto);
+  const int next = now == settings::kConfirmTapsAuto ? settings::kConfirmTapsOn
+                   : now == settings::kConfirmTapsOn ? settings::kConfirmTapsOff
+                                                     : settings::kConfirmTapsAuto;
+  engine.prefs.SetInt(settings::kConfirmTaps, next);
+  engine.prefs.Save();
   engine.audio().Play("buttonSound");
   RefreshLabels();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The settings menu over the main menu: help, the lesson, the privacy page, the danger display
-// and its colour-blind marks, the game speed, the two volumes and the language.
+// and its colour-blind marks, the game speed, confirm taps, the two volumes and the language.
 
 #include <string>
 
@@ -20,6 +20,7 @@ class SettingsMenuController : public MenuController {
   MenuButton dangerButton;
   MenuButton marksButton;
   MenuButton speedButton;
+  MenuButton confirmButton;
   MenuButton languageButton;
   MenuButton closeButton;
   MenuSlider soundSlider;
@@ -37,6 +38,8 @@ class SettingsMenuController : public MenuController {
   void ToggleDangerTiles();
   void ToggleDangerMarks();
   void ToggleGameSpeed();
+  // Confirm taps: for a finger's taps (auto), always, never, and round again.
+  void ToggleConfirmTaps();
   void LanguageMenu();
   void OnSoundSliderScrolled(float value);
   void OnMusicSliderScrolled(float value);

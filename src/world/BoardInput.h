@@ -13,8 +13,11 @@
 // tapped, as on screen. Every tap, on something or on nothing, then reaches the lesson, which
 // waits for taps to move on. A press of a button by a key or a gamepad is no tap: it runs the
 // button's handler alone, and only while a finger could press it too (shown and enabled).
+// With confirm taps on (the "confirmTaps" setting; by default for a finger's taps), a first tap
+// on a target of the chosen action only shows its preview, and a second tap on that cell acts.
 
 #include <functional>
+#include <optional>
 
 #include "platform/engine/Geometry.h"
 #include "world/GameScene.h"
@@ -32,11 +35,12 @@ class BoardInput {
   // A board that stays for the whole input (tests, tools).
   BoardInput(Node& root, const GameScene& board);
 
-  // A tap at `at`, a point in board units (the camera maps the pointer there). True when the
-  // tap did something: a handler ran, or the board started an action.
-  bool Tap(Vec2 at) const;
+  // A tap at `at`, a point in board units (the camera maps the pointer there); `touch` when a
+  // finger made it. True when the tap did something: a handler ran, the board started an action
+  // or a preview waits for its confirming tap.
+  bool Tap(Vec2 at, bool touch = false) const;
   // A tap on the middle of cell (x, y); false for a cell off the board.
-  bool TapCell(int x, int y) const;
+  bool TapCell(int x, int y, bool touch = false) const;
   // A tap on the middle of `node`'s collider (its position when it has none).
   bool TapNode(const Node& node) const;
 
@@ -49,6 +53,8 @@ class BoardInput {
   // A button pressed by a key or a gamepad. False when it is missing, hidden, disabled or has no
   // handler.
   static bool PressButton(Node* button);
+  // Whether taps wait for a confirming second tap under the "confirmTaps" setting.
+  static bool ConfirmsTaps(int setting, bool touch);
   // Keys 1-5 (and the gamepad's buttons that stand for them): shield (or dash while the dash
   // button stands in its place), hook, throw, dash (only while shown) and leap, each pressed as
   // PressButton does. A bar without that button calls its toggle instead.

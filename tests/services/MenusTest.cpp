@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/assets/AnimationClip.h"
 #include "platform/engine/Engine.h"
@@ -91,6 +92,15 @@ TEST(SettingsMenu, EveryButtonDoesWhatItSays) {
     EXPECT_EQ(prefs.GetInt("gameSpeed"), expected);
     EXPECT_EQ(flow.engine->platform.gameSpeed, expected);
     EXPECT_EQ(settings->speedButton.text->text, "Game Speed: " + std::to_string(expected) + "x");
+  }
+
+  // Confirm taps start on for a finger's taps, then always, then never.
+  EXPECT_EQ(settings->confirmButton.text->text, "Confirm Taps: Touch");
+  for (auto [stored, label] : {std::pair{1, "Confirm Taps: On"}, std::pair{2, "Confirm Taps: Off"},
+                               std::pair{0, "Confirm Taps: Touch"}}) {
+    ASSERT_TRUE(Tap(settings->confirmButton));
+    EXPECT_EQ(prefs.GetInt("confirmTaps", -1), stored);
+    EXPECT_EQ(settings->confirmButton.text->text, label);
   }
 
   ASSERT_TRUE(Tap(settings->privacyButton));
@@ -240,16 +250,25 @@ TEST(QuitMenu, QuitWritesTheRecordAndAsksTheDeviceToClose) {
   EXPECT_NE(record.GetSaveFileJson(), "") << "the record is on disk before the game closes";
 }
 
-TEST(HelpScreen, ListsTheElevenEnemiesInOrderAndScrolls) {
+TEST(HelpScreen, ExplainsThePreviewThenListsTheElevenEnemiesInOrderAndScrolls) {
   MenuFlow flow;
   auto* settings = flow.OpenSettled<SettingsMenuController>(flow.menu()->settingsButton);
   ASSERT_TRUE(Tap(settings->helpButton));
   ASSERT_TRUE(flow.RunToScene("HelpScene"));
   auto* help = flow.loader().CurrentSceneRoot()->GetComponent<HelpController>();
   ASSERT_NE(help, nullptr);
+  // The preview comes first, in its own words and with the hero's picture.
+  Node* preview = help->content->Find("row_preview");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->Find("name")->GetComponent<TextLabel>()->text,
+            Localization::Instance().Get("help.preview"));
+  EXPECT_EQ(preview->Find("desc")->GetComponent<TextLabel>()->text,
+            Localization::Instance().Get("help.preview.desc"));
+  EXPECT_NE(preview->Find("desc")->GetComponent<TextLabel>()->text, "help.preview.desc");
+  EXPECT_EQ(preview->Find("unit")->GetComponent<AnimationClip>()->clipName, "player");
   const char* order[] = {"wardog",  "centaur", "minotaur",   "gator",  "satyr", "medusa",
                          "cyclops", "waller",  "obstructor", "leaper", "mimic"};
-  float lastY = 1e9f;
+  float lastY = preview->localPosition.y;
   for (const char* name : order) {
     SCOPED_TRACE(name);
     Node* row = help->content->Find(std::string("row_") + name);

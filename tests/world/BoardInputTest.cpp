@@ -2,10 +2,15 @@
 // board through BoardInput and its hit test.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "board/GameController.h"
+#include "board/SettingsKeys.h"
+#include "board/Tile.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/sdl/Camera.h"
 #include "platform/sdl/SdlInput.h"
+#include "player/ActionPreviewOverlay.h"
 #include "player/HeroTurn.h"
 #include "player/UIController.h"
 #include "support/ManualBoard.h"
@@ -34,7 +39,7 @@ TEST(BoardInput, ClicksInTheWindowPressTheButtonAndTapTheCellAsTheTestsDo) {
   camera.Fit(720, 1280);
   // Wired as the game's window wires it.
   InputCallbacks callbacks;
-  callbacks.onTap = [&](Vec2 at) { return b.board.input().Tap(at); };
+  callbacks.onTap = [&](Vec2 at, bool touch) { return b.board.input().Tap(at, touch); };
   SdlInput window(*b.board.engine().sceneRoot, camera, callbacks);
   auto click = [&](const Node& node) {
     const Vec3 at = node.WorldPosition();
@@ -102,6 +107,126 @@ TEST(BoardInput, ActionKeysPressTheButtonsAFingerCouldPress) {
       EXPECT_EQ(b.gc().activeAction, why.empty() ? c.chosen : A::idle);
     }
   }
+}
+
+// A tap as the window makes it: a finger's (SDL's finger events, with the copy SDL makes as a
+// mouse click) or the mouse's, at the middle of a cell.
+struct Window {
+  explicit Window(ShieldBoard& b) : board(b) {
+    camera.Fit(720, 1280);
+    InputCallbacks callbacks;
+    callbacks.onTap = [&b](Vec2 at, bool touch) { return b.board.input().Tap(at, touch); };
+    sdl.emplace(*b.board.engine().sceneRoot, camera, callbacks);
+  }
+  void Tap(int x, int y, bool finger) {
+    const Vec3 at = board.board.At(x, y)->node()->WorldPosition();
+    const Vec2 pixel = camera.WorldToScreen(at.x, at.y);
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      const bool fingerEvent = type == SDL_FINGERDOWN || type == SDL_FINGERUP;
+      SDL_Event e{};
+      e.type = type;
+      if (fingerEvent) {
+        if (!finger) continue;
+        e.tfinger.fingerId = 4;
+        e.tfinger.x = pixel.x / 720.0f;
+        e.tfinger.y = pixel.y / 1280.0f;
+      } else {
+        e.button.which = finger ? SDL_TOUCH_MOUSEID : 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(pixel.x);
+        e.button.y = static_cast<int>(pixel.y);
+      }
+      sdl->Handle(e);
+    }
+  }
+  ShieldBoard& board;
+  Camera camera;
+  std::optional<SdlInput> sdl;
+};
+
+// Stands in for the look-ahead: every target previews as the hero ending on it.
+struct PreviewSource {
+  PreviewSource() {
+    ActionPreviewOverlay::source = [](GameController& gc, A action, int x, int y) {
+      ActionPreview p;
+      p.action = action;
+      p.target = {x, y};
+      p.units.push_back({.unitId = gc.player->ID, .path = {{gc.player->x, gc.player->y}, {x, y}}});
+      return std::optional<ActionPreview>(p);
+    };
+  }
+  ~PreviewSource() { ActionPreviewOverlay::source = nullptr; }
+};
+
+TEST(BoardInput, ConfirmTapsShowTheFirstTapsPreviewAndActOnTheSecondTapOnThatCell) {
+  struct Case {
+    int setting;
+    bool finger;
+    bool confirms;
+  } cases[] = {
+      {settings::kConfirmTapsAuto, true, true}, {settings::kConfirmTapsAuto, false, false},
+      {settings::kConfirmTapsOn, true, true},   {settings::kConfirmTapsOn, false, true},
+      {settings::kConfirmTapsOff, true, false}, {settings::kConfirmTapsOff, false, false},
+  };
+  PreviewSource source;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("setting " + std::to_string(c.setting) + (c.finger ? " finger" : " mouse"));
+    ShieldBoard b;
+    b.board.engine().prefs.SetInt(settings::kConfirmTaps, c.setting);
+    Window window(b);
+    b.board.input().PressActionKey(1);
+    ASSERT_TRUE(b.board.At(0, 3)->isHighlighted);
+    ASSERT_TRUE(b.board.At(0, 4)->isHighlighted);
+    const ActionPreviewOverlay& overlay = *ActionPreviewOverlay::For(b.gc());
+
+    window.Tap(0, 4, c.finger);
+    if (!c.confirms) {
+      EXPECT_TRUE(b.gc().heroActedThisTurn) << "the first tap acts";
+      test::RunUntilHeroIdle(b.board);
+      EXPECT_EQ(b.hero->y, 4);
+      continue;
+    }
+    EXPECT_FALSE(b.gc().heroActedThisTurn) << "the first tap only shows the preview";
+    ASSERT_TRUE(overlay.Shown());
+    EXPECT_EQ(overlay.Shown()->target, (PreviewCell{0, 4}));
+    // A tap on another target moves the preview there; it does not act either.
+    window.Tap(0, 3, c.finger);
+    EXPECT_FALSE(b.gc().heroActedThisTurn);
+    ASSERT_TRUE(overlay.Shown());
+    EXPECT_EQ(overlay.Shown()->target, (PreviewCell{0, 3}));
+    b.board.engine().RunFrames(5);
+    window.Tap(0, 3, c.finger);
+    EXPECT_TRUE(b.gc().heroActedThisTurn) << "the second tap on the previewed cell acts";
+    test::RunUntilHeroIdle(b.board);
+    EXPECT_EQ(b.hero->y, 3);
+    EXPECT_EQ(window.sdl->TapCount(), 3u);
+  }
+}
+
+TEST(BoardInput, AFirstTapIsForgottenByAnyOtherTapAndByLeavingTheAction) {
+  PreviewSource source;
+  ShieldBoard b;
+  b.board.engine().prefs.SetInt(settings::kConfirmTaps, settings::kConfirmTapsOn);
+  Window window(b);
+  b.board.input().PressActionKey(1);
+  window.Tap(0, 4, true);
+  // Choosing another action and coming back forgets the first tap, as its preview went.
+  b.board.input().PressActionKey(5);
+  b.board.engine().RunFrames(1);
+  b.board.input().PressActionKey(1);
+  b.board.engine().RunFrames(1);
+  ASSERT_TRUE(b.board.At(0, 4)->isHighlighted);
+  window.Tap(0, 4, true);
+  EXPECT_FALSE(b.gc().heroActedThisTurn) << "a first tap again";
+  // So does a tap on a cell that is no target, or on nothing.
+  window.Tap(5, 0, true);
+  window.Tap(0, 4, true);
+  EXPECT_FALSE(b.gc().heroActedThisTurn);
+  b.board.input().Tap({-100000.0f, 100000.0f}, true);
+  window.Tap(0, 4, true);
+  EXPECT_FALSE(b.gc().heroActedThisTurn);
+  window.Tap(0, 4, true);
+  EXPECT_TRUE(b.gc().heroActedThisTurn);
 }
 
 }  // namespace

@@ -336,7 +336,8 @@ int main(int argc, char** argv) {
   app.ConnectPlatform(engine.platform);
   sh::UIController::screenRatio = [&app] { return app.ScreenRatio(); };
   app.SetCallbacks(sh::InputCallbacks{
-      .onTap = [&](sh::Vec2 at) { return sh::BoardInput(*engine.sceneRoot, board).Tap(at); },
+      .onTap = [&](sh::Vec2 at,
+                   bool touch) { return sh::BoardInput(*engine.sceneRoot, board).Tap(at, touch); },
       .onActionKey = [&](int key) { sh::BoardInput(*engine.sceneRoot, board).PressActionKey(key); },
       .onBack = [&] { sh::BackKeyManager::Instance().OnBackReleased(); },
       // A gamepad's Start: pauses the board in play, or resumes it.

@@ -80,13 +80,13 @@ void SdlInput::Release(int64_t id, float x, float y) {
   // A drag is not a tap: the finger must come up near where it went down.
   float slop = std::max(12.0f, 0.03f * static_cast<float>(camera_.WindowWidth()));
   if (std::hypot(x - pressX_, y - pressY_) > slop) return;
-  Tap(x, y);
+  Tap(x, y, id != kMouse);
 }
 
-bool SdlInput::Tap(float x, float y) {
+bool SdlInput::Tap(float x, float y, bool touch) {
   const Vec2 world = camera_.ScreenToWorld(x, y);
   Log::Debug("Tap at ({0},{1})", world.x, world.y);
-  if (!callbacks_.onTap || !callbacks_.onTap(world)) return false;
+  if (!callbacks_.onTap || !callbacks_.onTap(world, touch)) return false;
   ++taps_;
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Mouse, touch and keyboard to game input. A tap (press and release close
-// together, one pointer at a time) goes to the tap callback as the release point in board units;
-// the game's input finds what is under it.
+// together, one pointer at a time) goes to the tap callback as the release point in board units,
+// told whether a finger or the mouse made it; the game's input finds what is under it.
 // Keys 1-5 choose actions, Escape (on release) is the back key, F11 fullscreen; a game
 // controller does the same (GamepadInput). While a text
 // field has the focus, typing, editing keys and Ctrl+V go to it instead. The wheel, a drag and
@@ -25,7 +25,8 @@ namespace sh {
 enum class NavKey { up, down, left, right, pageUp, pageDown, enter };
 
 struct InputCallbacks {
-  std::function<bool(Vec2)> onTap;       // a point in board units; true when it did something
+  // A point in board units and whether a finger made the tap; true when it did something.
+  std::function<bool(Vec2, bool touch)> onTap;
   std::function<void(int)> onActionKey;  // 1 to 5
   std::function<void()> onBack;
   std::function<void()> onPause;  // a gamepad's Start
@@ -57,7 +58,7 @@ class SdlInput {
   bool Wheel(float x, float y, float notches);
   bool Dragging() const { return drag_ != nullptr; }
   // Delivers a tap at a render pixel now; true when it did something.
-  bool Tap(float x, float y);
+  bool Tap(float x, float y, bool touch = false);
   size_t TapCount() const { return taps_; }
 
  private:

@@ -152,6 +152,7 @@ TEST_F(MenuShots, SettingsLanguageAndHelp) {
   ASSERT_TRUE(RunToScene("HelpScene"));
   Run(30);
   auto* help = LoadManager::Instance().CurrentSceneRoot()->GetComponent<HelpController>();
+  Shot("help-preview");
   help->Scroll(200);
   Run(2);
   Shot("help-screen");

@@ -35,7 +35,7 @@ class SdlInputTest : public testing::Test {
   SdlInputTest() {
     camera.Fit(720, 1280);
     // What the game's input will find under each tap.
-    callbacks.onTap = [this](Vec2 at) {
+    callbacks.onTap = [this](Vec2 at, bool) {
       Node* hit = FindTapTarget(root, at).node;
       if (hit) taps.push_back(hit);
       return hit != nullptr;
