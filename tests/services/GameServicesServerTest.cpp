@@ -4,17 +4,23 @@
 #include <fstream>
 #include <sstream>
 
+#include "board/GameController.h"
+#include "board/Tile.h"
 #include "platform/engine/Log.h"
+#include "player/InteractionController.h"
+#include "player/UIController.h"
 #include "services/AlertDialogController.h"
 #include "services/Device.h"
 #include "services/GameServer.h"
 #include "services/LoginMenuController.h"
 #include "services/TrophyController.h"
 #include "sim/Replay.h"
+#include "sim/RunRecorder.h"
 #include "support/StubHttpServer.h"
 #include "support/WaitFor.h"
 #include "world/MainController.h"
 #include "world/ResultItemController.h"
+#include "world/RetryMenuController.h"
 
 namespace sh {
 namespace {
@@ -120,6 +126,63 @@ TEST(GameServicesServer, AWaitingScoreIsSentWithItsReplayAfterARestart) {
     device.engine().RunFrames(1);
     return ShownValue(server, "scoreNormal", "Kelo") == value;
   })) << "the replay reached the server and proved the score";
+}
+
+// The whole road: an expert run played on the board, lost, the retry declined; the result screen
+// reports the score with the replay the window recorded, and the server, having played it,
+// shows it.
+TEST(GameServicesServer, AnExpertRunPlayedOnTheBoardIsShownOnceItsReplayProvesIt) {
+  GameServer server;
+  server.CheckReplays();
+  ASSERT_TRUE(server.Start());
+  const std::string id = server.AddUser("player1");
+  TempDir dir;
+  TempDir replays;
+  Device device(dir.path(), server.Base(), id, "Kelo");
+  ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+  ASSERT_TRUE(SignedIn(device));
+  RunRecorder recorder(replays.path(), [] { return uint64_t{99}; });
+  recorder.Attach();
+  GameServiceManager::runReplay = [&recorder] {
+    return recorder.Current() ? ReplayToJson(*recorder.Current()) : std::string();
+  };
+  Engine& engine = device.engine();
+  engine.RunFrames(200);  // the intro
+  test::Tap(device.flow->SceneComponent<MainController>()->expertButton);
+  ASSERT_TRUE(device.flow->RunToScene("GameScene"));
+  GameController& gc = *GameController::Instance;
+  auto heroTurnOrEnd = [&] {
+    return gc.gameAnchor->Find("RetryMenu") || gc.gameAnchor->Find("ResultMenu") ||
+           (gc.isPlayerTurn && gc.canTap && gc.player && gc.player->isBusy());
+  };
+  // Leaps to the first cell offered until the one heart is lost.
+  for (int turn = 0; turn < 300 && !gc.gameAnchor->Find("RetryMenu"); ++turn) {
+    ASSERT_TRUE(engine.RunUntil(heroTurnOrEnd, 60 * 30)) << "turn " << turn;
+    if (gc.gameAnchor->Find("RetryMenu")) break;
+    gc.uiController->ToggleLeap();
+    Tile* target = nullptr;
+    for (auto& column : gc.grid)
+      for (Tile* t : column)
+        if (!target && t && t->isHighlighted && t->boxCollider->enabled) target = t;
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(gc.interactionController->OnTap(target->node()));
+  }
+  Node* retry = gc.gameAnchor->Find("RetryMenu");
+  ASSERT_NE(retry, nullptr) << "the run never ended";
+  engine.RunFrames(90);
+  test::Tap(retry->GetComponent<RetryMenuController>()->noButton);
+  auto shown = [&] { return ShownValue(server, "scoreExpert", "Kelo") > 0; };
+  EXPECT_TRUE(test::WaitFor([&] {
+    engine.RunFrames(1);
+    return shown();
+  })) << "the window's replay proved the score";
+  ASSERT_TRUE(recorder.Current().has_value());
+  Replay played = *recorder.Current();
+  SimSession session;
+  std::string error;
+  ASSERT_TRUE(PlayReplay(played, session, error)) << error;
+  EXPECT_EQ(ShownValue(server, "scoreExpert", "Kelo"), Outcome(session).combinedScore);
+  GameServiceManager::runReplay = nullptr;
 }
 
 TEST(GameServicesServer, EachAchievementIsReportedOnce) {
