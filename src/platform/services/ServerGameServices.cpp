@@ -40,32 +40,11 @@ class ServerLeaderboard : public Leaderboard {
     account_->Send(WebRequest::Get(account_->Url("services/leaderboards/" + id, query)),
                    [done = std::move(done), most](const WebResponse& r) {
                      if (r.Failed()) return done({}, ErrorOf(r));
-                     nlohmann::json doc = nlohmann::json::parse(r.body, nullptr, false);
-                     if (!doc.is_object() || !doc.contains("scores") || !doc["scores"].is_array())
+                     std::optional<std::vector<LeaderboardScore>> scores =
+                         LeaderboardScoresOf(r.body, most);
+                     if (!scores)
                        return done({}, ServiceError{"The leaderboard answer is unreadable", 0});
-                     std::vector<LeaderboardScore> scores;
-                     for (const nlohmann::json& row : doc["scores"]) {
-                       if (static_cast<int>(scores.size()) == most) break;
-                       std::optional<LeaderboardScore> score = ScoreOf(row);
-                       if (!score)
-                         return done({}, ServiceError{"A leaderboard row is unreadable", 0});
-                       scores.push_back(std::move(*score));
-                     }
-                     // An unreadable own row is left out; the board is still worth showing.
-                     const auto player = doc.find("player");
-                     std::optional<LeaderboardScore> own =
-                         player == doc.end() ? std::nullopt : ScoreOf(*player);
-                     if (own && own->Rank > 0) {
-                       own->isLocalPlayer = true;
-                       auto listed = std::find_if(scores.begin(), scores.end(), [&](const auto& s) {
-                         return s.Rank == own->Rank;
-                       });
-                       if (listed != scores.end())
-                         listed->isLocalPlayer = true;
-                       else if (scores.empty() || scores.back().Rank < own->Rank)
-                         scores.push_back(std::move(*own));
-                     }
-                     done(scores, std::nullopt);
+                     done(*scores, std::nullopt);
                    });
   }
 
@@ -77,6 +56,33 @@ Completion Safe(Completion done) {
   return done ? done : [](bool, const std::optional<ServiceError>&) {};
 }
 }  // namespace
+
+std::optional<std::vector<LeaderboardScore>> LeaderboardScoresOf(const std::string& body,
+                                                                 int most) {
+  const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
+  if (!doc.is_object() || !doc.contains("scores") || !doc["scores"].is_array()) return std::nullopt;
+  std::vector<LeaderboardScore> scores;
+  for (const nlohmann::json& row : doc["scores"]) {
+    if (static_cast<int>(scores.size()) == most) break;
+    std::optional<LeaderboardScore> score = ScoreOf(row);
+    if (!score) return std::nullopt;
+    scores.push_back(std::move(*score));
+  }
+  // An unreadable own row is left out; the board is still worth showing.
+  const auto player = doc.find("player");
+  std::optional<LeaderboardScore> own = player == doc.end() ? std::nullopt : ScoreOf(*player);
+  if (!own || own->Rank < 1) return scores;
+  own->isLocalPlayer = true;
+  // Matched by all it shows: an upload between the server's two reads can move a rank.
+  auto listed = std::find_if(scores.begin(), scores.end(), [&](const LeaderboardScore& s) {
+    return s.Rank == own->Rank && s.Value == own->Value && s.Alias == own->Alias;
+  });
+  if (listed != scores.end())
+    listed->isLocalPlayer = true;
+  else if (scores.empty() || scores.back().Rank < own->Rank)
+    scores.push_back(std::move(*own));
+  return scores;
+}
 
 ServiceError ErrorOf(const WebResponse& response) {
   ServiceError error;

@@ -3,7 +3,9 @@
 // leaderboards scoreNormal/scoreExpert/scoreOdyssee and the achievements.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/services/GameServices.h"
 #include "platform/services/ServerAccount.h"
@@ -36,6 +38,10 @@ class ServerGameServices : public GameServices {
   bool authenticating_ = false;
   std::string alias_;
 };
+
+// A leaderboard answer as rows (at most `most` of the top), the player's own marked, or added
+// after the top when it ranks lower; nullopt when the answer is unreadable.
+std::optional<std::vector<LeaderboardScore>> LeaderboardScoresOf(const std::string& body, int most);
 
 // The server's error answer as the services report it.
 ServiceError ErrorOf(const WebResponse& response);
