@@ -7,7 +7,6 @@
 #include "server/CivilDate.h"
 #include "server/DailyUpload.h"
 #include "server/FormParser.h"
-#include "server/JsonText.h"
 #include "server/ReplayChecker.h"
 #include "server/ServerContext.h"
 #include "server/UserId.h"
@@ -83,28 +82,26 @@ void Upload(ServerContext& context, const httplib::Request& req, httplib::Respon
     }
   }
   int64_t dayVersion = 0;
-  const auto stored =
-      context.storage->AddDailyEntry(*entry, replay, Seconds(context.Now()), &dayVersion);
-  if (!stored) return Answer(res, 200, "already stored");
+  std::optional<int64_t> stored;
+  const int64_t ticket = context.days->Adding(entry->date);
+  try {
+    stored = context.storage->AddDailyEntry(*entry, replay, Seconds(context.Now()), &dayVersion);
+  } catch (...) {
+    context.days->NotAdded(entry->date, ticket);
+    throw;
+  }
+  if (!stored) {
+    context.days->NotAdded(entry->date, ticket);
+    return Answer(res, 200, "already stored");
+  }
   if (entry->verification == Verification::pending && context.pending) context.pending->Wake();
   entry->id = *stored;
-  context.days->Added(*entry, dayVersion);
+  context.days->Added(*entry, dayVersion, ticket);
   // The game reads only the first line; the second names the run for its viewer and Share.
   res.status = 200;
   res.set_content(
       "stored\nrun " + std::to_string(*stored) + " " + StateName(entry->verification) + "\n",
       "text/plain; charset=utf-8");
-}
-
-// One row as the game reads it.
-void AppendScore(std::string& out, const DailyEntry& e) {
-  out += "{\"result\":" + std::to_string(e.result) + ",\"depth\":" + std::to_string(e.depth) +
-         ",\"score\":" + std::to_string(e.score) +
-         ",\"combinedScore\":" + std::to_string(e.combinedScore) + ",\"deathtype\":";
-  AppendJsonString(out, e.deathtype);
-  out += ",\"playername\":";
-  AppendJsonString(out, e.username);
-  out += "}";
 }
 
 void Display(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
@@ -149,37 +146,46 @@ void Display(ServerContext& context, const httplib::Request& req, httplib::Respo
   const std::string dayText = DashedDate(*date);
   std::string json;
   DailyTableCache::Json whole;
-  context.days->Read(dayText, [&](const DayTable& table, int64_t generation) {
-    if (!top) {
-      // The whole day, kept as answered until the table changes.
-      const std::string key = dayText + "/" + std::to_string(static_cast<int>(listed));
-      const std::string stamp = std::to_string(generation);
-      if ((whole = context.tables.Find(key, stamp))) return;
-      std::string made;
-      made.reserve(table.size(listed) * 100 + 16);
-      made = "{\"scores\":[";
-      table.Visit(listed, 0, table.size(listed), [&](const DailyEntry& e) {
-        if (made.back() == '}') made += ",";
-        AppendScore(made, e);
-      });
-      made += "]}";
-      whole = std::make_shared<const std::string>(std::move(made));
-      context.tables.Store(key, stamp, whole);
-      return;
-    }
-    json = "{\"scores\":[";
-    table.Visit(listed, 0, static_cast<size_t>(*top), [&](const DailyEntry& e) {
-      if (json.back() == '}') json += ",";
-      AppendScore(json, e);
-    });
-    json += "]";
-    if (auto own = user.empty() ? std::nullopt : table.Find(user, listed)) {
-      json += ",\"player\":{\"rank\":" + std::to_string(own->first) + ",\"row\":";
-      AppendScore(json, *own->second);
+  // The whole day, kept as answered until the table changes, and made by one request at a time.
+  const std::string key = dayText + "/" + std::to_string(static_cast<int>(listed));
+  int64_t needed = -1;  // the table this request first saw: an answer at least that new serves
+  for (bool waiting = true; waiting;) {
+    waiting = false;
+    context.days->Read(dayText, [&](const DayTable& table, int64_t generation) {
+      if (!top) {
+        if (needed < 0) needed = generation;
+        bool make = false;
+        if ((whole = context.tables.Claim(key, needed, make)) || !make) {
+          waiting = !whole;
+          return;
+        }
+        try {
+          std::string made;
+          made.reserve(table.RowBytes(listed) + 16);
+          made = "{\"scores\":[";
+          table.AppendRows(listed, 0, table.size(listed), made);
+          made += "]}";
+          whole = std::make_shared<const std::string>(std::move(made));
+        } catch (...) {
+          context.tables.Abandon(key);
+          throw;
+        }
+        context.tables.Store(key, generation, whole);
+        return;
+      }
+      json = "{\"scores\":[";
+      table.AppendRows(listed, 0, static_cast<size_t>(*top), json);
+      json += "]";
+      if (auto own = user.empty() ? std::nullopt : table.Find(user, listed)) {
+        json += ",\"player\":{\"rank\":" + std::to_string(own->rank) + ",\"row\":";
+        json += own->row;
+        json += "}";
+      }
       json += "}";
-    }
-    json += "}";
-  });
+    });
+    // Another request is making this day's answer, from a table at least as new as this one saw.
+    if (waiting) context.tables.WaitMade(key);
+  }
   if (!whole) return AnswerJson(res, json);
   // Sent from the one shared copy, however many ask for the day at once.
   res.status = 200;

@@ -1,6 +1,35 @@
 #include "server/DayTable.h"
 
+#include <charconv>
+
+#include "server/JsonText.h"
+
 namespace sh::server {
+namespace {
+
+void AppendNumber(std::string& out, int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+}  // namespace
+
+void AppendGameRow(std::string& out, const DailyEntry& e) {
+  out += "{\"result\":";
+  AppendNumber(out, e.result);
+  out += ",\"depth\":";
+  AppendNumber(out, e.depth);
+  out += ",\"score\":";
+  AppendNumber(out, e.score);
+  out += ",\"combinedScore\":";
+  AppendNumber(out, e.combinedScore);
+  out += ",\"deathtype\":";
+  AppendJsonString(out, e.deathtype);
+  out += ",\"playername\":";
+  AppendJsonString(out, e.username);
+  out += "}";
+}
 
 // As the database lists them (SqlStorage::DailyEntries).
 bool DayTable::Lists(Listed listed, const DailyEntry& e) {
@@ -16,29 +45,51 @@ bool DayTable::Lists(Listed listed, const DailyEntry& e) {
 }
 
 void DayTable::Add(const DailyEntry& entry) {
-  if (!entries_.try_emplace(entry.id, entry).second) return;
+  auto [it, fresh] = entries_.try_emplace(entry.id);
+  if (!fresh) return;
+  Stored& stored = it->second;
+  stored.entry = entry;
+  AppendGameRow(stored.row, entry);
+  stored.row.shrink_to_fit();
   for (Listed listed : {Listed::all, Listed::notSuspect, Listed::verified})
-    if (Lists(listed, entry)) lists_[static_cast<size_t>(listed)].insert(KeyOf(entry));
-  byUser_.try_emplace(entry.userId, entry.id);
+    if (Lists(listed, entry)) {
+      const size_t i = static_cast<size_t>(listed);
+      lists_[i].insert({KeyOf(entry), &stored});
+      rowBytes_[i] += stored.row.size() + (lists_[i].size() > 1 ? 1 : 0);
+    }
+  byUser_.try_emplace(stored.entry.userId, &stored);
 }
 
 size_t DayTable::size(Listed listed) const { return Of(listed).size(); }
 
-void DayTable::Visit(Listed listed, size_t first, size_t count,
-                     const std::function<void(const DailyEntry&)>& visit) const {
+void DayTable::Each(Listed listed, size_t first, size_t count,
+                    const std::function<void(const Stored&)>& visit) const {
   const Ranked& ranked = Of(listed);
   if (first >= ranked.size()) return;
   auto it = ranked.find_by_order(first);
-  for (size_t i = 0; i < count && it != ranked.end(); ++i, ++it) visit(entries_.at(it->second));
+  for (size_t i = 0; i < count && it != ranked.end(); ++i, ++it) visit(*it->second);
 }
 
-std::optional<std::pair<size_t, const DailyEntry*>> DayTable::Find(const std::string& userId,
-                                                                   Listed listed) const {
+void DayTable::Visit(Listed listed, size_t first, size_t count,
+                     const std::function<void(const DailyEntry&)>& visit) const {
+  Each(listed, first, count, [&](const Stored& s) { visit(s.entry); });
+}
+
+void DayTable::AppendRows(Listed listed, size_t first, size_t count, std::string& out) const {
+  bool comma = false;
+  Each(listed, first, count, [&](const Stored& s) {
+    if (comma) out += ',';
+    out += s.row;
+    comma = true;
+  });
+}
+
+std::optional<DayTable::Own> DayTable::Find(const std::string& userId, Listed listed) const {
   const auto user = byUser_.find(userId);
   if (user == byUser_.end()) return std::nullopt;
-  const DailyEntry& entry = entries_.at(user->second);
-  if (!Lists(listed, entry)) return std::nullopt;
-  return std::pair{Of(listed).order_of_key(KeyOf(entry)) + 1, &entry};
+  const Stored& stored = *user->second;
+  if (!Lists(listed, stored.entry)) return std::nullopt;
+  return Own{Of(listed).order_of_key(KeyOf(stored.entry)) + 1, &stored.entry, stored.row};
 }
 
 }  // namespace sh::server

@@ -25,6 +25,30 @@ std::shared_ptr<DayTables::Day> DayTables::DayOf(const std::string& date) {
   return it->second;
 }
 
+std::shared_ptr<DayTables::Day> DayTables::Existing(const std::string& date) {
+  std::lock_guard lock(mutex_);
+  auto found = days_.find(date);
+  return found == days_.end() ? nullptr : found->second;
+}
+
+bool DayTables::Explains(const Day& day, int64_t version) {
+  if (version <= day.version) return true;
+  // Every version is one change: those after the table's are all this process's own inserts.
+  const auto own = std::distance(day.own.begin(), day.own.upper_bound(version));
+  return version - day.version == own;
+}
+
+bool DayTables::Settled(const Day& day, int64_t ticket) {
+  return day.inserting.empty() || *day.inserting.begin() > ticket;
+}
+
+void DayTables::Advance(Day& day, int64_t version) {
+  day.version = std::max(day.version, version);
+  day.own.erase(day.own.begin(), day.own.upper_bound(day.version));
+}
+
+void DayTables::Done(Day& day, int64_t ticket) { day.inserting.erase(ticket); }
+
 void DayTables::Refresh(const std::string& date, Day& day) {
   std::unique_lock state(day.stateLock);
   const auto now = Clock::now();
@@ -36,20 +60,39 @@ void DayTables::Refresh(const std::string& date, Day& day) {
   }
   day.rebuilding = true;
   const bool loaded = day.loaded;
-  const int64_t expected = day.version + day.ownSince;
+  day.reading = !loaded;
   state.unlock();
   try {
-    int64_t version = storage_.DayVersion(date);
-    if (loaded && version <= expected) {
+    const int64_t version = storage_.DayVersion(date);
+    if (loaded) {
       state.lock();
-      // Nobody else wrote: the table stands (an own insert not yet counted leaves it as is).
-      if (version == day.version + day.ownSince) {
-        day.version = version;
-        day.ownSince = 0;
+      // An earlier version that waited for this process's inserts, now all in: judged now.
+      if (day.unexplained != 0 && Settled(day, day.unexplainedTicket) &&
+          Explains(day, day.unexplained)) {
+        Advance(day, day.unexplained);
+        day.unexplained = 0;
       }
-      day.checked = now;
-      day.rebuilding = false;
-      return;
+      bool stands = true;
+      if (Explains(day, version)) {
+        Advance(day, version);
+        day.unexplained = 0;
+        day.checked = now;
+      } else {
+        // Perhaps this process's own inserts, committed and a moment from being added: the
+        // table stands until every insert announced by the time of the look is in, and the
+        // version is judged then.
+        if (day.unexplained == 0) {
+          day.unexplained = version;
+          day.unexplainedTicket = day.tickets;
+        }
+        stands = !Settled(day, day.unexplainedTicket);
+      }
+      if (stands) {
+        day.rebuilding = false;
+        return;
+      }
+      day.reading = true;
+      state.unlock();
     }
     // The version is read before the entries: an insert in between is read again next time.
     DayTable table;
@@ -57,18 +100,25 @@ void DayTables::Refresh(const std::string& date, Day& day) {
     ++rebuilds_;
     {
       std::unique_lock write(day.tableLock);
+      state.lock();
+      // This process's inserts since the read began are in the old table and may not be in the
+      // rows read: they are kept, and their versions stay this process's own.
+      for (const DailyEntry& e : day.addedWhileReading) table.Add(e);
+      day.addedWhileReading.clear();
+      day.reading = false;
       day.table = std::move(table);
       day.generation = ++generations_;
     }
-    state.lock();
-    day.version = version;
-    day.ownSince = 0;
+    Advance(day, version);
+    day.unexplained = 0;
     day.loaded = true;
     day.checked = Clock::now();
     day.rebuilding = false;
     day.loadedOrFailed.notify_all();
   } catch (...) {
-    state.lock();
+    if (!state.owns_lock()) state.lock();
+    day.reading = false;
+    day.addedWhileReading.clear();
     day.rebuilding = false;
     day.loadedOrFailed.notify_all();
     throw;
@@ -83,27 +133,31 @@ void DayTables::Read(const std::string& date,
   read(day->table, day->generation);
 }
 
-void DayTables::Added(const DailyEntry& entry, int64_t version) {
-  std::shared_ptr<Day> day;
-  {
-    std::lock_guard lock(mutex_);
-    auto found = days_.find(entry.date);
-    if (found == days_.end()) return;  // loaded with the entry when first asked for
-    day = found->second;
-  }
-  {
-    std::unique_lock write(day->tableLock);
-    day->table.Add(entry);
-    day->generation = ++generations_;
-  }
+int64_t DayTables::Adding(const std::string& date) {
+  const auto day = Existing(date);
+  if (!day) return 0;
   std::lock_guard state(day->stateLock);
-  if (!day->loaded) return;
-  ++day->ownSince;
-  // In order with the version this process knew: nobody else wrote in between.
-  if (version == day->version + day->ownSince) {
-    day->version = version;
-    day->ownSince = 0;
+  day->inserting.insert(++day->tickets);
+  return day->tickets;
+}
+
+void DayTables::NotAdded(const std::string& date, int64_t ticket) {
+  if (const auto day = Existing(date)) {
+    std::lock_guard state(day->stateLock);
+    Done(*day, ticket);
   }
+}
+
+void DayTables::Added(const DailyEntry& entry, int64_t version, int64_t ticket) {
+  const auto day = Existing(entry.date);
+  if (!day) return;  // loaded with the entry when first asked for
+  std::unique_lock write(day->tableLock);
+  day->table.Add(entry);
+  day->generation = ++generations_;
+  std::lock_guard state(day->stateLock);
+  Done(*day, ticket);
+  if (day->reading) day->addedWhileReading.push_back(entry);
+  if (version > day->version) day->own.insert(version);
 }
 
 }  // namespace sh::server
