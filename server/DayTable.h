@@ -47,9 +47,8 @@ class DayTable {
     std::string row;
   };
   using Key = std::pair<int64_t, int64_t>;  // (-combined score, entry number)
-  using Ranked =
-      __gnu_pbds::tree<Key, const Stored*, std::less<Key>, __gnu_pbds::rb_tree_tag,
-                       __gnu_pbds::tree_order_statistics_node_update>;
+  using Ranked = __gnu_pbds::tree<Key, const Stored*, std::less<Key>, __gnu_pbds::rb_tree_tag,
+                                  __gnu_pbds::tree_order_statistics_node_update>;
   static Key KeyOf(const DailyEntry& e) { return {-e.combinedScore, e.id}; }
 
   static bool Lists(Listed listed, const DailyEntry& e);

@@ -54,8 +54,8 @@ class DayTables {
     bool rebuilding = false;  // a look at the version, or a whole read, is under way
     bool reading = false;     // a whole read is under way: entries added meanwhile are kept
     std::vector<DailyEntry> addedWhileReading;
-    int64_t version = 0;       // the database's version the table is known to match...
-    std::set<int64_t> own;     // ...and the later versions this process's own inserts made
+    int64_t version = 0;            // the database's version the table is known to match...
+    std::set<int64_t> own;          // ...and the later versions this process's own inserts made
     int64_t tickets = 0;            // inserts announced so far
     std::set<int64_t> inserting;    // the tickets of those not yet added (or given up)
     int64_t unexplained = 0;        // a version seen while inserts were under way...

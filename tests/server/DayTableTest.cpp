@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "platform/engine/Log.h"
@@ -117,6 +119,69 @@ TEST_P(DayTableTest, AnotherProcessesUploadCostsOneRebuildHoweverManyReadAtOnce)
   ASSERT_EQ(after["scores"].size(), 4u);
   EXPECT_EQ(after["scores"][0]["playername"], "Elsewhere");
   EXPECT_EQ(rebuilds(), 2);
+  other.Stop();
+}
+
+// This process's uploads, while others read: every upload answered stored is in every read
+// that begins after it (the whole day is made by one request and shared, never older than what
+// a request saw), and none of it reads the day from the database again. Another process's
+// upload in the middle of it is still found.
+TEST_P(DayTableTest, ReadsDuringUploadsShowEveryStoredRunWithoutReadingTheDayAgain) {
+  options_.threads = 24;
+  StartServer();
+  sh::server::Server other(options_);
+  std::string error;
+  ASSERT_TRUE(other.Start(error)) << error;
+  const HttpClient otherClient("http://127.0.0.1:" + std::to_string(other.port()));
+  auto rebuilds = [&] {
+    const std::string text = client_->Get("/metrics").body;
+    const std::string name = "\nshieldhook_day_table_rebuilds_total ";
+    const size_t at = text.find(name);
+    return at == std::string::npos ? -1 : std::stoi(text.substr(at + name.size()));
+  };
+  UploadChains({1});
+  EXPECT_EQ(Get(kDay)["scores"].size(), 1u);
+  ASSERT_EQ(rebuilds(), 1);
+
+  auto names = [](const json& table) {
+    std::set<std::string> out;
+    for (const json& row : table["scores"]) out.insert(row["playername"].get<std::string>());
+    return out;
+  };
+  std::atomic<bool> uploading = true;
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 4; ++i)
+    readers.emplace_back([&, i] {
+      while (uploading) client_->Get(i % 2 ? std::string(kDay) : std::string(kDay) + "&top=3");
+    });
+  std::vector<std::thread> uploaders;
+  for (int u = 0; u < 4; ++u)
+    uploaders.emplace_back([&, u] {
+      for (int k = 0; k < 20; ++k) {
+        const std::string name = "U" + std::to_string(u) + "x" + std::to_string(k);
+        const std::string id = NewUserId();
+        const HttpReply stored = Upload(RunForm(id, 1, 3, (u * 20 + k) % 60, "2024-3-7", name));
+        ASSERT_EQ(stored.status, 200) << stored.body;
+        ASSERT_EQ(stored.body.rfind("stored\n", 0), 0u) << stored.body;
+        EXPECT_TRUE(names(Get(kDay)).contains(name)) << name;
+        const json mine = Get(std::string(kDay) + "&top=1&user=" + id);
+        EXPECT_EQ(mine["player"]["row"]["playername"], name);
+      }
+    });
+  for (auto& t : uploaders) t.join();
+  EXPECT_EQ(rebuilds(), 1);
+  const std::string id = otherClient.Get("/id/getID.php").body;
+  ASSERT_EQ(otherClient
+                .Post("/Daily/uploadDailyScore.php?",
+                      FormBody(RunForm(id, 2, 10, 12, "2024-3-7", "Elsewhere")))
+                .status,
+            200);
+  UploadChains({2, 3});
+  uploading = false;
+  for (auto& t : readers) t.join();
+  const json after = Get(kDay);
+  EXPECT_EQ(after["scores"].size(), 84u);
+  EXPECT_EQ(after["scores"][0]["playername"], "Elsewhere");
   other.Stop();
 }
 
