@@ -160,12 +160,14 @@ void Display(ServerContext& context, const httplib::Request& req, httplib::Respo
           return;
         }
         try {
-          std::string made;
-          made.reserve(table.RowBytes(listed) + 16);
-          made = "{\"scores\":[";
-          table.AppendRows(listed, 0, table.size(listed), made);
-          made += "]}";
-          whole = std::make_shared<const std::string>(std::move(made));
+          static const SharedText::Piece head =
+              std::make_shared<const std::string>("{\"scores\":[");
+          static const SharedText::Piece tail = std::make_shared<const std::string>("]}");
+          auto made = std::make_shared<SharedText>();
+          made->Append(head);
+          table.AppendAllRows(listed, *made);
+          made->Append(tail);
+          whole = std::move(made);
         } catch (...) {
           context.tables.Abandon(key);
           throw;
@@ -173,6 +175,7 @@ void Display(ServerContext& context, const httplib::Request& req, httplib::Respo
         context.tables.Store(key, generation, whole);
         return;
       }
+      json.reserve(static_cast<size_t>(*top) * 112 + 256);
       json = "{\"scores\":[";
       table.AppendRows(listed, 0, static_cast<size_t>(*top), json);
       json += "]";
@@ -187,12 +190,12 @@ void Display(ServerContext& context, const httplib::Request& req, httplib::Respo
     if (waiting) context.tables.WaitMade(key);
   }
   if (!whole) return AnswerJson(res, json);
-  // Sent from the one shared copy, however many ask for the day at once.
+  // Sent from the shared pieces, however many ask for the day at once.
   res.status = 200;
   res.set_content_provider(whole->size(), "application/json",
                            [whole](size_t offset, size_t length, httplib::DataSink& sink) {
-                             return sink.write(whole->data() + offset,
-                                               std::min(length, whole->size() - offset));
+                             const std::string_view piece = whole->From(offset);
+                             return sink.write(piece.data(), std::min(length, piece.size()));
                            });
 }
 

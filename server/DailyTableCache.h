@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "server/SharedText.h"
+
 namespace sh::server {
 
 // The whole-day answers as made last, kept with the generation of the in-memory table they were
@@ -18,7 +20,7 @@ class DailyTableCache {
   static constexpr size_t kMaxTables = 32;
 
   // Shared, not copied.
-  using Json = std::shared_ptr<const std::string>;
+  using Json = std::shared_ptr<const SharedText>;
 
   // Called with the table's lock held, for a table of `generation`: the kept answer when it is
   // at least that new; else null, with `make` set when the caller is to make it (and then hand

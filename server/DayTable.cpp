@@ -55,9 +55,45 @@ void DayTable::Add(const DailyEntry& entry) {
     if (Lists(listed, entry)) {
       const size_t i = static_cast<size_t>(listed);
       lists_[i].insert({KeyOf(entry), &stored});
-      rowBytes_[i] += stored.row.size() + (lists_[i].size() > 1 ? 1 : 0);
+      AddToBlock(i, KeyOf(entry));
     }
   byUser_.try_emplace(stored.entry.userId, &stored);
+}
+
+void DayTable::AddToBlock(size_t list, const Key& key) {
+  auto& blocks = blocks_[list];
+  auto block = std::prev(blocks.upper_bound(key));
+  block->second.text.reset();
+  if (++block->second.rows <= 2 * kBlockRows) return;
+  // Split in two at the middle row; both halves are made again when next asked for.
+  const size_t first = lists_[list].order_of_key(block->first);
+  const size_t half = block->second.rows / 2;
+  const Key middle = lists_[list].find_by_order(first + half)->first;
+  blocks.emplace_hint(std::next(block), middle, Block{block->second.rows - half, nullptr});
+  block->second.rows = half;
+}
+
+void DayTable::AppendAllRows(Listed listed, SharedText& out) const {
+  static const SharedText::Piece comma = std::make_shared<const std::string>(",");
+  const size_t list = static_cast<size_t>(listed);
+  std::lock_guard lock(*textLock_);
+  bool first = true;
+  for (const auto& [key, block] : blocks_[list]) {
+    if (block.rows == 0) continue;
+    if (!block.text) {
+      std::string text;
+      text.reserve(block.rows * 112);
+      auto it = lists_[list].lower_bound(key);
+      for (size_t i = 0; i < block.rows; ++i, ++it) {
+        if (i > 0) text += ',';
+        text += it->second->row;
+      }
+      block.text = std::make_shared<const std::string>(std::move(text));
+    }
+    if (!first) out.Append(comma);
+    out.Append(block.text);
+    first = false;
+  }
 }
 
 size_t DayTable::size(Listed listed) const { return Of(listed).size(); }

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace sh::server {
@@ -65,10 +66,15 @@ bool DeadlineStream::is_writable() const {
 
 ssize_t DeadlineStream::read(char* ptr, size_t size) {
   if (begin_ == end_) {
-    if (Clock::now() >= deadline_ || !Poll(sock_, POLLIN, ReadWaitMillis())) return -1;
+    if (Clock::now() >= deadline_) return -1;
+    // Bytes already there are taken at once; only an empty socket is waited on.
     ssize_t n;
     do {
-      n = recv(sock_, buffer_, sizeof buffer_, 0);
+      n = recv(sock_, buffer_, sizeof buffer_, MSG_DONTWAIT);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!Poll(sock_, POLLIN, ReadWaitMillis())) return -1;
+        errno = EINTR;
+      }
     } while (n < 0 && errno == EINTR);
     if (n <= 0) return n;
     begin_ = 0;
@@ -81,10 +87,14 @@ ssize_t DeadlineStream::read(char* ptr, size_t size) {
 }
 
 ssize_t DeadlineStream::write(const char* ptr, size_t size) {
-  if (!is_writable()) return -1;
+  // Room in the send buffer is used at once; only a full one is waited on.
   ssize_t n;
   do {
-    n = send(sock_, ptr, size, MSG_NOSIGNAL);
+    n = send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!is_writable()) return -1;
+      errno = EINTR;
+    }
   } while (n < 0 && errno == EINTR);
   return n;
 }

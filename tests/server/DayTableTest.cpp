@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "platform/engine/Log.h"
+#include "server/DayTable.h"
 #include "server/ServerFixture.h"
+#include "server/SharedText.h"
 #include "server/Storage.h"
 
 namespace sh::test {
@@ -186,6 +188,58 @@ TEST_P(DayTableTest, ReadsDuringUploadsShowEveryStoredRunWithoutReadingTheDayAga
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DayTableTest, ::testing::ValuesIn(kBackends));
+
+// The whole day is answered from blocks of rows made once and kept until an insert falls into
+// one: after inserts anywhere (before the first row, between rows, after the last, into blocks
+// made already and into blocks split since) the pieces read as the rows in rank order, every
+// listing apart.
+TEST(DayTableBlocks, TheWholeDayReadsAsItsRowsAfterInsertsAnywhere) {
+  sh::server::DayTable table;
+  auto expected = [&](sh::server::Listed listed) {
+    std::string rows;
+    table.AppendRows(listed, 0, table.size(listed), rows);
+    return rows;
+  };
+  auto whole = [&](sh::server::Listed listed) {
+    sh::server::SharedText text;
+    table.AppendAllRows(listed, text);
+    return text.Flat();
+  };
+  const sh::server::Listed listings[] = {sh::server::Listed::all, sh::server::Listed::notSuspect,
+                                         sh::server::Listed::verified};
+  for (const auto listed : listings) EXPECT_EQ(whole(listed), "");
+  int64_t id = 0;
+  auto add = [&](int64_t combined, sh::server::Verification verification) {
+    sh::server::DailyEntry e;
+    e.id = ++id;
+    e.userId = "u" + std::to_string(id);
+    e.result = 1;
+    e.depth = 2;
+    e.score = static_cast<int>(combined % 1000);
+    e.combinedScore = combined;
+    e.deathtype = "lava";
+    e.username = "P" + std::to_string(id);
+    e.verification = verification;
+    table.Add(e);
+  };
+  // Rounds of inserts spread over the ranks, the pieces read between them; the scores repeat so
+  // that ties fall into blocks already made.
+  for (int round = 0; round < 6; ++round) {
+    for (int i = 0; i < 400; ++i) {
+      const int64_t combined = 1'000'000 + (i * 7919 + round * 104'729) % 5'000;
+      add(combined, i % 3 == 0   ? sh::server::Verification::verified
+                    : i % 3 == 1 ? sh::server::Verification::suspect
+                                 : sh::server::Verification::none);
+    }
+    add(9'999'999, sh::server::Verification::verified);  // a new first row
+    add(1, sh::server::Verification::verified);          // a new last row
+    for (const auto listed : listings) {
+      SCOPED_TRACE(static_cast<int>(listed));
+      ASSERT_EQ(whole(listed), expected(listed)) << "round " << round;
+    }
+  }
+  EXPECT_EQ(table.size(sh::server::Listed::all), 6u * 402);
+}
 
 class LargeDayTest : public ServerFixture {};
 
