@@ -28,6 +28,13 @@ void AppendGameRow(std::string& out, const DailyEntry& e) {
   AppendJsonString(out, e.deathtype);
   out += ",\"playername\":";
   AppendJsonString(out, e.username);
+  // Members the game added later, which older games pass over: only a proven run can be watched.
+  if (e.verification == Verification::verified) {
+    out += ",\"verified\":true,\"run\":";
+    AppendNumber(out, e.id);
+  } else {
+    out += ",\"verified\":false";
+  }
   out += "}";
 }
 

@@ -26,7 +26,8 @@
 
 namespace sh::server {
 
-// One row of the game's table: {"result":..,"depth":..,..,"playername":".."}.
+// One row of the game's table: {"result":..,"depth":..,..,"playername":"..","verified":..}, with
+// "run" on a verified row.
 void AppendGameRow(std::string& out, const DailyEntry& e);
 
 class DayTable {

@@ -147,6 +147,7 @@ bool Server::Start(std::string& error) {
   AddDailyRoutes(http, context);
   AddServiceRoutes(http, context);
   AddWebRoutes(http, context);
+  AddReplayRoutes(http, context);
   AddOperatorRoutes(http, context);
   // Pages and answers alike: nothing but this server's own files may be loaded or run.
   http.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {

@@ -62,6 +62,7 @@ bool ReadBody(const httplib::ContentReader& reader, size_t limit, std::string& b
 void AddDailyRoutes(httplib::Server& http, ServerContext& context);
 void AddServiceRoutes(httplib::Server& http, ServerContext& context);
 void AddWebRoutes(httplib::Server& http, ServerContext& context);
+void AddReplayRoutes(httplib::Server& http, ServerContext& context);
 void AddOperatorRoutes(httplib::Server& http, ServerContext& context);
 
 }  // namespace sh::server

@@ -46,7 +46,7 @@ TEST_P(DailyEndpointsTest, TableIsTheStoredRunsInTheGamesShape) {
   const HttpReply reply = client_->Get("/Daily/displayDailyScores.php?year=2024&month=3&day=7");
   EXPECT_EQ(reply.status, 200);
   EXPECT_EQ(reply.body, R"({"scores":[{"result":2,"depth":10,"score":12,"combinedScore":210012,)"
-                        R"("deathtype":"spike","playername":"JoDoe"}]})");
+                        R"("deathtype":"spike","playername":"JoDoe","verified":false}]})");
   EXPECT_EQ(client_->Get("/Daily/displayDailyScores.php?year=2024&month=3&day=8").body,
             R"({"scores":[]})");
 }

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "server/DailyReplay.h"
+#include "server/RawConnection.h"
 #include "server/ServerFixture.h"
 
 namespace sh::test {
@@ -89,6 +90,49 @@ TEST_P(WebFrontEndTest, RunJsonIsTheReplayedBoardAfterEveryHalfTurn) {
   EXPECT_GT(boaster, 0);
   EXPECT_EQ(client_->Get("/api/run/999999").status, 404);
   EXPECT_EQ(client_->Get("/api/run/x").status, 404);
+}
+
+// The game's table names the runs it may watch, and a watched run's replay is the one the server
+// played: only for verified runs, kept by caches, telling nothing of who played it.
+TEST_P(WebFrontEndTest, OnlyVerifiedRunsAreWatchableAndTheirReplayIsTheOnePlayed) {
+  options_.verifyReplays = server::VerifyMode::flag;
+  StartServer();
+  UploadRun("Honest", 0);   // run 1, verified
+  UploadRun("Boaster", 1);  // run 2, suspect: left out of the game's table
+  const std::string quietId = NewUserId();
+  ASSERT_EQ(Upload(RunForm(quietId, 1, 2, 1, "2024-3-7", "NoProof")).status, 200);  // run 3
+
+  const auto table =
+      Json("/Daily/displayDailyScores.php?year=2024&month=3&day=7&top=51&user=" + quietId);
+  ASSERT_EQ(table["scores"].size(), 2u) << table.dump();
+  nlohmann::json honest, quiet;
+  for (const auto& row : table["scores"]) (row["playername"] == "Honest" ? honest : quiet) = row;
+  EXPECT_EQ(honest["verified"], true);
+  ASSERT_TRUE(honest["run"].is_number_integer()) << table.dump();
+  const int64_t run = honest["run"];
+  EXPECT_EQ(quiet["playername"], "NoProof");
+  EXPECT_EQ(quiet["verified"], false);
+  EXPECT_FALSE(quiet.contains("run")) << "an unproven row has nothing to watch";
+  EXPECT_EQ(table["player"]["row"]["verified"], false);
+
+  const HttpReply replay = client_->Get("/api/run/" + std::to_string(run) + "/replay");
+  ASSERT_EQ(replay.status, 200) << replay.body;
+  EXPECT_EQ(nlohmann::json::parse(replay.body, nullptr, false),
+            nlohmann::json::parse(Run().replay, nullptr, false));
+  for (int64_t other : {int64_t{2}, int64_t{3}, int64_t{999999}})
+    EXPECT_EQ(client_->Get("/api/run/" + std::to_string(other) + "/replay").status, 404) << other;
+  EXPECT_EQ(client_->Get("/api/run/x/replay").status, 404);
+
+  RawConnection raw("127.0.0.1", server_->port());
+  ASSERT_TRUE(raw.connected());
+  ASSERT_TRUE(raw.Send("GET /api/run/" + std::to_string(run) +
+                       "/replay HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n"));
+  const std::string answer = raw.ReadAnswer(std::chrono::seconds(5));
+  EXPECT_NE(answer.find("Content-Type: application/json"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("Cache-Control: public, max-age=3600"), std::string::npos) << answer;
+  ASSERT_TRUE(raw.Send("GET /api/run/2/replay HTTP/1.1\r\nHost: x\r\n\r\n"));
+  EXPECT_EQ(raw.ReadAnswer(std::chrono::seconds(5)).find("Cache-Control"), std::string::npos)
+      << "a refusal is never kept";
 }
 
 TEST_P(WebFrontEndTest, PagesAndSpritesAreServedWithAStrictPolicy) {
