@@ -10,6 +10,7 @@
 #include "player/TooltipController.h"
 #include "player/UIController.h"
 #include "services/CloudSaveManager.h"
+#include "world/DailyPractice.h"
 #include "world/GameStateCreator.h"
 #include "world/LevelController.h"
 #include "world/PersistentDataManager.h"
@@ -96,7 +97,7 @@ void GameController::StartBoard() {
     depth = 7;
     maxDepth = 16;
   } else if (mode == "daily") {
-    std::string fixed = engine.prefs.GetString("fixedDailyTime", "");
+    std::string fixed = DailyRunDayText();
     std::optional<int> seed = DailySeedFromText(fixed);
     if (!seed) {
       // Without a readable day the board would come from nowhere: use today's.

@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataPaths.h"
+#include "world/DailyPractice.h"
 #include "world/Score.h"
 
 namespace sh {
@@ -80,8 +81,9 @@ void RunRecorder::OnRunStart(GameController& gc, const std::string* start) {
   replay.options.mode = mode;
   Engine& engine = Engine::Instance();
   std::optional<uint64_t> daysSeed;
+  practice_ = mode == "daily" && IsDailyPractice();
   if (mode == "daily") {
-    const std::string fixed = engine.prefs.GetString("fixedDailyTime", "");
+    const std::string fixed = DailyRunDayText();
     replay.options.date = fixed.substr(0, fixed.find(' '));
     // Every player's daily draws from the same random: the day's.
     daysSeed = DailyEngineSeedFromText(fixed);
@@ -137,6 +139,7 @@ RunEntry RunRecorder::Finished(const GameController& gc) const {
   e.combinedScore = GetCombinedScore(gc.runWon ? 2 : 1, e.depth, e.chain);
   e.cause = std::string(Name(gc.playerDeathType));
   e.replay = file_.filename().string();
+  e.practice = practice_;
   return e;
 }
 

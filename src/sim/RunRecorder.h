@@ -54,6 +54,7 @@ class RunRecorder : public RunObserver {
   std::optional<Replay> current_;
   std::filesystem::path file_;
   bool warned_ = false;
+  bool practice_ = false;  // a past day's daily played again
 };
 
 // Where the window keeps its replays: "replays" in the data folder.

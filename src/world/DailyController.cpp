@@ -4,6 +4,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "world/DailyMenuSlide.h"
+#include "world/DailyPractice.h"
+#include "world/DailyPracticeMenuController.h"
 #include "world/DailyProtocol.h"
 #include "world/DailyResultMenuController.h"
 #include "world/DailyTable.h"
@@ -119,6 +121,7 @@ void DailyController::StartDaily() { StartCoroutine(CoStartDaily()); }
 
 Routine DailyController::CoStartDaily() {
   Spin(false);
+  EndDailyPractice();
   Preferences& prefs = Engine::Instance().prefs;
   prefs.SetString("gameMode", "daily");
   prefs.SetBool("dailyDone", true);
@@ -126,6 +129,31 @@ Routine DailyController::CoStartDaily() {
   // No outro is drawn: the daily's screen waits two seconds, then loads the board.
   co_await Wait(2.0);
   LoadManager::Instance().LoadScene("GameScene", 350);
+}
+
+void DailyController::StartPractice(LocalDateTime day) {
+  BeginDailyPractice(day);
+  Log::Info("Practising the daily of {0}", IsoDateText(day));
+  StartCoroutine(CoStartPractice());
+}
+
+Routine DailyController::CoStartPractice() {
+  // Only the mode: the day fixed for today's daily and its once-a-day mark stay as they are.
+  Preferences& prefs = Engine::Instance().prefs;
+  prefs.SetString("gameMode", "daily");
+  prefs.Save();
+  co_await Wait(2.0);
+  LoadManager::Instance().LoadScene("GameScene", 350);
+}
+
+DailyPracticeMenuController* DailyController::DisplayPracticeMonth(LocalDateTime today,
+                                                                   std::function<void()> onClose) {
+  Node* menu = CreateMenu("DailyPracticeMenu");
+  auto* month = menu->AddComponent<DailyPracticeMenuController>();
+  month->dailyController = this;
+  month->onClose = std::move(onClose);
+  month->Display(today);
+  return month;
 }
 
 void DailyController::DisplayError(DailyErrorController::DailyErrorType type) {

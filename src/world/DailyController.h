@@ -11,6 +11,7 @@
 
 namespace sh {
 
+class DailyPracticeMenuController;
 class DailyResultMenuController;
 class UsernameMenuController;
 
@@ -29,8 +30,14 @@ class DailyController : public Component {
   Routine CoGetID();
   void StartDaily();
   Routine CoStartDaily();
+  Routine CoStartPractice();
   void DisplayError(DailyErrorController::DailyErrorType type);
   DailyResultMenuController* DisplayResults(LocalDateTime time);
+  // "Earlier days" from the day's results menu; `onClose` runs when it is closed without a day.
+  DailyPracticeMenuController* DisplayPracticeMonth(LocalDateTime today,
+                                                    std::function<void()> onClose);
+  // Plays `day`'s daily for practice: unranked, and today's daily stays as it was.
+  void StartPractice(LocalDateTime day);
 
   void SetMainButtonsEnabled(bool enabled);
 

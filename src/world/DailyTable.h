@@ -7,6 +7,7 @@
 
 #include "platform/engine/Routine.h"
 #include "platform/web/WebRequest.h"
+#include "world/DailyProtocol.h"
 #include "world/DailyTime.h"
 #include "world/PersistentData.h"
 
@@ -19,13 +20,15 @@ Routine CoSendWebRequest(WebRequest request, WebResponse& out);
 struct DailyTableAnswer {
   enum class Kind { loadFailed, empty, scores };
   Kind kind = Kind::loadFailed;
-  std::vector<Score> scores;  // rank order; set for `scores`
+  std::vector<DailyRow> rows;  // rank order, at most kDailyTop; set for `scores`
+  int ownRank = 0;             // the player's own entry's rank, 0 when there is none
+  DailyRow own;
 };
 
-// The day's table of `day` from the configured server.
+// The first rows of the day's table of `day` from the configured server, and the player's own.
 Routine CoFetchDailyTable(LocalDateTime day, DailyTableAnswer& out);
 
 // The rank of the first entry named `username` (1-based), or 0.
-int FindOwnRank(const std::vector<Score>& scores, const std::string& username);
+int FindOwnRank(const std::vector<DailyRow>& rows, const std::string& username);
 
 }  // namespace sh

@@ -6,6 +6,7 @@
 #include "services/SettingsMenuController.h"
 #include "world/ContinueMenuController.h"
 #include "world/DailyController.h"
+#include "world/DailyPractice.h"
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
 #include "world/PersistentDataManager.h"
@@ -86,6 +87,8 @@ void MainController::Build() {
 }
 
 void MainController::Start() {
+  // Back on the menu, a practised day is over: the next daily is today's again.
+  EndDailyPractice();
   Build();
   node()->name = "MainController";
   PlayIntro();

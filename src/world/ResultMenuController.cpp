@@ -9,6 +9,7 @@
 #include "services/AppReview.h"
 #include "services/CloudSaveManager.h"
 #include "services/GameServiceManager.h"
+#include "world/DailyPractice.h"
 #include "world/DailyProtocol.h"
 #include "world/DailyTable.h"
 #include "world/HighscoreTable.h"
@@ -97,6 +98,9 @@ void ResultMenuController::Setup(bool win, int shownDepth, int chain, Unit::Deat
   retryButton.text->text = MenuText("button.retry");
   shareButton.text->text = MenuText("button.share");
   const bool daily = mode == "daily";
+  // A past day played again: unranked, so nothing is sent and no table is asked for.
+  const std::optional<LocalDateTime> practice =
+      daily ? DailyPracticeDay() : std::optional<LocalDateTime>();
   retryButton.node->SetActive(!daily);
   shareButton.node->localPosition.x = daily ? 0.0f : 260.0f;
 
@@ -110,7 +114,7 @@ void ResultMenuController::Setup(bool win, int shownDepth, int chain, Unit::Deat
     else if (mode == "expert")
       PersistentDataManager::Instance().CompleteAchievement(
           Unlocks::AchievementName::completeExpert);
-    else if (mode == "daily")
+    else if (mode == "daily" && !practice)
       PersistentDataManager::Instance().CompleteAchievement(
           Unlocks::AchievementName::completeDaily);
   } else {
@@ -122,6 +126,7 @@ void ResultMenuController::Setup(bool win, int shownDepth, int chain, Unit::Deat
     resultItem->Set(0, MenuText(desc), chain, shownDepth);
   }
   if (GC && GC->hintUsed) resultText->text += "\n" + MenuText("result.hintUsed");
+  if (practice) resultHeaderText->text = MenuText("result.practice");
   twitterWon = win;
   twitterDepth = shownDepth;
   twitterChain = chain;
@@ -129,6 +134,7 @@ void ResultMenuController::Setup(bool win, int shownDepth, int chain, Unit::Deat
   shareMode_ = mode;
   shareDate_.clear();
   shareRunUrl_.clear();
+  sharePractice_ = practice.has_value();
 
   Score score = MakeScore(win, shownDepth, chain, death);
   // The number the tables and leaderboards rank by, on screen as in the shared line.
@@ -139,6 +145,10 @@ void ResultMenuController::Setup(bool win, int shownDepth, int chain, Unit::Deat
   errorText->enabled = false;
   if (!daily) {
     FillTable(mode, score);
+  } else if (practice) {
+    shareDate_ = IsoDateText(*practice);
+    errorText->enabled = true;
+    errorText->text = MenuText("result.practice.desc");
   } else {
     StartCoroutine(CoUploadDailyScore(score));
   }
@@ -252,26 +262,32 @@ Routine ResultMenuController::CoDisplayDailyScores() {
   } else if (answer.kind == DailyTableAnswer::Kind::empty) {
     errorText->text = MenuText("error.highscores.empty");
   } else {
-    FillDailyTable(answer.scores);
+    FillDailyTable(answer);
     errorText->text.clear();
   }
 }
 
-void ResultMenuController::FillDailyTable(const std::vector<Score>& scores) {
+void ResultMenuController::FillDailyTable(const DailyTableAnswer& answer) {
   ClearRows();
   rowLayers_ = std::make_unique<MenuLayers>();
-  for (size_t i = 0; i < scores.size(); ++i) {
-    const Score& s = scores[i];
-    const float y = -100.0f - kRowSpacing * static_cast<float>(i);
+  auto addRow = [&](int rank, const Score& s) {
+    const float y = -100.0f - kRowSpacing * static_cast<float>(rows.size());
     ResultItemController* row = ResultItemController::Create(
-        *rowLayers_, content, "resultItem" + std::to_string(i), Vec3{640, y, 101}, kRows);
-    row->Set(static_cast<int>(i) + 1, s.playername.value_or(""), s.score, s.depth);
+        *rowLayers_, content, "resultItem" + std::to_string(rows.size()), Vec3{640, y, 101}, kRows);
+    row->Set(rank, s.playername.value_or(""), s.score, s.depth);
     rows.push_back(row);
-  }
+    return row;
+  };
+  for (size_t i = 0; i < answer.rows.size(); ++i)
+    addRow(static_cast<int>(i) + 1, answer.rows[i].score);
+  // Ranked below the rows asked for: the player's own row follows them with its rank.
+  const size_t own = static_cast<size_t>(answer.ownRank);
+  if (own > answer.rows.size())
+    addRow(answer.ownRank, answer.own.score)->MarkOwn(true);
+  else if (own > 0)
+    rows[own - 1]->MarkOwn(true);
   rowLayers_->Stack(bg->sortingOrder - kBg);
-  const int own = FindOwnRank(scores, Engine::Instance().prefs.GetString("username", ""));
-  if (own > 0) rows[static_cast<size_t>(own) - 1]->MarkOwn(true);
-  scrollLength = kRowSpacing * static_cast<float>(scores.size()) + kScrollMargin;
+  scrollLength = kRowSpacing * static_cast<float>(rows.size()) + kScrollMargin;
   // The day's table can be far longer than the panel: only the rows inside it show.
   if (!dailyScroll_) {
     dailyScroll_ = content->Parent()->AddComponent<ScrollArea>();
@@ -317,6 +333,7 @@ Routine ResultMenuController::CoShare() {
   info.combined = shareCombined_;
   info.date = shareDate_;
   info.runUrl = shareRunUrl_;
+  info.practice = sharePractice_;
   const bool copied = Engine::Instance().platform.SetClipboard(ShareLine(info));
   Engine::Instance().audio().Play("buttonSound");
   Node* shown = Engine::Instance().pool.Spawn("Floater", node()->Parent());

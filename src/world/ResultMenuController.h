@@ -21,6 +21,8 @@ class GameController;
 class ResultItemController;
 class ScrollArea;
 
+struct DailyTableAnswer;
+
 class ResultMenuController : public Component {
  public:
   GameController* GC = nullptr;
@@ -71,7 +73,7 @@ class ResultMenuController : public Component {
  private:
   void Build();
   void FillTable(const std::string& mode, const Score& score);
-  void FillDailyTable(const std::vector<Score>& scores);
+  void FillDailyTable(const DailyTableAnswer& answer);
   void ClearRows();
   Routine CoShare();
 
@@ -81,6 +83,7 @@ class ResultMenuController : public Component {
   long long shareCombined_ = 0;
   std::string shareDate_;
   std::string shareRunUrl_;
+  bool sharePractice_ = false;
   MenuLayers layers_;
   std::unique_ptr<MenuLayers> rowLayers_;
   ScrollArea* dailyScroll_ = nullptr;

@@ -18,6 +18,7 @@ std::string ModeName(const std::string& mode) {
 std::string ShareLine(const ShareInfo& info) {
   std::string line = "Shield & Hook " + ModeName(info.mode);
   if (!info.date.empty()) line += " " + info.date;
+  if (info.practice) line += " (practice)";
   line += ": " + std::string(info.win ? "won at depth " : "fell at depth ") +
           std::to_string(info.depth) + ", chain " + std::to_string(info.chain);
   if (info.combined > 0) line += ", score " + std::to_string(info.combined);

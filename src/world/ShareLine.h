@@ -13,6 +13,7 @@ struct ShareInfo {
   long long combined = 0;  // the combined score; 0 where the mode has none
   std::string date;        // the daily's day, "YYYY-MM-DD"; empty outside the daily
   std::string runUrl;      // the run viewer's address once the server verified the run, else empty
+  bool practice = false;   // a past day's daily played again, unranked
 };
 
 std::string ShareLine(const ShareInfo& info);

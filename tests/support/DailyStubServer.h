@@ -41,9 +41,17 @@ class DailyStubServer {
       std::lock_guard lock(mutex_);
       tableQueries_.push_back(req.get_param_value("year") + "-" + req.get_param_value("month") +
                               "-" + req.get_param_value("day"));
+      tableTargets_.push_back(req.target);
       res.status = table.status;
       res.set_content(table.body, "application/json");
     });
+    http.server.Get(R"(/api/run/(\d+)/replay)",
+                    [this](const httplib::Request& req, httplib::Response& res) {
+                      std::lock_guard lock(mutex_);
+                      replayQueries_.push_back(req.matches[1].str());
+                      res.status = replay.status;
+                      res.set_content(replay.body, "application/json");
+                    });
     http.Start();
   }
   ~DailyStubServer() { http.Stop(); }
@@ -62,6 +70,16 @@ class DailyStubServer {
     std::lock_guard lock(mutex_);
     return tableQueries_;
   }
+  // The run numbers whose replay was asked for.
+  std::vector<std::string> ReplayQueries() {
+    std::lock_guard lock(mutex_);
+    return replayQueries_;
+  }
+  // The table requests as sent, path and query.
+  std::vector<std::string> TableTargets() {
+    std::lock_guard lock(mutex_);
+    return tableTargets_;
+  }
 
   // Change these only while no request is being answered (between frames in lockstep).
   Answer probe{200, "ok"};
@@ -69,6 +87,7 @@ class DailyStubServer {
   Answer id{200, " 3f2a9c\n"};
   Answer upload{200, "ok"};
   Answer table{200, R"({"scores":[]})"};
+  Answer replay{404, "no verified run with that number"};
 
   StubHttpServer http;
 
@@ -76,6 +95,8 @@ class DailyStubServer {
   std::mutex mutex_;
   std::vector<std::string> uploads_;
   std::vector<std::string> tableQueries_;
+  std::vector<std::string> tableTargets_;
+  std::vector<std::string> replayQueries_;
 };
 
 // A table of `n` entries named P1..Pn, best first.

@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ScrollArea.h"
+#include "sim/Replay.h"
 #include "support/DailyStubServer.h"
 #include "support/ManualBoard.h"
 #include "support/WaitFor.h"
@@ -64,6 +65,7 @@ class DailyFlow : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
+    DailyResultMenuController::openReplay = nullptr;
     DailyServerSettings::Current() = {};
   }
 
@@ -425,6 +427,70 @@ TEST_F(DailyFlow, TheDaysTableShowsWhyItIsEmpty) {
     Tap(table->closeButton);
     engine->RunFrames(30);
   }
+}
+
+// A replay answer that is no run, from a failing or hostile server: the menu says so, nothing
+// reaches the viewer that it cannot play, and the table stays as it was with its buttons.
+TEST_F(DailyFlow, AWatchAnswerThatIsNoRunSaysSoAndTheTableStays) {
+  engine->prefs.SetString("ID", "3f2a9c");
+  engine->prefs.SetString("username", "Bob");
+  engine->prefs.SetString("fixedDailyTime", "2026-12-24 08:00:00");
+  server.table.body =
+      R"({"scores":[{"result":1,"depth":5,"score":3,"combinedScore":15003,"deathtype":"lava",)"
+      R"("playername":"Ann","verified":true,"run":7},)"
+      R"({"result":1,"depth":4,"score":2,"combinedScore":14002,"deathtype":"lava",)"
+      R"("playername":"Bob","verified":false}]})";
+  // The viewer's own reading: what reaches it is played only when it is a replay.
+  int offered = 0;
+  int shown = 0;
+  DailyResultMenuController::openReplay = [&](std::string text, std::function<void()>,
+                                              std::string& why) {
+    ++offered;
+    Replay replay;
+    if (!ParseReplay(text, replay, why)) return false;
+    ++shown;
+    return true;
+  };
+  TapDaily();
+  auto* table = RunUntilOpen<DailyResultMenuController>("DailyResultMenu");
+  ASSERT_NE(table, nullptr);
+  auto filled = [&] { return table->rows.size() == 2; };
+  ASSERT_TRUE(engine->RunUntil(filled, 10));
+  ASSERT_EQ(table->watchButtons.size(), 1u) << "Bob's row was never proven";
+  EXPECT_EQ(table->watchButtons[0].first, 1);
+  const MenuButton watch = table->watchButtons[0].second;
+
+  struct Case {
+    const char* name;
+    int status;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"server error", 500, "server error"},
+      {"not found", 404, "no verified run with that number"},
+      {"not json", 200, "<html>a page</html>"},
+      {"json but no replay", 200, R"({"mode":"daily","actions":"many"})"},
+      {"cut short", 200, R"({"version":1,"options":{"mode":"daily","engineSeed":)"},
+      {"larger than any replay", 200,
+       R"({"version":1,"actions":[)" +
+           std::string(DailyResultMenuController::kMaxReplayBytes, ' ') + "]}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.replay = {c.status, c.body};
+    Tap(watch);
+    auto answered = [&] { return table->watchText->text == "daily.watch.error"; };
+    EXPECT_TRUE(engine->RunUntil(answered, 20)) << table->watchText->text;
+    EXPECT_TRUE(watch.collider->enabled) << "another run can be tried";
+    EXPECT_TRUE(table->closeButton.collider->enabled);
+    EXPECT_EQ(table->rows.size(), 2u);
+    EXPECT_EQ(table->rows[0]->playerText->text, "Ann");
+    EXPECT_EQ(table->errorText->text, "");
+    table->watchText->text.clear();
+  }
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(offered, 3) << "failed and oversized answers never reach the viewer";
+  EXPECT_EQ(server.ReplayQueries(), std::vector<std::string>(std::size(cases), "7"));
 }
 
 }  // namespace

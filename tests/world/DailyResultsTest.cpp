@@ -46,7 +46,8 @@ struct DailyRunEnd {
   test::ManualBoard board;
 };
 
-TEST(DailyResults, AWinAtDepthTenWithChainTwelvePostsEveryFieldThenShowsTheWholeTable) {
+// The stub answers the whole day, as a server without the own-row extension does.
+TEST(DailyResults, AWinAtDepthTenWithChainTwelvePostsEveryFieldThenShowsTheFirstRows) {
   test::DailyStubServer server;
   server.table.body = test::TableOf(60);
   DailyRunEnd run(server);
@@ -60,10 +61,13 @@ TEST(DailyResults, AWinAtDepthTenWithChainTwelvePostsEveryFieldThenShowsTheWhole
             "userID=3f2a9c&result=2&depth=10&score=12&combinedScore=210012&deathtype=spike"
             "&date=2026-12-24&username=JoDoe&replay=%7B%22moves%22%3A%5B%5D%7D");
   EXPECT_EQ(server.TableQueries(), std::vector<std::string>{"2026-12-24"});
-  ASSERT_EQ(menu->rows.size(), 60u) << "no row limit after a run";
-  EXPECT_EQ(menu->rows[54]->rankText->text, "55.");
-  EXPECT_EQ(menu->rows[54]->playerText->text, "P55");
-  EXPECT_EQ(menu->rows[59]->node()->localPosition.z, 101.0f);
+  EXPECT_EQ(server.TableTargets(),
+            std::vector<std::string>{"/Daily/displayDailyScores.php?year=2026&month=12&day=24"
+                                     "&top=51&user=3f2a9c"});
+  ASSERT_EQ(menu->rows.size(), 51u) << "the rows the game asks for, however many are sent";
+  EXPECT_EQ(menu->rows[50]->rankText->text, "51.");
+  EXPECT_EQ(menu->rows[50]->playerText->text, "P51");
+  EXPECT_EQ(menu->rows[50]->node()->localPosition.z, 101.0f);
   EXPECT_TRUE(menu->rows[0]->node()->active());
   EXPECT_FALSE(menu->rows[20]->node()->active()) << "rows below the panel wait for a scroll";
   EXPECT_EQ(menu->errorText->text, "");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 
 #include "board/DailySeed.h"
 #include "board/EnumNames.h"
@@ -18,10 +19,14 @@
 #include "server/Server.h"
 #include "server/ServerFixture.h"
 #include "services/PauseMenuController.h"
+#include "sim/Replay.h"
+#include "sim/RunIndex.h"
 #include "sim/RunRecorder.h"
 #include "support/HttpClient.h"
 #include "support/MenuTaps.h"
 #include "world/DailyController.h"
+#include "world/DailyPractice.h"
+#include "world/DailyPracticeMenuController.h"
 #include "world/DailyResultMenuController.h"
 #include "world/DailyServerSettings.h"
 #include "world/GameFlow.h"
@@ -64,6 +69,7 @@ class DailyOnServer : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     ResultMenuController::dailyReplay = nullptr;
+    DailyResultMenuController::openReplay = nullptr;
     if (server_) server_->Stop();
     DailyServerSettings::Current() = {};
     if (oldZone_.empty())
@@ -113,6 +119,48 @@ class DailyOnServer : public ::testing::Test {
     auto filled = [&] { return result->rows.size() == rows; };
     EXPECT_TRUE(engine_->RunUntil(filled, 20)) << result->errorText->text;
     return result;
+  }
+  static Unit::DeathType DeathNamed(const std::string& name) {
+    for (int d = 0; d <= static_cast<int>(Unit::DeathType::ranged); ++d)
+      if (Name(static_cast<Unit::DeathType>(d)) == name) return static_cast<Unit::DeathType>(d);
+    return Unit::DeathType::lava;
+  }
+  // The hero's turns on the board: a leap to the first cell offered, `turns` times.
+  void Leap(int turns) {
+    GameController& gc = *GameController::Instance;
+    auto heroTurn = [&] {
+      return gc.isPlayerTurn && gc.canTap && gc.player && gc.player->isBusy();
+    };
+    for (int turn = 0; turn < turns; ++turn) {
+      ASSERT_TRUE(engine_->RunUntil(heroTurn, 60 * 30)) << "turn " << turn;
+      gc.uiController->ToggleLeap();
+      Tile* target = nullptr;
+      for (auto& column : gc.grid)
+        for (Tile* t : column)
+          if (!target && t && t->isHighlighted && t->boxCollider->enabled) target = t;
+      ASSERT_NE(target, nullptr);
+      ASSERT_TRUE(gc.interactionController->OnTap(target->node()));
+    }
+    ASSERT_TRUE(engine_->RunUntil(heroTurn, 60 * 30));
+  }
+  // Pause, Abandon: the result screen of the run given up.
+  ResultMenuController* Abandon() {
+    GameController& gc = *GameController::Instance;
+    EXPECT_TRUE(test::TapNode(gc.uiController->restartButton)) << "the pause button";
+    engine_->RunFrames(90);
+    PauseMenuController* pause = PauseMenuController::Shown(gc);
+    EXPECT_NE(pause, nullptr);
+    if (!pause) return nullptr;
+    EXPECT_TRUE(test::Tap(pause->quitButton)) << "abandon";
+    auto shown = [&] { return gc.gameAnchor->Find("ResultMenu") != nullptr; };
+    EXPECT_TRUE(engine_->RunUntil(shown, 60 * 10));
+    Node* menu = gc.gameAnchor->Find("ResultMenu");
+    return menu ? menu->GetComponent<ResultMenuController>() : nullptr;
+  }
+  std::string DayTable(const std::string& date) {
+    const auto [y, m, d] = std::tuple(date.substr(0, 4), date.substr(5, 2), date.substr(8, 2));
+    return client_->Get("Daily/displayDailyScores.php?year=" + y + "&month=" + m + "&day=" + d)
+        .body;
   }
   void Seed(int entries, const std::string& date) {
     for (int i = 1; i <= entries; ++i) {
@@ -183,14 +231,29 @@ TEST_F(DailyOnServer, ALocalNewYearAheadOfTheServersIsTheDayOfSeedUploadAndTable
   EXPECT_NE(table.find(R"("playername":"Jo")"), std::string::npos) << table;
 }
 
-TEST_F(DailyOnServer, SixtyEntriesAreFiftyOneRowsInTheDaysMenuAndSixtyAfterARun) {
+// The game asks for the first rows and its own: the server places the player's row by id, so a
+// namesake ranked higher is not taken for it.
+TEST_F(DailyOnServer, SixtyOneEntriesAreFiftyOneRowsAndThePlayersOwnRowWithItsRank) {
   Open(test::Utc(2026, 12, 24, 9, 0, 0), "UTC0");
   Seed(59, "2026-12-24");
+  const std::string namesake = test::FormBody({{"userID", client_->Get("id/getID.php").body},
+                                               {"result", "1"},
+                                               {"depth", "9"},
+                                               {"score", "1"},
+                                               {"combinedScore", "19001"},
+                                               {"deathtype", "lava"},
+                                               {"date", "2026-12-24"},
+                                               {"username", "Late"}});
+  ASSERT_EQ(client_->Post("Daily/uploadDailyScore.php?", namesake).status, 200);
   EnterFirstTime("Late");
-  // A loss at depth 2 ranks below every seeded depth.
-  ResultMenuController* result = EndRun(false, 2, 0, 60);
-  EXPECT_EQ(result->rows[59]->playerText->text, "Late");
-  EXPECT_EQ(result->rows[59]->rankText->text, "60.");
+  // A loss at depth 2 ranks below every seeded depth and below the namesake.
+  ResultMenuController* result = EndRun(false, 2, 0, 52);
+  EXPECT_EQ(result->rows[50]->rankText->text, "51.");
+  EXPECT_EQ(result->rows[51]->playerText->text, "Late");
+  EXPECT_EQ(result->rows[51]->rankText->text, "61.");
+  EXPECT_EQ(result->rows[51]->playerText->color, Color::Bytes(255, 208, 65)) << "marked own";
+  EXPECT_EQ(result->rows[14]->playerText->text, "Late") << "the namesake";
+  EXPECT_EQ(result->rows[14]->playerText->color, Color::White());
 
   Tap(result->closeButton);
   ASSERT_TRUE(RunToScene("MainScene"));
@@ -200,7 +263,8 @@ TEST_F(DailyOnServer, SixtyEntriesAreFiftyOneRowsInTheDaysMenuAndSixtyAfterARun)
   auto filled = [&] { return !day->rows.empty(); };
   ASSERT_TRUE(engine_->RunUntil(filled, 10));
   EXPECT_EQ(day->rows.size(), 51u);
-  EXPECT_EQ(day->playerResult->rankText->text, "60.");
+  EXPECT_EQ(day->playerResult->rankText->text, "61.");
+  EXPECT_EQ(day->rows[14]->playerText->color, Color::White());
   EXPECT_EQ(day->playerResult->playerText->text, "Late");
 }
 
@@ -210,11 +274,7 @@ TEST_F(DailyOnServer, TheRunsReplaySentWithTheUploadLetsTheServerVouchForIt) {
   Open(test::Utc(2024, 3, 7, 12, 0, 0), "UTC0", SH_SERVER_EXE);
   ResultMenuController::dailyReplay = [&run] { return run.replay; };
   EnterFirstTime("Honest");
-  Unit::DeathType death = Unit::DeathType::lava;
-  for (int d = 0; d <= static_cast<int>(Unit::DeathType::ranged); ++d)
-    if (Name(static_cast<Unit::DeathType>(d)) == run.deathtype)
-      death = static_cast<Unit::DeathType>(d);
-  EndRun(run.result == 2, run.depth, run.chain, 1, death);
+  EndRun(run.result == 2, run.depth, run.chain, 1, DeathNamed(run.deathtype));
   // The same replay under a better claim is not vouched for: the server did play it.
   const std::string chain = std::to_string(run.chain + 1);
   const std::string boast =
@@ -250,27 +310,9 @@ TEST_F(DailyOnServer, ADailyGivenUpFromThePauseMenuIsVerifiedAsAbandoned) {
     return recorder.Current() ? ReplayToJson(*recorder.Current()) : std::string();
   };
   EnterFirstTime("Quitter");
-  GameController& gc = *GameController::Instance;
-  auto heroTurn = [&] { return gc.isPlayerTurn && gc.canTap && gc.player && gc.player->isBusy(); };
-  for (int turn = 0; turn < 2; ++turn) {
-    ASSERT_TRUE(engine_->RunUntil(heroTurn, 60 * 30)) << "turn " << turn;
-    gc.uiController->ToggleLeap();
-    Tile* target = nullptr;
-    for (auto& column : gc.grid)
-      for (Tile* t : column)
-        if (!target && t && t->isHighlighted && t->boxCollider->enabled) target = t;
-    ASSERT_NE(target, nullptr);
-    ASSERT_TRUE(gc.interactionController->OnTap(target->node()));
-  }
-  ASSERT_TRUE(engine_->RunUntil(heroTurn, 60 * 30));
-  ASSERT_TRUE(test::TapNode(gc.uiController->restartButton)) << "the pause button";
-  engine_->RunFrames(90);
-  PauseMenuController* pause = PauseMenuController::Shown(gc);
-  ASSERT_NE(pause, nullptr);
-  ASSERT_TRUE(test::Tap(pause->quitButton)) << "abandon";
-  auto shown = [&] { return gc.gameAnchor->Find("ResultMenu") != nullptr; };
-  ASSERT_TRUE(engine_->RunUntil(shown, 60 * 10));
-  auto* result = gc.gameAnchor->Find("ResultMenu")->GetComponent<ResultMenuController>();
+  Leap(2);
+  ResultMenuController* result = Abandon();
+  ASSERT_NE(result, nullptr);
   auto filled = [&] { return result->rows.size() == 1; };
   EXPECT_TRUE(engine_->RunUntil(filled, 60 * 20)) << result->errorText->text;
   EXPECT_EQ(result->resultText->text, MenuText("result.desc.abandoned"));
@@ -281,6 +323,134 @@ TEST_F(DailyOnServer, ADailyGivenUpFromThePauseMenuIsVerifiedAsAbandoned) {
   ASSERT_EQ(day["scores"].size(), 1u) << day.dump();
   EXPECT_EQ(day["scores"][0]["state"], "verified");
   EXPECT_EQ(day["scores"][0]["deathtype"], "abandoned");
+}
+
+// The day's best watched in the game: the verified row's button fetches the replay the server
+// played from the real server and hands it to the viewer; a row nobody proved has no button.
+TEST_F(DailyOnServer, AVerifiedRowIsWatchedWithTheReplayTheServerPlayed) {
+  const test::DailyRun run = test::PlayDailyRun("2024-03-07");
+  ASSERT_GT(run.depth, 0);
+  Open(test::Utc(2024, 3, 7, 12, 0, 0), "UTC0", SH_SERVER_EXE);
+  Seed(1, "2024-3-7");  // no replay: listed, unproven
+  ResultMenuController::dailyReplay = [&run] { return run.replay; };
+  EnterFirstTime("Honest");
+  ResultMenuController* result =
+      EndRun(run.result == 2, run.depth, run.chain, 2, DeathNamed(run.deathtype));
+  Tap(result->closeButton);
+  ASSERT_TRUE(RunToScene("MainScene"));
+
+  std::string watched;
+  std::function<void()> closeViewer;
+  DailyResultMenuController::openReplay = [&](std::string text, std::function<void()> onClose,
+                                              std::string& why) {
+    Replay replay;
+    if (!ParseReplay(text, replay, why)) return false;
+    watched = std::move(text);
+    closeViewer = std::move(onClose);
+    return true;
+  };
+  Tap(menu()->dailyButton);
+  auto* day = RunUntilOpen<DailyResultMenuController>("DailyResultMenu");
+  ASSERT_NE(day, nullptr);
+  auto filled = [&] { return day->rows.size() == 2; };
+  ASSERT_TRUE(engine_->RunUntil(filled, 20)) << day->errorText->text;
+  ASSERT_EQ(day->watchButtons.size(), 1u) << "only the verified row";
+  const auto& [rank, button] = day->watchButtons[0];
+  EXPECT_EQ(day->rows[static_cast<size_t>(rank) - 1]->playerText->text, "Honest");
+  Tap(button);
+  auto opened = [&] { return !watched.empty(); };
+  ASSERT_TRUE(engine_->RunUntil(opened, 60)) << day->watchText->text;
+  Replay sent;
+  Replay got;
+  std::string why;
+  ASSERT_TRUE(ParseReplay(run.replay, sent, why)) << why;
+  ASSERT_TRUE(ParseReplay(watched, got, why)) << why;
+  EXPECT_EQ(ReplayToJson(got), ReplayToJson(sent));
+  EXPECT_FALSE(day->closeButton.collider->enabled) << "the menu waits while the viewer shows";
+  EXPECT_NE(day->watchText->text, "daily.watch.error");
+  closeViewer();
+  EXPECT_TRUE(day->closeButton.collider->enabled);
+  EXPECT_TRUE(button.collider->enabled);
+}
+
+// An earlier day from the month view: its own boards and randomness, results that say Practice,
+// nothing sent, and today's daily still the one already played.
+TEST_F(DailyOnServer, AnEarlierDayIsPractisedUnrankedAndTodayStaysPlayed) {
+  Open(test::Utc(2027, 1, 3, 12, 0, 0), "UTC0");
+  test::TempDir replays;
+  RunRecorder recorder(replays.path(), [] { return uint64_t{99}; });
+  recorder.Attach();
+  EnterFirstTime("Jo");
+  Leap(1);
+  ResultMenuController* today = Abandon();
+  ASSERT_NE(today, nullptr);
+  auto listed = [&] { return today->rows.size() == 1; };
+  ASSERT_TRUE(engine_->RunUntil(listed, 60 * 20)) << today->errorText->text;
+  Tap(today->closeButton);
+  ASSERT_TRUE(RunToScene("MainScene"));
+  Preferences& prefs = engine_->prefs;
+  const std::string fixed = prefs.GetString("fixedDailyTime", "");
+  EXPECT_EQ(fixed, "2027-01-03 12:00:00");
+
+  Tap(menu()->dailyButton);
+  auto* day = RunUntilOpen<DailyResultMenuController>("DailyResultMenu");
+  ASSERT_NE(day, nullptr);
+  Tap(day->earlierButton);
+  auto* month = RunUntilOpen<DailyPracticeMenuController>("DailyPracticeMenu");
+  ASSERT_NE(month, nullptr);
+  auto cell = [&](int d) -> const MenuButton& {
+    for (int i = 0; i < DailyPracticeMenuController::kCells; ++i)
+      if (month->cellDays[i] == d) return month->dayButtons[i];
+    static MenuButton none;
+    ADD_FAILURE() << "no cell for day " << d;
+    return none;
+  };
+  // Yesterday's month; today and the days after cannot be chosen, nor before the first daily.
+  EXPECT_EQ(std::pair(month->shownYear(), month->shownMonth()), std::pair(2027, 1));
+  EXPECT_TRUE(cell(2).collider->enabled);
+  EXPECT_FALSE(cell(3).collider->enabled);
+  EXPECT_FALSE(cell(31).collider->enabled);
+  EXPECT_FALSE(month->nextButton.node->active());
+  Tap(month->previousButton);
+  EXPECT_EQ(std::pair(month->shownYear(), month->shownMonth()), std::pair(2026, 12));
+  EXPECT_TRUE(cell(24).collider->enabled);
+  EXPECT_FALSE(cell(23).collider->enabled);
+  EXPECT_FALSE(month->previousButton.node->active());
+  Tap(month->nextButton);
+  Tap(cell(2));
+  ASSERT_TRUE(RunToScene("GameScene"));
+
+  ASSERT_TRUE(recorder.Current().has_value());
+  EXPECT_EQ(recorder.Current()->options.date, "2027-01-02");
+  EXPECT_EQ(recorder.Current()->options.engineSeed, 20270102u) << "that day's randomness";
+  Leap(1);
+  ResultMenuController* practice = Abandon();
+  ASSERT_NE(practice, nullptr);
+  engine_->RunFrames(120);
+  EXPECT_EQ(practice->resultHeaderText->text, "result.practice");
+  EXPECT_EQ(practice->errorText->text, "result.practice.desc");
+  EXPECT_TRUE(practice->rows.empty());
+  EXPECT_EQ(DayTable("2027-01-02"), R"({"scores":[]})") << "nothing uploaded";
+  const std::string played = DayTable("2027-01-03");
+  EXPECT_NE(played.find(R"("playername":"Jo")"), std::string::npos) << played;
+  EXPECT_EQ(played.find("playername"), played.rfind("playername")) << "one entry: " << played;
+  EXPECT_EQ(prefs.GetString("fixedDailyTime", ""), fixed);
+  EXPECT_TRUE(prefs.GetBool("dailyDone", false));
+
+  const std::vector<RunEntry> runs = ReadRunIndex(RunIndexPath(replays.path()));
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_FALSE(runs[0].practice);
+  EXPECT_EQ(runs[0].date, "2027-01-03");
+  EXPECT_TRUE(runs[1].practice);
+  EXPECT_EQ(runs[1].date, "2027-01-02");
+  EXPECT_EQ(runs[1].mode, "daily");
+
+  Tap(practice->closeButton);
+  ASSERT_TRUE(RunToScene("MainScene"));
+  EXPECT_FALSE(IsDailyPractice());
+  Tap(menu()->dailyButton);
+  EXPECT_NE(RunUntilOpen<DailyResultMenuController>("DailyResultMenu"), nullptr)
+      << "today's daily was played: its table, not a run";
 }
 
 }  // namespace

@@ -284,6 +284,7 @@ def icons():
                               path([("M", -9, -8), ("Q", -8, -18, 0, -18), ("Q", 10, -18, 10, -9),
                                     ("Q", 10, -2, 0, 2), ("L", 0, 8)], None, P.UI_DARK, 6),
                               circle(0, 16, 4, P.UI_DARK)]),
+        "iconWatch": icon([poly([(-14, -24), (24, 0), (-14, 24)], lbl, P.OUT, 4)]),
         "iconBack": icon([poly([(-26, 0), (0, -24), (0, -10), (26, -10), (26, 10), (0, 10),
                                     (0, 24)], lbl, P.OUT, 4)]),
         "iconDepth": icon([rect(-26, -26, 52, 52, P.UI_DARKER, P.OUT, 4, rx=8)] +

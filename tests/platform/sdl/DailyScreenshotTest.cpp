@@ -22,6 +22,7 @@
 #include "support/ShotPath.h"
 #include "support/WaitFor.h"
 #include "world/DailyErrorController.h"
+#include "world/DailyPracticeMenuController.h"
 #include "world/DailyResultMenuController.h"
 #include "world/GameFlow.h"
 #include "world/HeadlessGame.h"
@@ -110,15 +111,47 @@ TEST_F(DailyScreenshot, TheDaysTable) {
   engine->prefs.SetString("ID", "abc");
   engine->prefs.SetString("username", "P4");
   engine->prefs.SetString("fixedDailyTime", "2026-12-24 08:00:00");
-  server.table.body = test::TableOf(60);
+  // The first three runs were verified: they can be watched.
+  std::string table = test::TableOf(60);
+  for (int i = 1; i <= 3; ++i) {
+    const std::string name = "\"playername\":\"P" + std::to_string(i) + "\"}";
+    table.replace(
+        table.find(name), name.size(),
+        name.substr(0, name.size() - 1) + ",\"verified\":true,\"run\":" + std::to_string(i) + "}");
+  }
+  server.table.body = table;
+  DailyResultMenuController::openReplay = [](std::string, std::function<void()>, std::string&) {
+    return true;
+  };
   menu()->dailyButton.collider->onTap();
   auto open = [&] {
     auto* t = Open<DailyResultMenuController>("DailyResultMenu");
     return t && !t->rows.empty();
   };
   ASSERT_TRUE(engine->RunUntil(open, 60));
+  EXPECT_EQ(Open<DailyResultMenuController>("DailyResultMenu")->watchButtons.size(), 3u);
   engine->RunFrames(40);
   Save("daily-table");
+  DailyResultMenuController::openReplay = nullptr;
+  EXPECT_GT(ColoursAcrossTheMiddle(), 20u);
+}
+
+TEST_F(DailyScreenshot, EarlierDays) {
+  engine->prefs.SetString("ID", "abc");
+  engine->prefs.SetString("username", "P4");
+  engine->prefs.SetString("fixedDailyTime", "2027-01-03 08:00:00");
+  server.time.body = "03012027103000";
+  server.table.body = test::TableOf(5);
+  menu()->dailyButton.collider->onTap();
+  auto shown = [&] { return Open<DailyResultMenuController>("DailyResultMenu") != nullptr; };
+  ASSERT_TRUE(engine->RunUntil(shown, 60));
+  engine->RunFrames(40);
+  Open<DailyResultMenuController>("DailyResultMenu")->earlierButton.collider->onTap();
+  auto month = [&] { return Open<DailyPracticeMenuController>("DailyPracticeMenu") != nullptr; };
+  ASSERT_TRUE(engine->RunUntil(month, 60));
+  Open<DailyPracticeMenuController>("DailyPracticeMenu")->previousButton.collider->onTap();
+  engine->RunFrames(40);
+  Save("daily-earlier-days");
   EXPECT_GT(ColoursAcrossTheMiddle(), 20u);
 }
 
@@ -182,7 +215,7 @@ TEST(DailyResultScreenshot, TheResultScreenAfterADailyRun) {
     game.gc().DisplayResultMenu(false);
     game.engine().RunFrames(90);
     auto* menu = game.gc().gameAnchor->Find("ResultMenu")->GetComponent<ResultMenuController>();
-    ASSERT_EQ(menu->rows.size(), 60u) << menu->errorText->text;
+    ASSERT_EQ(menu->rows.size(), 51u) << menu->errorText->text;
     renderer.Render(*game.engine().sceneRoot, game.engine().Time());
     const std::filesystem::path file = ShotPath("daily-result-screen");
     ASSERT_TRUE(renderer.RenderToPng(file));
