@@ -7,6 +7,7 @@
 #include "board/Tile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/HitTest.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/WorldTransform.h"
@@ -98,6 +99,8 @@ bool BoardInput::Tap(Vec2 at, bool touch) const {
   if (hit.collider && hit.collider->onTap) {
     // Copied first: the handler may take the collider away.
     std::function<void()> handler = hit.collider->onTap;
+    // Said before it runs: the handler may take the node away too. Scripts wait for it.
+    Log::Info("Tapped {0}", hit.node ? hit.node->name : std::string());
     handler();
     acted = true;
   } else if (hit.node) {

@@ -56,12 +56,13 @@ TEST(KilledModeRun, AModeRunKilledAfterAHeroTurnResumesFromThatTurn) {
   const std::string data = "'" + window.DataDir().string() + "'";
   const std::string turn1 = "'" + (window.Dir() / "turn1").string() + "'";
   const std::string killed = "'" + (window.Dir() / "killed").string() + "'";
-  window.Start("--size 720x1280 --engine-seed 7 --mode normal --log-turns")
+  // Verbose: the leap button's press is said in the log, and the cell is clicked after it.
+  window.Start("--size 720x1280 --engine-seed 7 --mode normal --log-turns --verbose")
       .WaitFor("hero turn 1", 3)
       .Pause(1)
       .Line("cp -r " + data + " " + turn1)
       .Click(button)
-      .Pause(0.3)
+      .WaitFor("Tapped leapButton", 5)
       .Click(cell)
       .WaitFor("hero turn 2", 4)
       // No goodbye: the turn must already be on disk.
