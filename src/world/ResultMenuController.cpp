@@ -1,7 +1,6 @@
 #include "world/ResultMenuController.h"
 
 #include "board/EnumNames.h"
-#include "board/Floaters.h"
 #include "board/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -27,7 +26,16 @@ std::function<std::string()> ResultMenuController::dailyReplay;
 
 namespace {
 // Draw order of the parts above the screen's base.
-enum Offset : int { kOverlay = 0, kBg = 1, kInner = 2, kText = 4, kRows = 5, kButtons = 8 };
+enum Offset : int {
+  kOverlay = 0,
+  kBg = 1,
+  kInner = 2,
+  kText = 4,
+  kRows = 5,
+  kButtons = 8,
+  kNote = 10
+};
+constexpr Vec2 kNoteSize{900, 100};
 constexpr float kRowSpacing = 180.0f;
 constexpr float kScrollMargin = 20.0f;
 constexpr float kRowScale = 0.45f;  // the table is laid out large and shown at this scale
@@ -75,6 +83,17 @@ void ResultMenuController::Build() {
                                Vec2{120, 120}, kButtons, [this] { Quit(); });
   layers_.Sprite(closeButton.node, "closeButtonIcon", "iconClose", Vec3{0, 0, 0}, Vec2{64, 64},
                  kButtons + 1);
+
+  // Over the foot of the table, where the board's floaters read dark on dark and ran off the
+  // panel's edge.
+  shareNote = root->CreateChild("shareNote");
+  shareNote->localPosition = c + Vec3{0, -470, 0};
+  layers_.Panel(shareNote, "plate", "panel", Vec3{}, kNoteSize, kNote);
+  shareNoteText = layers_.Text(shareNote, "text", Vec3{}, 44, kNote + 1);
+  shareNoteText->color = kMenuInk;
+  shareNoteText->fitBox = Vec2{kNoteSize.x - 60, kNoteSize.y - 20};
+  shareNoteText->minFontSize = 28;
+  shareNote->SetActive(false);
 }
 
 void ResultMenuController::Setup(bool win, int shownDepth, int chain, Unit::DeathType death) {
@@ -336,18 +355,34 @@ Routine ResultMenuController::CoShare() {
   info.practice = sharePractice_;
   const bool copied = Engine::Instance().platform.SetClipboard(ShareLine(info));
   Engine::Instance().audio().Play("buttonSound");
-  Node* shown = Engine::Instance().pool.Spawn("Floater", node()->Parent());
-  if (auto* floater = shown ? shown->GetComponent<FloaterController>() : nullptr) {
-    shown->SetWorldPosition(shareButton.node->WorldPosition() + Vec3{0, 60, -1});
-    floater->StartCoroutine(floater->CoFloat(MenuText(copied ? "share.copied" : "share.failed")));
-    // Above the panel, which is drawn over the board's own floaters (set once the float began).
-    if (floater->text) floater->text->sortingOrder = bg->sortingOrder + 40;
-  }
+  shareNoteText->text = MenuText(copied ? "share.copied" : "share.failed");
+  StartCoroutine(CoShowShareNote(++shareNotes_));
   co_return;
+}
+
+Routine ResultMenuController::CoShowShareNote(int shown) {
+  Tweener& tweens = Engine::Instance().tweens;
+  auto* plate = shareNote->Find("plate")->GetComponent<SpriteRenderer>();
+  tweens.KillNode(shareNote);
+  plate->color.a = 1.0f;
+  shareNoteText->color.a = 1.0f;
+  shareNote->localScale = Vec2{0.6f, 0.6f};
+  shareNote->SetActive(true);
+  tweens.Scale(shareNote, Vec2{1.0f, 1.0f}, 0.25f, Ease::OutBack);
+  co_await Wait(1.6);
+  if (shown != shareNotes_) co_return;
+  tweens.Fade(plate, Color{plate->color.r, plate->color.g, plate->color.b, 0.0f}, 0.3f,
+              Ease::Linear);
+  tweens.Fade(shareNoteText,
+              Color{shareNoteText->color.r, shareNoteText->color.g, shareNoteText->color.b, 0.0f},
+              0.3f, Ease::Linear);
+  co_await Wait(0.35);
+  if (shown == shareNotes_) shareNote->SetActive(false);
 }
 
 void ResultMenuController::OnDespawned() {
   ClearRows();
+  if (shareNote) shareNote->SetActive(false);
   leaving_ = false;
   if (built_) layers_.EnableButtons(false);
 }

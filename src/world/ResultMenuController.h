@@ -44,6 +44,9 @@ class ResultMenuController : public Component {
   MenuButton closeButton;
   MenuButton retryButton;
   MenuButton shareButton;
+  // What Share did, said on a light plate over the table's foot, inside the panel.
+  Node* shareNote = nullptr;
+  TextLabel* shareNoteText = nullptr;
   SpriteRenderer* bg = nullptr;
   SpriteRenderer* highscoreBg = nullptr;
   SpriteRenderer* resultBg = nullptr;
@@ -76,6 +79,7 @@ class ResultMenuController : public Component {
   void FillDailyTable(const DailyTableAnswer& answer);
   void ClearRows();
   Routine CoShare();
+  Routine CoShowShareNote(int shown);
 
   // What Share copies: the run's mode, its daily day and, once the server verified the
   // uploaded run, the address of its viewer.
@@ -90,6 +94,7 @@ class ResultMenuController : public Component {
   Node* buttons_ = nullptr;
   bool built_ = false;
   bool leaving_ = false;
+  int shareNotes_ = 0;  // each Share restarts the note; an older one's end does nothing
 };
 
 }  // namespace sh

@@ -1,13 +1,18 @@
 // The results screen's Share button: the run's line on the clipboard, with the run viewer's
-// address when the daily server verified the uploaded run, and a floater saying so.
+// address when the daily server verified the uploaded run, and a note on the panel saying so.
 #include <gtest/gtest.h>
 
-#include "board/Floaters.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "board/GameController.h"
 #include "platform/engine/Engine.h"
 #include "support/DailyStubServer.h"
 #include "support/ManualBoard.h"
 #include "world/DailyServerSettings.h"
+#include "world/MenuWidgets.h"
+#include "world/ResultItemController.h"
 #include "world/ResultMenuController.h"
 
 namespace sh {
@@ -25,11 +30,32 @@ ResultMenuController* EndRun(test::ManualBoard& board, bool win, int depth, int 
   return gc.gameAnchor->Find("ResultMenu")->GetComponent<ResultMenuController>();
 }
 
-// Whether a floater with some text rose over the board's anchor.
-bool FloaterShown(test::ManualBoard& board) {
-  Node* floater = board.gc().gameAnchor->Find("Floater");
-  auto* controller = floater ? floater->GetComponent<FloaterController>() : nullptr;
-  return controller && floater->active() && controller->text && !controller->text->text.empty();
+// Whether the note saying what Share did stands readable on the results panel: shown, on a
+// plate inside the panel, drawn above the panel, the table and its rows, in dark words on the
+// light plate (the board's floaters read dark on the dark table and ran off the panel).
+testing::AssertionResult NoteShown(ResultMenuController& menu, const std::string& text) {
+  Node* note = menu.shareNote;
+  if (!note || !note->ActiveInHierarchy()) return testing::AssertionFailure() << "no note";
+  if (menu.shareNoteText->text != text)
+    return testing::AssertionFailure() << "it says " << menu.shareNoteText->text;
+  const auto* plate = note->Find("plate")->GetComponent<SpriteRenderer>();
+  const Vec3 at = note->WorldPosition();
+  const Vec3 panel = menu.bg->node()->WorldPosition();
+  if (std::abs(at.x - panel.x) + plate->size.x / 2 > menu.bg->size.x / 2 ||
+      std::abs(at.y - panel.y) + plate->size.y / 2 > menu.bg->size.y / 2)
+    return testing::AssertionFailure() << "off the panel";
+  int above = menu.highscoreBg->sortingOrder;
+  for (const ResultItemController* row : menu.rows) {
+    std::vector<TextLabel*> labels;
+    row->node()->GetComponentsInChildren(labels);
+    for (const TextLabel* label : labels) above = std::max(above, label->sortingOrder);
+  }
+  if (plate->sortingOrder <= above || menu.shareNoteText->sortingOrder <= plate->sortingOrder)
+    return testing::AssertionFailure() << "drawn under the table";
+  const Color ink = menu.shareNoteText->color;
+  if (plate->spriteName != "panel" || ink.r + ink.g + ink.b > 1.2f || ink.a < 0.9f)
+    return testing::AssertionFailure() << "not dark words on the light plate";
+  return testing::AssertionSuccess();
 }
 
 struct DailyShare {
@@ -64,7 +90,7 @@ TEST(ShareButton, DailyLineLinksTheRunOnlyWhenTheServerVerifiedIt) {
     EXPECT_EQ(board.engine().platform.lastClipboard,
               "Shield & Hook Daily 2026-12-24: fell at depth 4, chain 3, score 14003" + suffix)
         << c.uploadAnswer;
-    EXPECT_TRUE(FloaterShown(board));
+    EXPECT_TRUE(NoteShown(*menu, MenuText("share.copied")));
     DailyServerSettings::Current() = {};
   }
 }
@@ -76,7 +102,14 @@ TEST(ShareButton, EveryModeCopiesItsLine) {
   menu->Share();
   EXPECT_EQ(board.engine().platform.lastClipboard,
             "Shield & Hook Normal: won at depth 10, chain 5, score 210005");
-  EXPECT_TRUE(FloaterShown(board));
+  EXPECT_TRUE(NoteShown(*menu, MenuText("share.copied")));
+  // It goes after a moment; a second Share brings it back for as long again.
+  board.engine().RunFrames(60);
+  menu->Share();
+  board.engine().RunFrames(90);
+  EXPECT_TRUE(NoteShown(*menu, MenuText("share.copied")));
+  board.engine().RunFrames(60);
+  EXPECT_FALSE(menu->shareNote->ActiveInHierarchy());
 }
 
 }  // namespace

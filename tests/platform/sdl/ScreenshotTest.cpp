@@ -16,8 +16,10 @@
 #include "player/InteractionController.h"
 #include "player/UIController.h"
 #include "support/ShotPath.h"
+#include "world/BoardInput.h"
 #include "world/HeadlessGame.h"
 #include "world/LevelController.h"
+#include "world/ResultMenuController.h"
 
 namespace sh {
 namespace {
@@ -268,6 +270,29 @@ TEST_F(Screenshot, ADestroyedShieldIsSaidOverTheBoardAndOnTheDashButton) {
   Save("shield-destroyed");
   Average noted = Region(button.x - 120, button.y - 10, button.x + 120, button.y - 50);
   EXPECT_GT(noted.Distance(plain), 15) << "the note under the dash label shows";
+}
+
+// After a win, Share's note stands on the results panel in dark words on a light plate, where
+// the board's floater came out dark on the dark table.
+TEST_F(Screenshot, ShareSaysCopiedOnTheWinningResults) {
+  Start({.mode = "normal", .engineSeed = 7, .depth = 10});
+  gc().StartCoroutine(gc().CoGameEnd(true));
+  auto shown = [this] { return gc().gameAnchor->Find("ResultMenu") != nullptr; };
+  ASSERT_TRUE(game.engine().RunUntil(shown, 600));
+  game.engine().RunFrames(120);  // the panel slides in
+  auto* menu = gc().gameAnchor->Find("ResultMenu")->GetComponent<ResultMenuController>();
+  ASSERT_TRUE(menu->won);
+  const Vec3 at = menu->shareNote->WorldPosition();
+  auto noteArea = [&] { return Region(at.x - 300, at.y + 25, at.x + 300, at.y - 25); };
+  Draw();
+  const Average before = noteArea();
+  ASSERT_TRUE(BoardInput(*game.engine().sceneRoot, game.scene()).TapNode(*menu->shareButton.node));
+  game.engine().RunFrames(20);
+  Draw();
+  Save("share-after-win");
+  const Average after = noteArea();
+  EXPECT_LT(before.r + before.g + before.b, 300) << "the table's dark foot";
+  EXPECT_GT(after.r + after.g + after.b, 500) << "the note's light plate over it";
 }
 
 }  // namespace
