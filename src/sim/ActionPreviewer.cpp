@@ -48,7 +48,7 @@ std::optional<ActionPreview> ActionPreviewer::Preview(GameController& live, Engi
   {
     GameInUse use(copy_.game());
     if (!copy_.Open(error)) return std::nullopt;
-    copy_.FollowLive(order, liveEngine.random);
+    copy_.FollowLive(order, liveEngine.random, live.seededRand);
     if (copy_.session().Act(*simAction, x, y, true, error))
       preview = ReadActionPreview(copy_.game().gc(), start, action, x, y);
   }

@@ -15,9 +15,9 @@ class Engine;
 
 class ActionPreviewer {
  public:
-  // Nothing (with `error`) when the board is not at a hero turn, the mode keeps no saved board
-  // or the action does not offer the cell. `live` is the board in play on `liveEngine`, which is
-  // the engine in use when called and again after.
+  // Nothing (with `error`) when the board is not at a hero turn, the mode has no look-ahead (the
+  // lesson) or the action does not offer the cell. `live` is the board in play on `liveEngine`,
+  // which is the engine in use when called and again after.
   std::optional<ActionPreview> Preview(GameController& live, Engine& liveEngine,
                                        GameController::ActiveAction action, int x, int y,
                                        std::string& error);

@@ -62,8 +62,8 @@ bool BoardCopy::Read(const std::string& stateJson, const std::string& mode, uint
 bool BoardCopy::Read(GameState state, const std::string& mode, uint64_t engineSeed,
                      std::string& error) {
   read_ = false;
-  if (mode != "normal" && mode != "expert" && mode != "odysee") {
-    error = "saved boards exist only in the normal, expert and odysee modes";
+  if (mode != "normal" && mode != "expert" && mode != "odysee" && mode != "daily") {
+    error = "a look-ahead copy plays only the normal, expert, odysee and daily modes";
     return false;
   }
   if (!CheckGameState(state, error)) {
@@ -120,7 +120,8 @@ bool BoardCopy::Open(std::string& error) {
   return true;
 }
 
-void BoardCopy::FollowLive(const std::vector<int32_t>& unitOrder, const EngineRandom& random) {
+void BoardCopy::FollowLive(const std::vector<int32_t>& unitOrder, const EngineRandom& random,
+                           const std::optional<SubtractiveRandom>& seeded) {
   std::vector<Unit*>& units = game().gc().units;
   auto rank = [&unitOrder](const Unit* u) {
     return std::find(unitOrder.begin(), unitOrder.end(), u->ID) - unitOrder.begin();
@@ -128,6 +129,7 @@ void BoardCopy::FollowLive(const std::vector<int32_t>& unitOrder, const EngineRa
   std::stable_sort(units.begin(), units.end(),
                    [&rank](const Unit* a, const Unit* b) { return rank(a) < rank(b); });
   game().engine().random = random;
+  if (seeded) game().gc().seededRand = seeded;
 }
 
 }  // namespace sh

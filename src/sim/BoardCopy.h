@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "board/SubtractiveRandom.h"
 #include "platform/engine/EngineRandom.h"
 #include "sim/SimSession.h"
 #include "world/KeptTiles.h"
@@ -41,7 +43,8 @@ class BoardCopy {
   BoardCopy(const BoardCopy&) = delete;
   BoardCopy& operator=(const BoardCopy&) = delete;
 
-  // Reads the saved-board text once, for `mode` and the engine seed every Open starts from.
+  // Reads the saved-board text once, for `mode` and the engine seed every Open starts from. A
+  // daily board is never saved, but its text opens a copy all the same: only the copy plays it.
   bool Read(const std::string& stateJson, const std::string& mode, uint64_t engineSeed,
             std::string& error);
   // The same from the record the text is written from (SaveStateManager::BuildGameState): no
@@ -50,9 +53,11 @@ class BoardCopy {
   // The board last read, at the start of its hero turn. Call it inside GameInUse(game()).
   bool Open(std::string& error);
   // The saved text keeps neither the unit order (a restored board lists its units cell by cell,
-  // a live one in the order they came, and enemies attack in list order) nor the engine random.
-  // Takes both from the live board after Open, so that the copy plays on as the live one would.
-  void FollowLive(const std::vector<int32_t>& unitOrder, const EngineRandom& random);
+  // a live one in the order they came, and enemies attack in list order) nor the engine random,
+  // nor where the run's seeded generator stands (the daily's and the odyssee's). Takes them from
+  // the live board after Open, so that the copy plays on as the live one would.
+  void FollowLive(const std::vector<int32_t>& unitOrder, const EngineRandom& random,
+                  const std::optional<SubtractiveRandom>& seeded = std::nullopt);
 
   SimSession& session() { return *session_; }
   HeadlessGame& game() { return session_->game(); }

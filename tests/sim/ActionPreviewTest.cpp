@@ -11,6 +11,7 @@
 #include "board/RunObserver.h"
 #include "platform/engine/Engine.h"
 #include "sim/ActionPreviewer.h"
+#include "sim/Bot.h"
 #include "sim/Replay.h"
 
 namespace sh {
@@ -156,8 +157,8 @@ TEST(ActionPreview, EveryRecordedActionPlaysAsPreviewed) {
   }
 }
 
-// Every legal action of fresh boards of each mode that keeps boards, against a fresh live board
-// for each: nothing the preview does may leak into the board it previews.
+// Every legal action of fresh boards of each mode the hero plays, against a fresh live board for
+// each: nothing the preview does may leak into the board it previews.
 TEST(ActionPreview, EveryLegalActionOfFreshBoardsPlaysAsPreviewed) {
   struct Case {
     NewBoardOptions options;
@@ -168,10 +169,12 @@ TEST(ActionPreview, EveryLegalActionOfFreshBoardsPlaysAsPreviewed) {
       {{.mode = "expert", .engineSeed = 3, .depth = 16}},
       {{.mode = "odysee", .engineSeed = 2, .day = 1}},
       {{.mode = "odysee", .engineSeed = 4, .day = 12}},
+      {{.mode = "daily", .engineSeed = 6, .date = "2027-01-04"}},
+      {{.mode = "daily", .engineSeed = 9, .date = "2026-12-24", .depth = 8}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options.mode + " depth " + std::to_string(c.options.depth) + " day " +
-                 std::to_string(c.options.day));
+                 std::to_string(c.options.day) + " " + c.options.date);
     std::string error;
     SimSession board;
     ASSERT_TRUE(board.New(c.options, error)) << error;
@@ -205,6 +208,42 @@ TEST(ActionPreview, EveryLegalActionAlongARunPlaysAsPreviewed) {
   }
 }
 
+// A daily run as the bot plays it, every few turns: every legal action, each against a live board
+// that has played the same day up to there, with the day's generator where the run left it.
+TEST(ActionPreview, EveryLegalActionAlongADailyRunPlaysAsPreviewed) {
+  Replay run;
+  run.options = {.mode = "daily", .engineSeed = 11, .date = "2027-01-03"};
+  SimSession board;
+  std::string error;
+  ASSERT_TRUE(board.New(run.options, error)) << error;
+  BotPlayer bot;
+  bot.NewRun();
+  constexpr size_t kEvery = 12;
+  int compared = 0;
+  int depthsSeen = 1;
+  for (int turn = 1; turn <= 60 && !board.RunOver(); ++turn) {
+    if (turn % kEvery == 0) {
+      SCOPED_TRACE("turn " + std::to_string(turn) + " depth " +
+                   std::to_string(board.game().gc().depth));
+      ExpectEveryLegalActionAsPreviewed(
+          board, [&run](SimSession& live, std::string& why) { return PlayReplay(run, live, why); },
+          compared);
+    }
+    ReplayStep step;
+    long long lookAheads = 0;
+    const int depth = board.game().gc().depth;
+    {
+      GameInUse use(board.game());
+      ASSERT_TRUE(bot.Choose(board, "daily", run.options.engineSeed, 1, step, lookAheads));
+      ASSERT_TRUE(board.Act(step.action, step.x, step.y, false, error)) << error;
+    }
+    run.actions.push_back(step);
+    depthsSeen += board.game().gc().depth != depth;
+  }
+  EXPECT_GT(compared, 20);
+  EXPECT_GT(depthsSeen, 1) << "the run reached a board the day's generator built mid-run";
+}
+
 // Counts what the run's observer hears.
 struct Listener : RunObserver {
   int heard = 0;
@@ -235,6 +274,30 @@ TEST(ActionPreview, TheObserverHearsNothingOfAPreview) {
   ASSERT_TRUE(board.Act(SimAction::leap, x, y, false, error)) << error;
   EXPECT_EQ(listener.heard, 1);
   GameController::runObserver = before;
+}
+
+// The daily has one attempt and its day lives in the preferences: a preview plays on a copy of
+// its own, so the live run's preferences and its seeded generator stay as they were.
+TEST(ActionPreview, ADailyPreviewLeavesTheLiveDayAsItWas) {
+  SimSession board;
+  std::string error;
+  ASSERT_TRUE(board.New({.mode = "daily", .engineSeed = 6, .date = "2027-01-04"}, error)) << error;
+  GameController& gc = board.game().gc();
+  Preferences& prefs = board.game().engine().prefs;
+  prefs.SetBool("dailyDone", true);
+  const uint64_t prefsBefore = prefs.Version();
+  const std::optional<SubtractiveRandom> dayBefore = gc.seededRand;
+  ASSERT_TRUE(dayBefore);
+  ActionPreviewer previewer;
+  int previewed = 0;
+  for (size_t a = 0; a < SimSession::kActionNames.size(); ++a)
+    for (auto [x, y] : board.Legal(static_cast<SimAction>(a)))
+      previewed += PreviewOn(previewer, board, ButtonOf(static_cast<SimAction>(a)), x, y) ? 1 : 0;
+  EXPECT_GT(previewed, 3);
+  EXPECT_EQ(prefs.Version(), prefsBefore) << "nothing was stored in the live preferences";
+  EXPECT_EQ(prefs.GetString("gameMode", ""), "daily");
+  EXPECT_EQ(gc.seededRand, dayBefore);
+  EXPECT_TRUE(gc.isPlayerTurn && !gc.gameEnd);
 }
 
 TEST(ActionPreview, RefusesWhatTheHeroCannotDoNow) {

@@ -256,8 +256,9 @@ TEST(BoardCopy, BadTextsAndMisuseAreRefusedWithTheReason) {
   EXPECT_FALSE(copy.Open(error)) << "a refused text leaves nothing to open";
   EXPECT_NE(error.find("no saved board"), std::string::npos) << error;
   EXPECT_FALSE(copy.Read("{nope", "normal", 1, error));
-  EXPECT_FALSE(copy.Read(saved, "daily", 1, error)) << "the daily keeps no saved boards";
-  EXPECT_NE(error.find("normal, expert and odysee"), std::string::npos) << error;
+  EXPECT_FALSE(copy.Read(saved, "tutorial", 1, error))
+      << "the lesson is scripted, not played ahead";
+  EXPECT_NE(error.find("normal, expert, odysee and daily"), std::string::npos) << error;
 }
 
 }  // namespace
