@@ -116,7 +116,13 @@ SdlRenderer::Digests SdlRenderer::Prepare(const Node& root, double now) {
   return Digests{all.Value(), steady.Value()};
 }
 
-void SdlRenderer::SkipPrepared() { particles_.EndFrame(); }
+void SdlRenderer::SkipPrepared() {
+  particles_.EndFrame();
+  // The caches age while the picture stands still too: a screen left for another one that
+  // then rests lets its textures go.
+  sprites_->EndFrame(false);
+  text_->EndFrame(false);
+}
 
 void SdlRenderer::DrawPrepared(double now) {
   // Opaque fills: a blended fill is a slow per-pixel path in the software renderer.
@@ -134,8 +140,8 @@ void SdlRenderer::DrawPrepared(double now) {
   for (const sh::DrawItem& item : list_.Items()) DrawItem(item, now);
   SDL_RenderSetClipRect(renderer_, nullptr);
   particles_.EndFrame();
-  sprites_->EndFrame();
-  text_->EndFrame();
+  sprites_->EndFrame(true);
+  text_->EndFrame(true);
 }
 
 void SdlRenderer::DrawItem(const sh::DrawItem& item, double now) {
@@ -218,29 +224,29 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& sprite, const WorldTransform&
   const SpriteCache::Info& info = sprites_->Lookup(sprite.spriteName);
   if (sprite.drawMode == SpriteRenderer::DrawMode::Simple && info.found) {
     // A simple sprite shows the art at its own size, its anchor on the node.
-    SDL_Texture* texture = sprites_->Texture(sprite.spriteName, Pixels(info.size.x, scale),
-                                             Pixels(info.size.y, scale), sprite.color);
-    DrawPiece(texture, info.origin.x, -info.origin.y, info.origin.x + info.size.x,
-              -(info.origin.y + info.size.y), world, sprite.flipX, sprite.flipY, Color::White());
+    SpriteCache::Look look = sprites_->Texture(sprite.spriteName, Pixels(info.size.x, scale),
+                                               Pixels(info.size.y, scale), sprite.color);
+    DrawPiece(look.texture, info.origin.x, -info.origin.y, info.origin.x + info.size.x,
+              -(info.origin.y + info.size.y), world, sprite.flipX, sprite.flipY, look.modulate);
     return;
   }
   // Sliced and tiled sprites (and a missing one's placeholder) fill `size` about the node.
-  SDL_Texture* texture = nullptr;
+  SpriteCache::Look look;
   if (sprite.drawMode == SpriteRenderer::DrawMode::Stretched && info.found)
-    texture = sprites_->Texture(sprite.spriteName, Pixels(info.size.x, scale),
-                                Pixels(info.size.y, scale), sprite.color);
+    look = sprites_->Texture(sprite.spriteName, Pixels(info.size.x, scale),
+                             Pixels(info.size.y, scale), sprite.color);
   else if (sprite.drawMode == SpriteRenderer::DrawMode::Simple ||
            sprite.drawMode == SpriteRenderer::DrawMode::Stretched)
-    texture = sprites_->Texture(sprite.spriteName, w, h, sprite.color);
+    look = sprites_->Texture(sprite.spriteName, w, h, sprite.color);
   else
-    texture = sprites_->Composed(sprite.spriteName,
-                                 sprite.drawMode == SpriteRenderer::DrawMode::Sliced
-                                     ? SpriteCache::Layout::Sliced
-                                     : SpriteCache::Layout::Tiled,
-                                 w, h, scale, sprite.color);
+    look = sprites_->Composed(sprite.spriteName,
+                              sprite.drawMode == SpriteRenderer::DrawMode::Sliced
+                                  ? SpriteCache::Layout::Sliced
+                                  : SpriteCache::Layout::Tiled,
+                              w, h, scale, sprite.color);
   float hw = sprite.size.x * 0.5f;
   float hh = sprite.size.y * 0.5f;
-  DrawPiece(texture, -hw, hh, hw, -hh, world, sprite.flipX, sprite.flipY, Color::White());
+  DrawPiece(look.texture, -hw, hh, hw, -hh, world, sprite.flipX, sprite.flipY, look.modulate);
 }
 
 void SdlRenderer::DrawText(const TextLabel& label, const WorldTransform& world) {
@@ -270,10 +276,10 @@ void SdlRenderer::DrawText(const TextLabel& label, const WorldTransform& world) 
 void SdlRenderer::DrawClipSprite(const ClipSprite& part) {
   const SpriteCache::Info& info = sprites_->Lookup(part.sprite);
   float scale = camera_.Scale();
-  SDL_Texture* texture = sprites_->Texture(part.sprite, Pixels(info.size.x, scale),
-                                           Pixels(info.size.y, scale), part.tint);
-  DrawPiece(texture, info.origin.x, -info.origin.y, info.origin.x + info.size.x,
-            -(info.origin.y + info.size.y), part.transform, false, false, Color::White());
+  SpriteCache::Look look = sprites_->Texture(part.sprite, Pixels(info.size.x, scale),
+                                             Pixels(info.size.y, scale), part.tint);
+  DrawPiece(look.texture, info.origin.x, -info.origin.y, info.origin.x + info.size.x,
+            -(info.origin.y + info.size.y), part.transform, false, false, look.modulate);
 }
 
 void SdlRenderer::DrawParticles(const ParticleEffect& effect, uint64_t sceneOrder,
@@ -299,8 +305,10 @@ void SdlRenderer::DrawParticles(const ParticleEffect& effect, uint64_t sceneOrde
     // Drawn at whole, even pixel sizes from tinted rasters: one plain copy each.
     float pixels = size * scale * std::sqrt(std::fabs(world.scale.x * world.scale.y));
     int px = std::max(2, static_cast<int>(std::lround(pixels / 2.0f)) * 2);
-    SDL_Texture* texture =
+    SpriteCache::Look look =
         sprites_->Shape(ParticleLookName(e.look), ParticleLookSvg(e.look), px, c);
+    SDL_Texture* texture = look.texture;
+    if (!texture) continue;
     Vec2 centre = world.Apply(p.position);
     Vec2 at = camera_.WorldToScreen(centre.x, centre.y);
     SDL_Rect to{static_cast<int>(std::lround(at.x)) - px / 2,
@@ -308,8 +316,9 @@ void SdlRenderer::DrawParticles(const ParticleEffect& effect, uint64_t sceneOrde
     if (to.x + px < 0 || to.y + px < 0 || to.x > camera_.WindowWidth() ||
         to.y > camera_.WindowHeight())
       continue;
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureColorMod(texture, Channel(look.modulate.r), Channel(look.modulate.g),
+                           Channel(look.modulate.b));
+    SDL_SetTextureAlphaMod(texture, Channel(look.modulate.a));
     SDL_RenderCopy(renderer_, texture, nullptr, &to);
   }
 }

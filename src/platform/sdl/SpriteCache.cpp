@@ -28,6 +28,9 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path directory
     : renderer_(renderer), directory_(std::move(directory)) {
   // Downloaded pictures are checked with the same SDL_image that draws them.
   InstallSdlImageDecoder();
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+    software_ = (info.flags & SDL_RENDERER_ACCELERATED) == 0;
 }
 
 SpriteCache::~SpriteCache() {
@@ -65,10 +68,14 @@ SpriteCache::Source& SpriteCache::Load(const std::string& name) {
 const SpriteCache::Info& SpriteCache::Lookup(const std::string& name) { return Load(name).info; }
 
 SpriteCache::Raster* SpriteCache::Plain(const std::string& key, const std::string& svg, int width,
-                                        int height, const Source* picture) {
-  Raster& raster = rasters_[key];
-  raster.lastUsed = frame_;
-  if (raster.texture) return &raster;
+                                        int height, const Source* picture, bool needSurface) {
+  if (auto found = rasters_.find(key); found != rasters_.end()) {
+    if (!needSurface || found->second.surface) {
+      found->second.lastUsed = frame_;
+      return &found->second;
+    }
+    Drop(found);  // made without its pixels, which are wanted now
+  }
   SDL_Surface* loaded = nullptr;
   if (picture && picture->raster) {
     // Decoded already, off the game thread: only scaled here.
@@ -91,30 +98,49 @@ SpriteCache::Raster* SpriteCache::Plain(const std::string& key, const std::strin
   SDL_Surface* surface =
       loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
   if (loaded) SDL_FreeSurface(loaded);
-  return Adopt(key, surface);
+  return Adopt(key, surface, needSurface);
 }
 
-SpriteCache::Raster* SpriteCache::Adopt(const std::string& key, SDL_Surface* surface) {
+bool SpriteCache::BakesTint(int width, int height) const {
+  return software_ && static_cast<int64_t>(width) * height <= kMaxBakedPixels;
+}
+
+SpriteCache::Raster* SpriteCache::Adopt(const std::string& key, SDL_Surface* surface,
+                                        bool keepSurface) {
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   if (!texture) {
     if (surface) SDL_FreeSurface(surface);
-    rasters_.erase(key);
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  const size_t pixelBytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+  const bool keep = keepSurface || BakesTint(surface->w, surface->h);
+  if (!keep) {
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+  }
   Raster& raster = rasters_[key];
   raster.surface = surface;
   raster.texture = texture;
+  raster.bytes = pixelBytes * (keep ? 2 : 1);
   raster.lastUsed = frame_;
+  bytes_ += raster.bytes;
   return &raster;
 }
 
-SDL_Texture* SpriteCache::Composed(const std::string& name, Layout layout, int width, int height,
-                                   float pixelsPerUnit, Color tint) {
+void SpriteCache::Drop(std::unordered_map<std::string, Raster>::iterator it) {
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  if (it->second.surface) SDL_FreeSurface(it->second.surface);
+  bytes_ -= it->second.bytes;
+  rasters_.erase(it);
+}
+
+SpriteCache::Look SpriteCache::Composed(const std::string& name, Layout layout, int width,
+                                        int height, float pixelsPerUnit, Color tint) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   Source& source = Load(name);
-  if (!source.info.found) return Placeholder();
+  if (!source.info.found) return Look{Placeholder()};
   const Vec2 natural = source.info.size;
   int sw = std::max(1, static_cast<int>(std::ceil(natural.x * pixelsPerUnit)));
   int sh = std::max(1, static_cast<int>(std::ceil(natural.y * pixelsPerUnit)));
@@ -122,8 +148,8 @@ SDL_Texture* SpriteCache::Composed(const std::string& name, Layout layout, int w
   auto found = rasters_.find(key);
   Raster* composed = found == rasters_.end() ? nullptr : &found->second;
   if (!composed) {
-    Raster* plain = Plain(Key(name, sw, sh), source.svg, sw, sh, &source);
-    if (!plain) return Placeholder();
+    Raster* plain = Plain(Key(name, sw, sh), source.svg, sw, sh, &source, true);
+    if (!plain) return Look{Placeholder()};
     SDL_Surface* from = plain->surface;
     float toPixels = static_cast<float>(from->w) / natural.x;
     const SliceBorders& b = source.info.borders;
@@ -135,7 +161,7 @@ SDL_Texture* SpriteCache::Composed(const std::string& name, Layout layout, int w
                                     : TilePieces(from->w, from->h, width, height);
     SDL_Surface* out =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return plain->texture;
+    if (!out) return Look{plain->texture, tint};
     SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
     for (const Piece& p : pieces) {
       SDL_Rect src{p.source.x, p.source.y, p.source.w, p.source.h};
@@ -146,27 +172,30 @@ SDL_Texture* SpriteCache::Composed(const std::string& name, Layout layout, int w
         SDL_BlitScaled(from, &src, out, &dst);
     }
     composed = Adopt(key, out);
-    if (!composed) return Placeholder();
+    if (!composed) return Look{Placeholder()};
   }
   composed->lastUsed = frame_;
   return Tinted(key, *composed, tint);
 }
 
-SDL_Texture* SpriteCache::Tinted(const std::string& key, Raster& plain, Color tint) {
+SpriteCache::Look SpriteCache::Tinted(const std::string& key, Raster& plain, Color tint) {
   // 32 steps per channel: a tween passes through a few dozen cached copies at most.
   auto level = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 31.0f + 0.5f); };
   int r = level(tint.r);
   int g = level(tint.g);
   int b = level(tint.b);
   int a = level(tint.a);
-  if (r == 31 && g == 31 && b == 31 && a == 31) return plain.texture;
+  if (r == 31 && g == 31 && b == 31 && a == 31) return Look{plain.texture};
+  if (!plain.surface) return Look{plain.texture, tint};
   std::string tintedKey = key + '#' + std::to_string(((r * 32 + g) * 32 + b) * 32 + a);
-  Raster& raster = rasters_[tintedKey];
-  raster.lastUsed = frame_;
-  if (raster.texture) return raster.texture;
+  if (auto found = rasters_.find(tintedKey); found != rasters_.end()) {
+    found->second.lastUsed = frame_;
+    return Look{found->second.texture};
+  }
   auto byte = [](int l) { return static_cast<Uint8>(l * 255 / 31); };
   SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, plain.surface->w, plain.surface->h, 32,
                                                      SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* texture = nullptr;
   if (copy) {
     SDL_SetSurfaceColorMod(plain.surface, byte(r), byte(g), byte(b));
     SDL_SetSurfaceAlphaMod(plain.surface, byte(a));
@@ -174,41 +203,43 @@ SDL_Texture* SpriteCache::Tinted(const std::string& key, Raster& plain, Color ti
     SDL_BlitSurface(plain.surface, nullptr, copy, nullptr);
     SDL_SetSurfaceColorMod(plain.surface, 255, 255, 255);
     SDL_SetSurfaceAlphaMod(plain.surface, 255);
-    raster.texture = SDL_CreateTextureFromSurface(renderer_, copy);
+    texture = SDL_CreateTextureFromSurface(renderer_, copy);
     SDL_FreeSurface(copy);
   }
-  if (!raster.texture) {
-    rasters_.erase(tintedKey);
-    return plain.texture;
-  }
-  SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_BLEND);
-  return raster.texture;
+  if (!texture) return Look{plain.texture, tint};
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  Raster& raster = rasters_[tintedKey];
+  raster.texture = texture;
+  raster.bytes = static_cast<size_t>(plain.surface->w) * static_cast<size_t>(plain.surface->h) * 4;
+  raster.lastUsed = frame_;
+  bytes_ += raster.bytes;
+  return Look{texture};
 }
 
-SDL_Texture* SpriteCache::Texture(const std::string& name, int width, int height, Color tint) {
+SpriteCache::Look SpriteCache::Texture(const std::string& name, int width, int height, Color tint) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   Source& source = Load(name);
-  if (!source.info.found) return Placeholder();
+  if (!source.info.found) return Look{Placeholder()};
   std::string key = Key(name, width, height);
   Raster* plain = Plain(key, source.svg, width, height, &source);
   if (!plain) {
     Log::Error("Sprite '{0}' could not be rasterised ({1}); drawing a placeholder.", name,
                SDL_GetError());
     source.info.found = false;
-    return Placeholder();
+    return Look{Placeholder()};
   }
   return Tinted(key, *plain, tint);
 }
 
-SDL_Texture* SpriteCache::Shape(std::string_view name, const std::string& svg, int pixels,
-                                Color tint) {
+SpriteCache::Look SpriteCache::Shape(std::string_view name, const std::string& svg, int pixels,
+                                     Color tint) {
   std::string key = "#";
   key += name;
   key += '@';
   key += std::to_string(pixels);
   Raster* plain = Plain(key, svg, pixels, pixels);
-  return plain ? Tinted(key, *plain, tint) : Placeholder();
+  return plain ? Tinted(key, *plain, tint) : Look{Placeholder()};
 }
 
 SDL_Texture* SpriteCache::Placeholder() {
@@ -236,33 +267,28 @@ SDL_Texture* SpriteCache::Placeholder() {
   return placeholder_;
 }
 
-void SpriteCache::EndFrame() {
+void SpriteCache::EndFrame(bool drawn) {
+  if (drawn) lastDrawn_ = frame_;
   ++frame_;
-  if (frame_ % 60 != 0) return;
-  if (rasters_.size() > kMaxRasters) {
-    std::vector<uint64_t> ages;
-    ages.reserve(rasters_.size());
-    for (const auto& [key, raster] : rasters_) ages.push_back(raster.lastUsed);
-    std::nth_element(ages.begin(), ages.end() - kMaxRasters, ages.end());
-    const uint64_t oldestKept = *(ages.end() - kMaxRasters);
-    for (auto it = rasters_.begin(); it != rasters_.end();) {
-      if (it->second.lastUsed < oldestKept) {
-        SDL_DestroyTexture(it->second.texture);
-        if (it->second.surface) SDL_FreeSurface(it->second.surface);
-        it = rasters_.erase(it);
-      } else {
-        ++it;
-      }
+  const bool over = rasters_.size() > kMaxRasters || bytes_ > kMaxBytes;
+  if (frame_ % 60 != 0 && !over) return;
+  auto onScreen = [this](const Raster& raster) { return raster.lastUsed == lastDrawn_; };
+  if (over) {
+    std::vector<std::unordered_map<std::string, Raster>::iterator> byAge;
+    byAge.reserve(rasters_.size());
+    for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
+      if (!onScreen(it->second)) byAge.push_back(it);
+    std::sort(byAge.begin(), byAge.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : byAge) {
+      if (rasters_.size() <= kMaxRasters && bytes_ <= kMaxBytes) break;
+      Drop(it);
     }
   }
   for (auto it = rasters_.begin(); it != rasters_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      if (it->second.surface) SDL_FreeSurface(it->second.surface);
-      it = rasters_.erase(it);
-    } else {
-      ++it;
-    }
+    auto next = std::next(it);
+    if (!onScreen(it->second) && frame_ - it->second.lastUsed > kKeepFrames) Drop(it);
+    it = next;
   }
 }
 
@@ -272,6 +298,7 @@ void SpriteCache::Clear() {
     if (raster.surface) SDL_FreeSurface(raster.surface);
   }
   rasters_.clear();
+  bytes_ = 0;
 }
 
 }  // namespace sh

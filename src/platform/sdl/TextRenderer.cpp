@@ -357,19 +357,38 @@ const TextRenderer::Block* TextRenderer::Render(const std::string& text, int pix
     return nullptr;
   }
   SDL_SetTextureBlendMode(cached.block.texture, SDL_BLENDMODE_BLEND);
+  cached.bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  bytes_ += cached.bytes;
   return &cached.block;
 }
 
-void TextRenderer::EndFrame() {
+void TextRenderer::Drop(std::unordered_map<std::string, Cached>::iterator it) {
+  if (it->second.block.texture) SDL_DestroyTexture(it->second.block.texture);
+  bytes_ -= it->second.bytes;
+  blocks_.erase(it);
+}
+
+void TextRenderer::EndFrame(bool drawn) {
+  if (drawn) lastDrawn_ = frame_;
   ++frame_;
-  if (frame_ % 60 != 0) return;
-  for (auto it = blocks_.begin(); it != blocks_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.block.texture);
-      it = blocks_.erase(it);
-    } else {
-      ++it;
+  const bool over = bytes_ > kMaxBytes;
+  if (frame_ % 60 != 0 && !over) return;
+  auto onScreen = [this](const Cached& cached) { return cached.lastUsed == lastDrawn_; };
+  if (over) {
+    std::vector<std::unordered_map<std::string, Cached>::iterator> byAge;
+    for (auto it = blocks_.begin(); it != blocks_.end(); ++it)
+      if (!onScreen(it->second)) byAge.push_back(it);
+    std::sort(byAge.begin(), byAge.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : byAge) {
+      if (bytes_ <= kMaxBytes) break;
+      Drop(it);
     }
+  }
+  for (auto it = blocks_.begin(); it != blocks_.end();) {
+    auto next = std::next(it);
+    if (!onScreen(it->second) && frame_ - it->second.lastUsed > kKeepFrames) Drop(it);
+    it = next;
   }
 }
 
@@ -378,6 +397,7 @@ void TextRenderer::Clear() {
   for (auto& [key, cached] : blocks_)
     if (cached.block.texture) SDL_DestroyTexture(cached.block.texture);
   blocks_.clear();
+  bytes_ = 0;
 }
 
 }  // namespace sh

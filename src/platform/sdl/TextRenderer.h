@@ -59,9 +59,14 @@ class TextRenderer {
   const Block* Render(const std::string& text, int pixelSize, int wrapPixels,
                       TextLabel::Align align);
 
-  void EndFrame();
+  // Ends a frame, drawn or skipped (the picture stood still): blocks not drawn for a while go,
+  // counted in frames of either kind; what the last drawn frame showed stays.
+  void EndFrame(bool drawn = true);
   void Clear();
   size_t BlockCount() const { return blocks_.size(); }
+  // Pixel bytes of the cached blocks; past kMaxBytes the least recently drawn go first.
+  size_t Bytes() const { return bytes_; }
+  static constexpr size_t kMaxBytes = 16u << 20;
 
  private:
   struct Run {
@@ -86,15 +91,19 @@ class TextRenderer {
 
   struct Cached {
     Block block;
+    size_t bytes = 0;
     uint64_t lastUsed = 0;
   };
+  void Drop(std::unordered_map<std::string, Cached>::iterator it);
   SDL_Renderer* renderer_;
   std::vector<std::filesystem::path> chain_;
   std::map<std::pair<size_t, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Cached> blocks_;
   std::unordered_map<std::string, Fitted> fits_;
   std::unordered_map<uint64_t, int> advances_;  // (pixel size, code point) -> pixels
+  size_t bytes_ = 0;
   uint64_t frame_ = 0;
+  uint64_t lastDrawn_ = UINT64_MAX;  // the frame whose blocks are on screen
 };
 
 }  // namespace sh

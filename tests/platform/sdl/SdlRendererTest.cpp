@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -143,6 +144,61 @@ TEST_F(SdlRendererTest, SlicedSpritesKeepTheirBordersAndTintWithAlpha) {
   EXPECT_GT(c.r, 100);
   EXPECT_LT(c.r, 200);
   EXPECT_LT(c.g, 60);
+}
+
+TEST_F(SdlRendererTest, ABigPanelFadingInIsNotCopiedPerTintLevel) {
+  SpriteRenderer* panel = Sprite("frame", {640, -1000, 0});
+  panel->drawMode = SpriteRenderer::DrawMode::Sliced;
+  panel->size = {1200, 1800};
+  const size_t onePicture = size_t{1200} * 1800 * 4;
+  for (int level = 0; level <= 31; ++level) {
+    panel->color = Color{1, 0, 0, static_cast<float>(level) / 31.0f};
+    renderer->Render(root, 0.0);
+    if (level == 16) {
+      // Still drawn tinted: half-transparent red over the dark background.
+      SDL_Color c = At(640, -1000);
+      EXPECT_GT(c.r, 100);
+      EXPECT_LT(c.r, 200);
+      EXPECT_LT(c.g, 60);
+    }
+  }
+  EXPECT_LT(renderer->sprites().Bytes(), 2 * onePicture) << "one copy per tint level";
+}
+
+TEST_F(SdlRendererTest, AClosedScreenLetsItsPicturesGoWhileTheWindowRestsOnTheNext) {
+  SpriteRenderer* list = Sprite("frame", {640, -1000, 0});
+  list->drawMode = SpriteRenderer::DrawMode::Tiled;
+  list->size = {1200, 1800};
+  renderer->Render(root, 0.0);
+  const size_t withList = renderer->sprites().Bytes();
+  ASSERT_GT(withList, size_t{1200} * 1800 * 4 - 1);
+  // Back on a small screen that then stands still: the window draws it once, then only
+  // prepares frames and skips them.
+  list->node()->SetActive(false);
+  Sprite("halves", {64, -64, 0});
+  renderer->Render(root, 0.0);
+  for (int frame = 0; frame < 20 * 60; ++frame) {
+    renderer->Prepare(root, 0.0);
+    renderer->SkipPrepared();
+  }
+  EXPECT_GT(renderer->sprites().RasterCount(), 0u) << "what stands on screen stays";
+  EXPECT_LT(renderer->sprites().Bytes(), size_t{1} << 20);
+  renderer->Render(root, 0.0);
+  EXPECT_EQ(At(64 - 32, -64).r, 255) << "the still screen is drawn as before";
+}
+
+TEST_F(SdlRendererTest, PanelsOfEverChangingSizeStayWithinTheCachesBytes) {
+  // A panel growing in a tween is a new raster every frame.
+  SpriteRenderer* panel = Sprite("frame", {640, -1000, 0});
+  panel->drawMode = SpriteRenderer::DrawMode::Sliced;
+  size_t most = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    panel->size = {1200, 1000.0f + 10.0f * static_cast<float>(frame)};
+    renderer->Render(root, 0.0);
+    most = std::max(most, renderer->sprites().Bytes());
+  }
+  // The budget, plus what the last frame showed (never dropped while on screen).
+  EXPECT_LE(most, SpriteCache::kMaxBytes + size_t{1200} * 1600 * 4 * 2);
 }
 
 TEST_F(SdlRendererTest, AMissingSpriteLogsOnceAndShowsAPlaceholder) {
