@@ -23,6 +23,8 @@ TEST(ShareLineTest, NamesModeResultDepthChainAndWhereToWatch) {
        "Shield & Hook Normal: won at depth 10, chain 5, score 210005"},
       {{"daily", false, 4, 3, 14003, IsoDateText({2027, 1, 3}), ""},
        "Shield & Hook Daily 2027-01-03: fell at depth 4, chain 3, score 14003"},
+      {{"daily", true, 10, 9, 210009, "2026-12-28", "", true},
+       "Shield & Hook Daily 2026-12-28 (practice): won at depth 10, chain 9, score 210009"},
       {{"expert", false, 3, 0, 0, "", ""}, "Shield & Hook Expert: fell at depth 3, chain 0"},
       {{"odysee", false, 2, 7, 0, "", ""}, "Shield & Hook Odyssey: fell at depth 2, chain 7"},
   };
