@@ -9,6 +9,8 @@
 #include "world/DailyMenuSlide.h"
 #include "world/DailyProtocol.h"
 #include "world/DailyTable.h"
+#include "world/LoadManager.h"
+#include "world/MainController.h"
 #include "world/PanelSlide.h"
 #include "world/ResultItemController.h"
 
@@ -151,10 +153,19 @@ Routine DailyResultMenuController::CoWatch(int64_t run) {
     why = "the answer is larger than any replay (" + std::to_string(answer.body.size()) + " bytes)";
   if (why.empty()) {
     std::weak_ptr<bool> alive = alive_;
-    auto closed = [this, alive] {
-      if (alive.expired() || closing_) return;
-      watching_ = false;
-      EnableAll(true);
+    auto closed = [this, alive, time = time_] {
+      if (!alive.expired()) {
+        if (closing_) return;
+        watching_ = false;
+        EnableAll(true);
+        return;
+      }
+      // The viewer took the screen and gave back a fresh menu: the day's table comes back on it.
+      Node* scene = LoadManager::Instance().CurrentSceneRoot();
+      auto* main = scene ? scene->GetComponent<MainController>() : nullptr;
+      if (!main || !main->dailyController) return;
+      main->dailyController->SetMainButtonsEnabled(false);
+      main->dailyController->DisplayResults(time);
     };
     if (openReplay(std::move(answer.body), closed, why)) {
       // Others can open the run's page too, where the server is one they can reach.

@@ -45,7 +45,8 @@ class DailyResultMenuController : public Component {
   std::vector<std::pair<int, MenuButton>> watchButtons;
 
   // Set by the game: opens the replay viewer on a replay's text and calls `onClose` once it is
-  // closed; false with `why` when the text is not a replay it can play. Unset: no watch buttons.
+  // closed (this menu may be gone by then, the screen reloaded: the table is shown again); false
+  // with `why` when the text is not a replay it can play. Unset: no watch buttons.
   using OpenReplay =
       std::function<bool(std::string replay, std::function<void()> onClose, std::string& why)>;
   static OpenReplay openReplay;

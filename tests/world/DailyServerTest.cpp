@@ -371,6 +371,20 @@ TEST_F(DailyOnServer, AVerifiedRowIsWatchedWithTheReplayTheServerPlayed) {
   closeViewer();
   EXPECT_TRUE(day->closeButton.collider->enabled);
   EXPECT_TRUE(button.collider->enabled);
+
+  // A viewer that takes the whole screen gives back a fresh menu: the day's table opens on it.
+  watched.clear();
+  Tap(day->watchButtons[0].second);
+  ASSERT_TRUE(engine_->RunUntil(opened, 60)) << day->watchText->text;
+  loader().LoadScene("MainScene", 350);
+  ASSERT_TRUE(RunToScene("MainScene"));
+  ASSERT_EQ(menu()->mainAnchor->Find("DailyResultMenu"), nullptr);
+  closeViewer();
+  auto* again = RunUntilOpen<DailyResultMenuController>("DailyResultMenu");
+  ASSERT_NE(again, nullptr);
+  auto refilled = [&] { return again->rows.size() == 2; };
+  EXPECT_TRUE(engine_->RunUntil(refilled, 20)) << again->errorText->text;
+  EXPECT_FALSE(menu()->dailyButton.collider->enabled) << "the main menu waits under the table";
 }
 
 // An earlier day from the month view: its own boards and randomness, results that say Practice,
