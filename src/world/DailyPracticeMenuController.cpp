@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "world/BackClosable.h"
 #include "world/DailyController.h"
 #include "world/DailyMenuSlide.h"
 #include "world/DailyPractice.h"
@@ -86,6 +87,7 @@ void DailyPracticeMenuController::Build() {
   descText = layers_.Text(root, "descText", c + Vec3{0, -700, 0}, 36, kText);
   descText->color = kMenuInk;
   descText->wrapWidth = 1020;
+  root->AddComponent<BackClosable>()->onBack = [this] { Close(); };
   layers_.Stack(kBase);
 }
 
@@ -101,6 +103,7 @@ void DailyPracticeMenuController::Display(LocalDateTime today) {
     ShowMonth(latest.year, latest.month);
   else
     ShowMonth(today.year, today.month);
+  node()->GetComponent<BackClosable>()->MarkShown();
   StartCoroutine(CoSlideDailyMenuIn(node()));
 }
 
@@ -158,6 +161,7 @@ void DailyPracticeMenuController::Close() { Leave(false); }
 void DailyPracticeMenuController::Leave(bool chosen) {
   if (closing_) return;
   closing_ = true;
+  node()->GetComponent<BackClosable>()->MarkClosed();
   layers_.EnableButtons(false);
   StopAllCoroutines();
   std::function<void()> gone = chosen ? nullptr : onClose;

@@ -24,6 +24,7 @@
 #include "sim/RunRecorder.h"
 #include "support/HttpClient.h"
 #include "support/MenuTaps.h"
+#include "world/BackClosable.h"
 #include "world/DailyController.h"
 #include "world/DailyPractice.h"
 #include "world/DailyPracticeMenuController.h"
@@ -409,6 +410,16 @@ TEST_F(DailyOnServer, AnEarlierDayIsPractisedUnrankedAndTodayStaysPlayed) {
   Tap(menu()->dailyButton);
   auto* day = RunUntilOpen<DailyResultMenuController>("DailyResultMenu");
   ASSERT_NE(day, nullptr);
+  Tap(day->earlierButton);
+  ASSERT_NE(RunUntilOpen<DailyPracticeMenuController>("DailyPracticeMenu"), nullptr);
+  EXPECT_FALSE(day->closeButton.collider->enabled) << "the table waits under the month";
+  // The back key closes the month, and the table is there as it was.
+  BackClosable* back = BackClosable::Topmost(*engine_->sceneRoot);
+  ASSERT_NE(back, nullptr);
+  back->onBack();
+  auto gone = [&] { return menu()->mainAnchor->Find("DailyPracticeMenu") == nullptr; };
+  ASSERT_TRUE(engine_->RunUntil(gone, 60));
+  EXPECT_TRUE(day->closeButton.collider->enabled);
   Tap(day->earlierButton);
   auto* month = RunUntilOpen<DailyPracticeMenuController>("DailyPracticeMenu");
   ASSERT_NE(month, nullptr);
