@@ -1,11 +1,13 @@
 // The window's remembered size and place across starts of the real game (SDL's dummy display,
-// 1024x768): a place kept is the same at the next start, one that no longer fits is fitted anew.
+// 1024x768, and a real X display with a window manager that frames windows): a place kept is
+// the same at the next start, one that no longer fits is fitted anew.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/storage/Preferences.h"
@@ -56,6 +58,50 @@ TEST_F(WindowPlaceTest, AStoredPlaceOpensThereStartAfterStart) {
     Preferences prefs = Stored();
     EXPECT_EQ(prefs.GetInt("windowX", -1), 120) << "start " << start;
     EXPECT_EQ(prefs.GetInt("windowY", -1), 40);
+    EXPECT_EQ(prefs.GetInt("windowWidth", -1), 360);
+    EXPECT_EQ(prefs.GetInt("windowHeight", -1), 640);
+  }
+}
+
+bool OnPath(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// twm frames each window and tells no frame extents: the window stood 2 px further right and
+// down at every start, and further still under managers with title bars.
+TEST_F(WindowPlaceTest, UnderAWindowManagerAStoredPlaceHoldsStartAfterStart) {
+  for (const char* tool : {"xvfb-run", "twm", "xwininfo"})
+    if (!OnPath(tool)) GTEST_SKIP() << "needs " << tool << " (scripts/install-deps dev)";
+  {
+    std::ofstream rc(dir / "twmrc");
+    rc << "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\nIconFont \"fixed\"\n"
+          "IconManagerFont \"fixed\"\nUsePPosition \"on\"\nRandomPlacement\nShowIconManager\n"
+          "NoGrabServer\n";
+  }
+  ASSERT_EQ(Start(), 0);  // the first start's preferences
+  Remember(120, 60, 360, 640);
+  // Each start stores its place on closing; the script copies the preferences after each.
+  const std::string data = "'" + dir.string() + "'";
+  std::ofstream script(dir / "starts.sh");
+  script
+      << "twm -f " << data << "/twmrc >/dev/null 2>&1 &\nwm=$!\n"
+      << "for i in $(seq 1 100); do xwininfo -root -tree 2>/dev/null | grep -q 'TWM Icon Manager'"
+         " && break; sleep 0.1; done\n"
+      << "for start in 1 2 3; do\n"
+      << "  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SHIELDHOOK_DATA_DIR=" << data << " '"
+      << SH_GAME_EXE << "' --software --max-seconds 1.5 >/dev/null 2>&1 </dev/null || exit 3\n"
+      << "  cp " << data << "/preferences.json " << data << "/start$start.json\n"
+      << "done\nkill $wm\n";
+  script.close();
+  const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" +
+                              (dir / "starts.sh").string() + "' >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (int start = 1; start <= 3; ++start) {
+    Preferences prefs(dir / ("start" + std::to_string(start) + ".json"));
+    prefs.Load();
+    EXPECT_EQ(prefs.GetInt("windowX", -1), 120) << "start " << start;
+    EXPECT_EQ(prefs.GetInt("windowY", -1), 60) << "start " << start;
     EXPECT_EQ(prefs.GetInt("windowWidth", -1), 360);
     EXPECT_EQ(prefs.GetInt("windowHeight", -1), 640);
   }

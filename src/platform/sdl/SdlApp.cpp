@@ -18,6 +18,8 @@
 namespace sh {
 
 namespace {
+// How long after opening the window manager's moves count as its placing of the window.
+constexpr double kPlacementSeconds = 3.0;
 // Real seconds without input or a real change after which idle loops stop being drawn.
 constexpr double kLoopsRestAfter = 2.0;
 // Real seconds without input or a change on screen after which the screensaver may come.
@@ -83,6 +85,10 @@ bool SdlApp::Open(const WindowConfig& config, std::string& error) {
     error = std::string("no window: ") + SDL_GetError();
     return false;
   }
+  const bool placed = !SDL_WINDOWPOS_ISCENTERED(x) && !SDL_WINDOWPOS_ISUNDEFINED(x) &&
+                      !SDL_WINDOWPOS_ISCENTERED(y) && !SDL_WINDOWPOS_ISUNDEFINED(y);
+  if (placed && !config.fullscreen) askedAt_ = std::pair{x, y};
+  openedAt_ = SDL_GetPerformanceCounter();
   if (!config.iconFile.empty()) {
     if (SDL_Surface* icon = RenderIconArt(config.iconFile.c_str(), 64)) {
       SDL_SetWindowIcon(window_, icon);
@@ -179,13 +185,43 @@ SdlApp::Placement SdlApp::CurrentPlacement() const {
   int left = 0;
   int bottom = 0;
   int right = 0;
-  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
-    p.x -= left;
-    p.y -= top;
+  const bool borders = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0;
+  if (borders) {
     p.frameWidth = left + right;
     p.frameHeight = top + bottom;
   }
+  if (askedAt_ && placedOffset_) {
+    // Opened at a place: where the manager put it from there is known, whatever it tells.
+    p.x -= placedOffset_->first;
+    p.y -= placedOffset_->second;
+  } else if (borders) {
+    p.x -= left;
+    p.y -= top;
+  }
   return p;
+}
+
+void SdlApp::NotePlacement(const SDL_Event* event) {
+  if (!askedAt_ || placementLearnt_ || !window_) return;
+  if (event) {
+    const Uint32 type = event->type;
+    // The player's own doing from here on: a move now is theirs, not the manager's placing.
+    if (type == SDL_KEYDOWN || type == SDL_MOUSEBUTTONDOWN || type == SDL_FINGERDOWN) {
+      placementLearnt_ = true;
+      return;
+    }
+    if (type != SDL_WINDOWEVENT) return;
+  }
+  const double since = static_cast<double>(SDL_GetPerformanceCounter() - openedAt_) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+  if (since > kPlacementSeconds) {
+    placementLearnt_ = true;
+    return;
+  }
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  placedOffset_ = std::pair{x - askedAt_->first, y - askedAt_->second};
 }
 
 void SdlApp::ConnectPlatform(PlatformServices& platform) {
@@ -243,11 +279,13 @@ int SdlApp::Run() {
       // The picture stood still last frame: sleep until an event or the next logic step.
       int wait = static_cast<int>(std::ceil(clock_.UntilNextStep() * 1000.0));
       if (SDL_WaitEventTimeout(&event, std::max(1, wait)) != 0) {
+        NotePlacement(&event);
         input_->Handle(event);
         input = true;
       }
     }
     while (SDL_PollEvent(&event)) {
+      NotePlacement(&event);
       input_->Handle(event);
       input = true;
     }
@@ -282,7 +320,10 @@ int SdlApp::Run() {
     if (drewLast) {
       renderer_->DrawPrepared(engine_.Time());
       SDL_RenderPresent(sdlRenderer_);
-      if (std::exchange(firstFrame_, false)) Log::Info("First frame shown");
+      if (std::exchange(firstFrame_, false)) {
+        Log::Info("First frame shown");
+        NotePlacement(nullptr);
+      }
       shown = digest;
       shownAny = true;
       ++presented_;

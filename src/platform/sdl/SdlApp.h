@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/sdl/ClipSet.h"
@@ -93,6 +95,9 @@ class SdlApp {
 
  private:
   void SyncPixelRatio();
+  // Learns how far from the asked place the window manager put the window, from its first
+  // reports until the player first acts or a few seconds have passed.
+  void NotePlacement(const SDL_Event* event);
   // Moves a remembered window inside a display; false when it fits none.
   static bool PlaceRemembered(const WindowConfig& config, int& x, int& y, int& width, int& height);
 
@@ -107,6 +112,13 @@ class SdlApp {
   FrameClock clock_;
   bool running_ = false;
   bool firstFrame_ = true;
+  // Where a remembered window was asked to open, and how far from there the manager put its
+  // client area: stored less that offset, the place holds start after start, also under
+  // managers that tell no frame extents.
+  std::optional<std::pair<int, int>> askedAt_;
+  std::optional<std::pair<int, int>> placedOffset_;
+  Uint64 openedAt_ = 0;
+  bool placementLearnt_ = false;
   bool vsync_ = false;
   uint64_t presented_ = 0;
   double maxSeconds_ = 0.0;
