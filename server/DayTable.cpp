@@ -67,6 +67,33 @@ void DayTable::Add(const DailyEntry& entry) {
   byUser_.try_emplace(stored.entry.userId, &stored);
 }
 
+void DayTable::Put(const DailyEntry& entry) {
+  const auto found = entries_.find(entry.id);
+  if (found == entries_.end()) return Add(entry);
+  const DailyEntry& old = found->second.entry;
+  if (old.verification == entry.verification && old.abandoned == entry.abandoned &&
+      old.combinedScore == entry.combinedScore && old.userId == entry.userId &&
+      old.username == entry.username && old.deathtype == entry.deathtype &&
+      old.result == entry.result && old.depth == entry.depth && old.score == entry.score)
+    return;
+  for (Listed listed : {Listed::all, Listed::notSuspect, Listed::verified})
+    if (Lists(listed, old)) {
+      const size_t i = static_cast<size_t>(listed);
+      lists_[i].erase(KeyOf(old));
+      RemoveFromBlock(i, KeyOf(old));
+    }
+  if (auto user = byUser_.find(old.userId); user != byUser_.end() && user->second == &found->second)
+    byUser_.erase(user);
+  entries_.erase(found);
+  Add(entry);
+}
+
+void DayTable::RemoveFromBlock(size_t list, const Key& key) {
+  auto block = std::prev(blocks_[list].upper_bound(key));
+  block->second.text.reset();
+  --block->second.rows;
+}
+
 void DayTable::AddToBlock(size_t list, const Key& key) {
   auto& blocks = blocks_[list];
   auto block = std::prev(blocks.upper_bound(key));

@@ -34,6 +34,8 @@ class DayTable {
  public:
   // Adds an entry the table does not hold yet (an entry number already there is ignored).
   void Add(const DailyEntry& entry);
+  // Adds the entry, or puts it in place of the one with its number (a check's outcome changed it).
+  void Put(const DailyEntry& entry);
   size_t size(Listed listed) const;
   // Calls `visit` with the entries of ranks first+1 .. first+count, in rank order.
   void Visit(Listed listed, size_t first, size_t count,
@@ -74,6 +76,7 @@ class DayTable {
             const std::function<void(const Stored&)>& visit) const;
 
   void AddToBlock(size_t list, const Key& key);
+  void RemoveFromBlock(size_t list, const Key& key);
 
   Ranked lists_[3];  // by Listed
   std::map<Key, Block> blocks_[3]{{{kFirstKey, {}}}, {{kFirstKey, {}}}, {{kFirstKey, {}}}};

@@ -91,6 +91,33 @@ void DayTables::Refresh(const std::string& date, Day& day) {
         day.rebuilding = false;
         return;
       }
+      // Another process changed the day: its changed rows, when they account for every version
+      // since the table's, are enough.
+      const int64_t base = day.version;
+      state.unlock();
+      const std::vector<DailyChange> changes = storage_.DailyChangesAfter(date, base);
+      state.lock();
+      std::vector<int64_t> seen(day.own.begin(), day.own.upper_bound(version));
+      for (const DailyChange& c : changes)
+        if (c.version > base && c.version <= version) seen.push_back(c.version);
+      std::sort(seen.begin(), seen.end());
+      seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+      if (static_cast<int64_t>(seen.size()) == version - base) {
+        state.unlock();
+        {
+          std::unique_lock write(day.tableLock);
+          for (const DailyChange& c : changes) day.table.Put(c.entry);
+          day.generation = ++generations_;
+        }
+        state.lock();
+        ++updates_;
+        Advance(day, version);
+        day.unexplained = 0;
+        day.checked = now;
+        day.rebuilding = false;
+        return;
+      }
+      // A removal, or an entry changed twice: the whole day is read again.
       day.reading = true;
       state.unlock();
     }

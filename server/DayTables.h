@@ -40,8 +40,10 @@ class DayTables {
   void Added(const DailyEntry& entry, int64_t version, int64_t ticket);
   // The insert announced by Adding stored nothing (already stored, or it failed).
   void NotAdded(const std::string& date, int64_t ticket);
-  // Rebuilds so far (each a read of a whole day from the database).
+  // Rebuilds so far (each a read of a whole day from the database), and updates (a read of the
+  // entries another process changed).
   int64_t rebuilds() const { return rebuilds_; }
+  int64_t updates() const { return updates_; }
 
  private:
   struct Day {
@@ -81,6 +83,7 @@ class DayTables {
   std::mutex mutex_;
   std::map<std::string, std::shared_ptr<Day>> days_;
   std::atomic<int64_t> rebuilds_ = 0;
+  std::atomic<int64_t> updates_ = 0;
   // Generations count across all days, so a day dropped and read again never repeats one.
   std::atomic<int64_t> generations_ = 0;
 };

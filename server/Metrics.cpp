@@ -116,6 +116,11 @@ std::string Metrics::Text(const Live& live) const {
          "# TYPE shieldhook_day_table_rebuilds_total counter\n"
          "shieldhook_day_table_rebuilds_total "
       << live.dayRebuilds << "\n";
+  out << "# HELP shieldhook_day_table_updates_total Days brought up to date from the entries"
+         " another process changed.\n"
+         "# TYPE shieldhook_day_table_updates_total counter\n"
+         "shieldhook_day_table_updates_total "
+      << live.dayUpdates << "\n";
   return out.str();
 }
 

@@ -22,6 +22,7 @@ class Metrics {
     size_t waiting = 0;
     int64_t refused = 0;
     int64_t dayRebuilds = 0;
+    int64_t dayUpdates = 0;
   };
 
   // The route a path belongs to, as the label shows it ("upload", "table", ...).

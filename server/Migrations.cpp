@@ -10,7 +10,7 @@ namespace {
 
 // Append only: a database remembers how far it got and runs the rest. "{serial}" becomes the
 // backend's auto-numbered key, whose order is the order of upload.
-constexpr std::array<std::string_view, 17> kMigrations{
+constexpr std::array<std::string_view, 19> kMigrations{
     "CREATE TABLE users (id TEXT PRIMARY KEY, created_at BIGINT NOT NULL,"
     " alias TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE daily_scores (seq {serial}, user_id TEXT NOT NULL, day TEXT NOT NULL,"
@@ -47,6 +47,10 @@ constexpr std::array<std::string_view, 17> kMigrations{
     // Scores whose replay found every checker busy, checked in the background.
     "CREATE TABLE leaderboard_checks (seq {serial}, board TEXT NOT NULL, user_id TEXT NOT NULL,"
     " value BIGINT NOT NULL, replay TEXT NOT NULL, queued_at BIGINT NOT NULL)",
+    // The day's version each entry last changed at, written with the version in one
+    // transaction: a server behind by a few versions reads those rows, not the whole day.
+    "ALTER TABLE daily_scores ADD COLUMN changed_at_version BIGINT NOT NULL DEFAULT 0",
+    "CREATE INDEX daily_scores_changes ON daily_scores (day, changed_at_version)",
 };
 
 std::string WithSerial(std::string_view sql, const std::string& serial) {

@@ -15,7 +15,7 @@ constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(720150412)";
 struct PostgresConnection::Link {
   explicit Link(const std::string& address) : connection(address) {}
   pqxx::connection connection;
-  pqxx::transaction_base* migration = nullptr;
+  pqxx::transaction_base* migration = nullptr;  // the open transaction, if any
 };
 
 PostgresConnection::PostgresConnection(const std::string& address) {
@@ -71,10 +71,9 @@ std::vector<SqlRow> PostgresConnection::Run(const std::string& sql,
   }
 }
 
-void PostgresConnection::Migrate(const std::function<void()>& body) {
+void PostgresConnection::Transaction(const std::function<void()>& body) {
   try {
     pqxx::work work(link_->connection);
-    work.exec(kSchemaLock);
     link_->migration = &work;
     try {
       body();
@@ -87,8 +86,15 @@ void PostgresConnection::Migrate(const std::function<void()>& body) {
   } catch (const StorageError&) {
     throw;
   } catch (const std::exception& e) {
-    throw StorageError(std::string("PostgreSQL migration: ") + e.what());
+    throw StorageError(std::string("PostgreSQL transaction: ") + e.what());
   }
+}
+
+void PostgresConnection::Migrate(const std::function<void()>& body) {
+  Transaction([&] {
+    Run(kSchemaLock, {});
+    body();
+  });
 }
 
 }  // namespace sh::server

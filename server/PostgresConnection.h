@@ -18,6 +18,7 @@ class PostgresConnection : public SqlConnection {
   std::vector<SqlRow> Run(const std::string& sql, const std::vector<SqlValue>& params) override;
   int64_t Changes() override { return changes_; }
   void Migrate(const std::function<void()>& body) override;
+  void Transaction(const std::function<void()>& body) override;
   bool SingleWriter() const override { return false; }
   std::string SerialKey() const override { return "BIGSERIAL PRIMARY KEY"; }
 

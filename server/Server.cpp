@@ -98,7 +98,8 @@ bool Server::Start(std::string& error) {
   BoundedHttpServer& http = *impl_->httpServer;
   context.connections = [&http, &context] {
     return Metrics::Live{http.active(), http.waiting(), http.refused(),
-                         context.days ? context.days->rebuilds() : 0};
+                         context.days ? context.days->rebuilds() : 0,
+                         context.days ? context.days->updates() : 0};
   };
   // After each answer is sent: counted, and logged when asked.
   http.set_logger([&context](const httplib::Request& req, const httplib::Response& res) {

@@ -30,6 +30,9 @@ class SqlConnection {
   // Runs `body` in one transaction that also holds the schema lock, so two processes starting
   // on one database do not migrate it at once. `body` runs statements with Run.
   virtual void Migrate(const std::function<void()>& body) = 0;
+  // Runs `body` in one transaction (taking the write lock at once where there is one); `body`
+  // runs statements with Run. Throws StorageError; nothing of a failed body stays.
+  virtual void Transaction(const std::function<void()>& body) = 0;
   // True when the database takes one writer at a time (SQLite): the storage then queues its
   // writers itself instead of leaving them to the busy timeout's sleeps.
   virtual bool SingleWriter() const = 0;

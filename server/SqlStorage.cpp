@@ -87,27 +87,73 @@ std::optional<std::string> SqlStorage::Alias(const std::string& id) {
   return rows.front().Text(0);
 }
 
+void SqlStorage::Transact(const std::function<void(SqlConnection&)>& body) {
+  std::unique_lock<WriterQueue> writer(writers_, std::defer_lock);
+  if (singleWriter_) writer.lock();
+  const auto start = std::chrono::steady_clock::now();
+  auto connection = Acquire();
+  connection->Transaction([&] { body(*connection); });
+  if (observer_) observer_(std::chrono::steady_clock::now() - start);
+  Release(std::move(connection));
+}
+
+namespace {
+
+constexpr const char* kBumpDay =
+    "INSERT INTO day_versions (day, version) VALUES ($1, 1) ON CONFLICT (day) DO UPDATE"
+    " SET version = day_versions.version + 1 RETURNING version";
+
+}  // namespace
+
 std::optional<int64_t> SqlStorage::AddDailyEntry(const DailyEntry& e, const std::string& replay,
                                                  int64_t uploadedAt, int64_t* dayVersion) {
-  const auto rows = Write(
-      "INSERT INTO daily_scores (user_id, day, result, depth, score, combined_score, deathtype,"
-      " username, verification, uploaded_at, replay, abandoned)"
-      " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)"
-      " ON CONFLICT (user_id, day) DO NOTHING RETURNING seq",
-      {e.userId, e.date, int64_t{e.result}, int64_t{e.depth}, int64_t{e.score}, e.combinedScore,
-       e.deathtype, e.username, static_cast<int64_t>(e.verification), uploadedAt, replay,
-       int64_t{e.abandoned ? 1 : 0}});
-  if (rows.empty()) return std::nullopt;
-  const int64_t version = BumpDayVersion(e.date);
-  if (dayVersion) *dayVersion = version;
-  return rows.front().Int(0);
+  const std::vector<SqlValue> values{
+      e.userId,         e.date,           int64_t{e.result},
+      int64_t{e.depth}, int64_t{e.score}, e.combinedScore,
+      e.deathtype,      e.username,       static_cast<int64_t>(e.verification),
+      uploadedAt,       replay,           int64_t{e.abandoned ? 1 : 0}};
+  std::optional<int64_t> seq;
+  int64_t version = 0;
+  if (!singleWriter_) {
+    // One statement: the day's row stays locked from its raise to the commit, so versions are
+    // taken in the order they commit. A first upload of the day only (a second one racing it
+    // may still raise the version in vain: a server then reads the day again).
+    const auto rows = Run(
+        "WITH v AS (INSERT INTO day_versions (day, version) SELECT $2::text, 1 WHERE NOT EXISTS"
+        " (SELECT 1 FROM daily_scores WHERE user_id = $1::text AND day = $2::text)"
+        " ON CONFLICT (day) DO UPDATE SET version = day_versions.version + 1 RETURNING version)"
+        " INSERT INTO daily_scores (user_id, day, result, depth, score, combined_score, deathtype,"
+        " username, verification, uploaded_at, replay, abandoned, changed_at_version)"
+        " SELECT $1::text, $2::text, $3::integer, $4::integer, $5::integer, $6::bigint, $7::text,"
+        " $8::text, $9::integer, $10::bigint, $11::text, $12::integer, v.version FROM v"
+        " ON CONFLICT (user_id, day) DO NOTHING RETURNING seq, changed_at_version",
+        values);
+    if (!rows.empty()) {
+      seq = rows.front().Int(0);
+      version = rows.front().Int(1);
+    }
+  } else {
+    Transact([&](SqlConnection& db) {
+      const auto rows = db.Run(
+          "INSERT INTO daily_scores (user_id, day, result, depth, score, combined_score,"
+          " deathtype, username, verification, uploaded_at, replay, abandoned)"
+          " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)"
+          " ON CONFLICT (user_id, day) DO NOTHING RETURNING seq",
+          values);
+      if (rows.empty()) return;
+      seq = rows.front().Int(0);
+      const auto raised = db.Run(kBumpDay, {e.date});
+      if (raised.empty()) throw StorageError("a day's version returned nothing");
+      version = raised.front().Int(0);
+      db.Run("UPDATE daily_scores SET changed_at_version = $2 WHERE seq = $1", {*seq, version});
+    });
+  }
+  if (seq && dayVersion) *dayVersion = version;
+  return seq;
 }
 
 int64_t SqlStorage::BumpDayVersion(const std::string& date) {
-  const auto rows = Write(
-      "INSERT INTO day_versions (day, version) VALUES ($1, 1) ON CONFLICT (day) DO UPDATE"
-      " SET version = day_versions.version + 1 RETURNING version",
-      {date});
+  const auto rows = Write(kBumpDay, {date});
   if (rows.empty()) throw StorageError("a day's version returned nothing");
   return rows.front().Int(0);
 }
@@ -128,6 +174,18 @@ std::vector<DailyEntry> SqlStorage::DailyEntries(const std::string& date, Listed
   entries.reserve(rows.size());
   for (const SqlRow& row : rows) entries.push_back(EntryOf(row));
   return entries;
+}
+
+std::vector<DailyChange> SqlStorage::DailyChangesAfter(const std::string& date, int64_t version) {
+  const auto rows =
+      Run("SELECT user_id, day, result, depth, score, combined_score, deathtype, username,"
+          " verification, seq, abandoned, changed_at_version FROM daily_scores"
+          " WHERE day = $1 AND changed_at_version > $2",
+          {date, version});
+  std::vector<DailyChange> changes;
+  changes.reserve(rows.size());
+  for (const SqlRow& row : rows) changes.push_back({row.Int(11), EntryOf(row)});
+  return changes;
 }
 
 DailyEntry SqlStorage::EntryOf(const SqlRow& row) {
@@ -168,11 +226,28 @@ std::vector<DailyRun> SqlStorage::PendingRuns(int limit) {
 }
 
 void SqlStorage::SetVerification(int64_t id, Verification verification, bool abandoned) {
-  const auto rows = Write(
-      "UPDATE daily_scores SET verification = $2, abandoned = $3 WHERE seq = $1 RETURNING day",
-      {id, static_cast<int64_t>(verification), int64_t{abandoned ? 1 : 0}});
-  // The day's tables list the entry differently now.
-  if (!rows.empty()) BumpDayVersion(rows.front().Text(0));
+  // The day's tables list the entry differently now: its day's version is raised with it.
+  const std::vector<SqlValue> values{id, static_cast<int64_t>(verification),
+                                     int64_t{abandoned ? 1 : 0}};
+  if (!singleWriter_) {
+    Run("WITH v AS (INSERT INTO day_versions (day, version) SELECT day, 1 FROM daily_scores"
+        " WHERE seq = $1::bigint ON CONFLICT (day) DO UPDATE"
+        " SET version = day_versions.version + 1 RETURNING version)"
+        " UPDATE daily_scores SET verification = $2::integer, abandoned = $3::integer,"
+        " changed_at_version = v.version FROM v WHERE seq = $1::bigint",
+        values);
+    return;
+  }
+  Transact([&](SqlConnection& db) {
+    const auto rows = db.Run(
+        "UPDATE daily_scores SET verification = $2, abandoned = $3 WHERE seq = $1 RETURNING day",
+        values);
+    if (rows.empty()) return;
+    const auto raised = db.Run(kBumpDay, {rows.front().Text(0)});
+    if (raised.empty()) throw StorageError("a day's version returned nothing");
+    db.Run("UPDATE daily_scores SET changed_at_version = $2 WHERE seq = $1",
+           {id, raised.front().Int(0)});
+  });
 }
 
 int64_t SqlStorage::RemoveIdleUsers(int64_t createdBefore) {

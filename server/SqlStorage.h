@@ -35,6 +35,7 @@ class SqlStorage : public Storage {
   std::vector<std::pair<std::string, int64_t>> Stats() override;
   void StoreRunSteps(int64_t id, const std::string& steps) override;
   std::vector<DailyEntry> DailyEntries(const std::string& date, Listed listed) override;
+  std::vector<DailyChange> DailyChangesAfter(const std::string& date, int64_t version) override;
   std::string DailyStamp(const std::string& date) override;
   std::vector<DailyRun> PendingRuns(int limit) override;
   void SetVerification(int64_t id, Verification verification, bool abandoned) override;
@@ -62,6 +63,8 @@ class SqlStorage : public Storage {
   // Runs one statement on a pooled connection; `changes` receives the rows it changed.
   std::vector<SqlRow> Run(const std::string& sql, const std::vector<SqlValue>& params,
                           int64_t* changes = nullptr);
+  // Runs `body` with a pooled connection in one transaction, as a writer.
+  void Transact(const std::function<void(SqlConnection&)>& body);
   // The same for a statement that writes.
   std::vector<SqlRow> Write(const std::string& sql, const std::vector<SqlValue>& params,
                             int64_t* changes = nullptr);

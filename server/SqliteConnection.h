@@ -22,6 +22,7 @@ class SqliteConnection : public SqlConnection {
   std::vector<SqlRow> Run(const std::string& sql, const std::vector<SqlValue>& params) override;
   int64_t Changes() override;
   void Migrate(const std::function<void()>& body) override;
+  void Transaction(const std::function<void()>& body) override { Migrate(body); }
   bool SingleWriter() const override { return true; }
   std::string SerialKey() const override { return "INTEGER PRIMARY KEY"; }
   std::string BackupStatement() const override { return "VACUUM INTO $1"; }

@@ -51,6 +51,12 @@ struct DailyEntry {
   bool abandoned = false;  // its replay shows the run given up from the pause menu
 };
 
+// An entry as it last changed, with the day's version that change made.
+struct DailyChange {
+  int64_t version = 0;
+  DailyEntry entry;
+};
+
 // A stored daily run with what the web viewer needs of it.
 struct DailyRun {
   DailyEntry entry;
@@ -115,6 +121,11 @@ class Storage {
   virtual void StoreRunSteps(int64_t id, const std::string& steps) = 0;
   // The date's entries in rank order: combined score descending, earlier upload first.
   virtual std::vector<DailyEntry> DailyEntries(const std::string& date, Listed listed) = 0;
+  // The date's entries whose last change (an insert, a check's outcome) made a version after
+  // `version`, in no particular order. An entry stores the version its change made in the same
+  // transaction that raises the day's version, so once a version is read every change it counts
+  // is there; a removal leaves no row and a second change hides the first one's version.
+  virtual std::vector<DailyChange> DailyChangesAfter(const std::string& date, int64_t version) = 0;
   // Changes whenever an entry is added to the date or its check ends (entries are never
   // removed).
   virtual std::string DailyStamp(const std::string& date) = 0;

@@ -88,39 +88,65 @@ TEST_P(DayTableTest, TopRowsTheCallersOwnRowAndPagesFollowTheWholeDaysOrder) {
   for (const std::string bad : {"?page=0", "?page=-1", "?page=x"}) Get("/api/day" + bad, 400);
 }
 
-TEST_P(DayTableTest, AnotherProcessesUploadCostsOneRebuildHoweverManyReadAtOnce) {
+// Another process's changes: an upload or a check's outcome costs one read of the rows it
+// changed, however many read at once; a removal, which leaves no row, one read of the whole day.
+TEST_P(DayTableTest, AnotherProcessesChangesCostOneReadHoweverManyReadAtOnce) {
   StartServer();
   sh::server::Options second = options_;
   sh::server::Server other(second);
   std::string error;
   ASSERT_TRUE(other.Start(error)) << error;
   const HttpClient otherClient("http://127.0.0.1:" + std::to_string(other.port()));
-  auto rebuilds = [&] {
+  auto counter = [&](const std::string& metric) {
     const std::string text = client_->Get("/metrics").body;
-    const std::string name = "\nshieldhook_day_table_rebuilds_total ";
+    const std::string name = "\n" + metric + " ";
     const size_t at = text.find(name);
     return at == std::string::npos ? -1 : std::stoi(text.substr(at + name.size()));
   };
+  auto reads = [&] {
+    return std::pair{counter("shieldhook_day_table_rebuilds_total"),
+                     counter("shieldhook_day_table_updates_total")};
+  };
+  auto readAtOnce = [&](const std::string& path) {
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 16; ++i) readers.emplace_back([&] { client_->Get(path); });
+    for (auto& t : readers) t.join();
+  };
   UploadChains({5});
   EXPECT_EQ(Get(kDay)["scores"].size(), 1u);
-  EXPECT_EQ(rebuilds(), 1);  // the first read of the day
-  UploadChains({6, 7});      // this process's own: straight into its table
+  EXPECT_EQ(reads(), std::pair(1, 0));  // the first read of the day
+  UploadChains({6, 7});                 // this process's own: straight into its table
   EXPECT_EQ(Get(kDay)["scores"].size(), 3u);
-  EXPECT_EQ(rebuilds(), 1);
-  // An upload through the other server: the next reads here, 16 at once, read the day once.
+  EXPECT_EQ(reads(), std::pair(1, 0));
+
   const std::string id = otherClient.Get("/id/getID.php").body;
-  ASSERT_EQ(otherClient
-                .Post("/Daily/uploadDailyScore.php?",
-                      FormBody(RunForm(id, 2, 10, 12, "2024-3-7", "Elsewhere")))
-                .status,
-            200);
-  std::vector<std::thread> readers;
-  for (int i = 0; i < 16; ++i) readers.emplace_back([&] { client_->Get(kDay); });
-  for (auto& t : readers) t.join();
-  const json after = Get(kDay);
+  const HttpReply stored = otherClient.Post(
+      "/Daily/uploadDailyScore.php?", FormBody(RunForm(id, 2, 10, 12, "2024-3-7", "Elsewhere")));
+  ASSERT_EQ(stored.status, 200);
+  ASSERT_EQ(stored.body.rfind("stored\nrun ", 0), 0u) << stored.body;
+  const int64_t run = std::stoll(stored.body.substr(11));
+  readAtOnce(kDay);
+  json after = Get(kDay);
   ASSERT_EQ(after["scores"].size(), 4u);
   EXPECT_EQ(after["scores"][0]["playername"], "Elsewhere");
-  EXPECT_EQ(rebuilds(), 2);
+  EXPECT_EQ(reads(), std::pair(1, 1));
+
+  const std::string verified = std::string(kDay) + "&verified=1";
+  EXPECT_EQ(Get(verified)["scores"].size(), 0u);
+  other.storage()->SetVerification(run, sh::server::Verification::verified, false);
+  readAtOnce(verified);
+  after = Get(verified);
+  ASSERT_EQ(after["scores"].size(), 1u);
+  EXPECT_EQ(after["scores"][0]["playername"], "Elsewhere");
+  EXPECT_EQ(reads(), std::pair(1, 2));
+
+  ASSERT_TRUE(other.storage()->RemoveEntry(run));
+  readAtOnce(kDay);
+  after = Get(kDay);
+  ASSERT_EQ(after["scores"].size(), 3u);
+  EXPECT_NE(after["scores"][0]["playername"], "Elsewhere");
+  EXPECT_EQ(Get(verified)["scores"].size(), 0u);
+  EXPECT_EQ(reads(), std::pair(2, 2));
   other.Stop();
 }
 
