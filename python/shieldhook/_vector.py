@@ -17,7 +17,13 @@ class VectorEnv:
     ``terminated | truncated``). Board i of a reset with seed s plays seed s + i, and each later
     run of a board the seed n above its last. ``threads`` 0 uses one per core. A board whose
     legal action the game fails to resolve ends truncated, with the reason in
-    ``info["faults"][i]``."""
+    ``info["faults"][i]``.
+
+    ``send``/``recv`` step boards on their own instead of all together: ``send(actions,
+    env_ids)`` starts those boards at once, and ``recv(n)`` returns the first n of them to
+    finish, whichever they are, with their numbers in ``info["env_id"]`` and their rows of
+    everything else in the same order. A thread the machine holds up then holds up its own
+    boards only, not the whole batch; keep more boards in flight than ``recv`` asks for."""
 
     def __init__(self, n, mode="normal", date=None, day=None, reward="depth", max_turns=1000,
                  threads=0):
@@ -35,6 +41,7 @@ class VectorEnv:
         self._terminated = np.zeros(self.num_envs, dtype=np.bool_)
         self._truncated = np.zeros(self.num_envs, dtype=np.bool_)
         self._actions = np.zeros(self.num_envs, dtype=np.int32)
+        self._back = np.zeros(self.num_envs, dtype=np.int32)
         self._native.bind(self._obs["board"], self._obs["stats"], self._mask, self._reward,
                           self._terminated, self._truncated, self._final["board"],
                           self._final["stats"])
@@ -58,6 +65,30 @@ class VectorEnv:
         if faults:
             info["faults"] = faults
         return self._obs, self._reward, self._terminated, self._truncated, info
+
+    def send(self, actions, env_ids=None):
+        """Starts the boards ``env_ids`` (all by default) on one action each. Refused whole, with
+        ValueError, if one of them is still in flight or an action is not legal for its board."""
+        ids = (np.arange(self.num_envs, dtype=np.int32) if env_ids is None
+               else np.ascontiguousarray(env_ids, dtype=np.int32).reshape(-1))
+        acts = np.ascontiguousarray(actions, dtype=np.int32).reshape(-1)
+        self._native.send(ids, acts)
+
+    def recv(self, n=None):
+        """Waits until n boards sent (all of them in flight by default) are back; returns their
+        (obs, reward, terminated, truncated, info) rows, in the order they finished, as copies,
+        with ``info["env_id"]`` their numbers."""
+        in_flight = self._native.in_flight()
+        got = self._native.recv(in_flight if n is None else int(n), self._back)
+        ids = self._back[:got].copy()
+        obs = {k: v[ids] for k, v in self._obs.items()}
+        info = {"env_id": ids, "action_mask": self._mask[ids],
+                "final_observation": {k: v[ids] for k, v in self._final.items()}}
+        back = set(ids.tolist())
+        faults = {i: f for i, f in self._native.faults().items() if i in back}
+        if faults:
+            info["faults"] = faults
+        return obs, self._reward[ids], self._terminated[ids], self._truncated[ids], info
 
     def replays(self):
         """Each board's current run as a replay file's text."""

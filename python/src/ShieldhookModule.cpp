@@ -148,6 +148,31 @@ class Batch {
     if (!ok) throw py::value_error(error);
   }
 
+  void Send(py::array boards, py::array actions) {
+    if (boards.ndim() != 1 || actions.ndim() != 1 || boards.shape(0) != actions.shape(0))
+      throw py::value_error("send: one action per board named");
+    const py::ssize_t n = boards.shape(0);
+    const int32_t* b = Buffer<int32_t>(boards, "env_ids", {n});
+    const int32_t* a = Buffer<int32_t>(actions, "actions", {n});
+    std::string error;
+    if (!batch_.Send(b, a, static_cast<int>(n), error)) throw py::value_error(error);
+  }
+
+  // Waits, with the GIL released, until `count` boards are back; their numbers go into `boards`.
+  int Recv(int count, py::array boards) {
+    int32_t* out = Buffer<int32_t>(boards, "env_ids", {batch_.Size()});
+    std::string error;
+    int got = 0;
+    {
+      py::gil_scoped_release release;
+      got = batch_.Recv(count, out, error);
+    }
+    if (got <= 0) throw py::value_error(error);
+    return got;
+  }
+
+  int InFlight() const { return batch_.InFlight(); }
+
   py::list Replays() const {
     py::list out;
     for (int i = 0; i < batch_.Size(); ++i) out.append(batch_.ReplayText(i));
@@ -162,8 +187,10 @@ class Batch {
   }
 
  private:
-  sh::AgentEnvBatch batch_;
+  // Before the batch, so that it goes after it: boards still out write into these arrays
+  // until the batch has taken them back.
   py::object keep_;
+  sh::AgentEnvBatch batch_;
 };
 
 py::tuple Names(const auto& names) {
@@ -204,6 +231,9 @@ PYBIND11_MODULE(_shieldhook, m) {
       .def("bind", &Batch::Bind)
       .def("reset", &Batch::Reset)
       .def("step", &Batch::Step)
+      .def("send", &Batch::Send)
+      .def("recv", &Batch::Recv)
+      .def("in_flight", &Batch::InFlight)
       .def("replays", &Batch::Replays)
       .def("threads", &Batch::Threads)
       .def("faults", &Batch::Faults);

@@ -71,3 +71,40 @@ def test_an_illegal_action_refuses_the_whole_step():
         venv.step(actions)
     np.testing.assert_array_equal(obs["board"], before)
     obs, *_ = venv.step(first_legal(info["action_mask"]))  # still plays
+
+
+def test_boards_sent_on_their_own_come_back_as_they_finish_and_play_as_alone():
+    n, seed = 6, 30
+    venv = shieldhook.VectorEnv(n, threads=3, max_turns=6)
+    obs, info = venv.reset(seed=seed)
+    singles = [shieldhook.Env(max_turns=6) for _ in range(n)]
+    for i, env in enumerate(singles):
+        env.reset(seed=seed + i)
+    masks = info["action_mask"].copy()
+    venv.send(first_legal(masks))
+    with pytest.raises(ValueError, match="in flight"):
+        venv.send(first_legal(masks[:1]), [0])
+    with pytest.raises(ValueError, match="recv them first"):
+        venv.step(first_legal(masks))
+    seen = []
+    for _ in range(12):
+        obs, reward, terminated, truncated, info = venv.recv(2)
+        ids = info["env_id"]
+        assert len(ids) == 2 and len(set(ids.tolist())) == 2
+        for row, i in enumerate(ids):
+            o, r, term, trunc, inf = singles[i].step(int(first_legal(masks[i])))
+            assert (reward[row], terminated[row], truncated[row]) == (r, term, trunc)
+            if term or trunc:
+                np.testing.assert_array_equal(info["final_observation"]["board"][row], o["board"])
+                o, inf = singles[i].reset(seed=singles[i].seed + n)
+            np.testing.assert_array_equal(obs["board"][row], o["board"])
+            np.testing.assert_array_equal(info["action_mask"][row], inf["action_mask"])
+            masks[i] = info["action_mask"][row]
+        seen.extend(ids.tolist())
+        venv.send(first_legal(masks[ids]), ids)
+    obs, *_, info = venv.recv()
+    assert len(info["env_id"]) == n and set(seen) == set(range(n))
+    masks[info["env_id"]] = info["action_mask"]
+    obs, _, _, _, info = venv.step(first_legal(masks))  # all back: it steps whole again
+    venv.send(first_legal(info["action_mask"]))
+    del venv, obs, info  # boards still out: the batch takes them back before it goes

@@ -4,6 +4,7 @@
 
 #include "board/GameController.h"
 #include "platform/engine/Log.h"
+#include "player/InteractionController.h"
 #include "sim/BoardCopy.h"
 #include "world/Score.h"
 
@@ -67,13 +68,51 @@ bool AgentEnv::Reset(uint64_t seed, std::string& error) {
 void AgentEnv::Refresh() {
   // Nothing resumes an agent's run from the record: its hero turns need not be saved (the
   // depth's retry text still is, as on a look-ahead board).
-  session_->game().gc().savesHeroTurns = false;
+  GameController& gc = session_->game().gc();
+  gc.savesHeroTurns = false;
   over_ = session_->RunOver();
   mask_.fill(false);
-  if (over_) return;
-  for (int kind = 0; kind < kKinds; ++kind)
-    for (auto [x, y] : session_->Legal(static_cast<SimAction>(kind)))
-      mask_[static_cast<size_t>(kind * Observation::kCells + y * Observation::kWidth + x)] = true;
+  if (over_ || !session_->game().IsHeroTurn()) return;
+  InteractionController* targeting = gc.interactionController;
+  if (!targeting || gc.isPause) return;  // the buttons take no press then
+  // The cells each button would offer, asked of the targeting itself: pressing the five
+  // buttons after every step, as SimSession::Legal does, also poses the hero, plays sounds
+  // and lights buttons, which no agent sees. Outside the lesson a button is offered on these
+  // terms alone: the shield's two with the shield in hand, the dash without it.
+  using A = GameController::ActiveAction;
+  const bool shield = gc.player && gc.player->hasShield;
+  const A actions[kKinds] = {A::leap, A::shield, A::throwShield, A::dash, A::hook};
+  const bool offered[kKinds] = {true, shield, shield, !shield, true};
+  for (int kind = 0; kind < kKinds; ++kind) {
+    if (!offered[kind]) continue;
+    gc.activeAction = actions[kind];
+    switch (actions[kind]) {
+      case A::leap:
+        targeting->ToggleLeapPositions(true);
+        break;
+      case A::shield:
+        targeting->ToggleBashPositions(true);
+        break;
+      case A::throwShield:
+        targeting->ToggleThrowPositions(true);
+        break;
+      case A::dash:
+        targeting->ToggleDashPositions(true);
+        break;
+      default:
+        targeting->ToggleHookPositions(true);
+        break;
+    }
+    for (int y = 0; y < GameController::gridHeight; ++y)
+      for (int x = 0; x < GameController::gridWidth; ++x) {
+        const Tile* t = gc.grid[x][y];
+        if (t && t->isHighlighted && t->boxCollider->enabled)
+          mask_[static_cast<size_t>(kind * Observation::kCells + y * Observation::kWidth + x)] =
+              true;
+      }
+  }
+  targeting->ClearHighlights();
+  gc.activeAction = A::idle;
 }
 
 bool AgentEnv::Won() const { return over_ && session_->game().gc().runWon; }

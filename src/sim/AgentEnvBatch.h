@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -48,16 +49,36 @@ class AgentEnvBatch {
   // One action per board. An illegal action refuses the whole step before any board plays.
   bool Step(const int32_t* actions, std::string& error);
 
+  // Boards stepped one by one, each as soon as its action is sent, and taken back in the order
+  // they finish: a thread that the machine holds up holds up its own boards only, not a whole
+  // step. Send: one action for each of `count` boards, none of them still in flight (refused
+  // whole, changing nothing, if one is, or an action is not legal). Recv: waits until `count`
+  // boards (at most those in flight) are back and writes their numbers in the order they
+  // finished; their rows of the arrays are then written as Step writes them. Returns how many,
+  // or -1 with `error` when one of them failed. Step and Reset wait for no board: they are
+  // refused while boards are in flight.
+  bool Send(const int32_t* boards, const int32_t* actions, int count, std::string& error);
+  int Recv(int count, int32_t* boards, std::string& error);
+  int InFlight() const { return inFlightCount_; }
+
+  // The board's run as a replay file's text (empty for a board in flight).
   std::string ReplayText(int board) const;
   // Why board `board`'s run broke down at the last step (AgentEnv::Fault); empty if it did not.
-  const std::string& Fault(int board) const { return faults_[static_cast<size_t>(board)]; }
+  // (Empty for a board in flight.)
+  const std::string& Fault(int board) const;
 
  private:
   using Job = std::function<void(int board, std::string& error)>;
   // Runs `job` for every board on the board's own thread; the first error wins.
   bool RunOnAll(const Job& job, std::string& error);
   void Work(int thread);
+  void StepQueued(int thread);
+  bool CheckAction(int board, int32_t action, std::string& error) const;
+  void StepBoard(int board, int32_t action, std::string& error);
   void Write(int board);
+  // Thread t owns boards First(t) to First(t + 1) - 1.
+  int First(int thread) const;
+  int ThreadOf(int board) const;
 
   AgentEnvOptions options_;
   int threads_ = 1;                              // fixed before the workers start: they read it
@@ -76,6 +97,15 @@ class AgentEnvBatch {
   std::atomic<bool> stop_{false};
   std::vector<std::string> errors_;  // per board, of the last job
   std::vector<std::string> faults_;  // per board, of the last step
+  // Boards sent on their own: the action each was sent with, which are out (the caller's
+  // side), each thread's queue of them and its count (read without the lock), and those back.
+  std::vector<int32_t> sent_;
+  std::vector<bool> inFlight_;
+  int inFlightCount_ = 0;
+  std::vector<std::deque<int>> lanes_;  // under mutex_
+  std::unique_ptr<std::atomic<int>[]> queued_;
+  std::deque<int> finished_;  // under mutex_
+  std::atomic<int> finishedCount_{0};
   std::vector<std::thread> workers_;
 };
 

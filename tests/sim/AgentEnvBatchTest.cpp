@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "board/GameController.h"
@@ -155,6 +156,165 @@ TEST(AgentEnv, ALegalActionTheGameCannotResolveEndsTheRunTruncated) {
   ASSERT_TRUE(env.Reset(3, error)) << error;
   EXPECT_TRUE(env.Fault().empty());
   EXPECT_GT(std::count(mask.begin(), mask.end(), true), 0);
+}
+
+// Boards sent on their own come back in any order, each having played exactly as it would
+// alone (restarts included); a send naming a board in flight, a board twice or an illegal
+// action is refused whole; the whole-batch step waits for no board and is refused meanwhile.
+TEST(AgentEnvBatch, BoardsSentOnTheirOwnPlayAsEachAloneWould) {
+  constexpr int kBoards = 7;
+  constexpr int kRounds = 10;
+  AgentEnvOptions options;
+  options.maxTurns = 4;
+  AgentEnvBatch batch(kBoards, options, 3);
+  std::vector<uint8_t> board(kBoards * Observation::kChannels * Observation::kCells);
+  std::vector<int32_t> stats(kBoards * Observation::kStatCount);
+  std::vector<uint8_t> mask(kBoards * AgentEnv::kActions);
+  std::vector<double> reward(kBoards);
+  std::vector<uint8_t> flags(2 * kBoards);
+  std::vector<uint8_t> finalBoard(board.size());
+  std::vector<int32_t> finalStats(stats.size());
+  batch.Bind({board.data(), stats.data(), reinterpret_cast<bool*>(mask.data()), reward.data(),
+              reinterpret_cast<bool*>(flags.data()),
+              reinterpret_cast<bool*>(flags.data() + kBoards), finalBoard.data(),
+              finalStats.data()});
+  std::string error;
+  ASSERT_TRUE(batch.Reset(70, error)) << error;
+  std::vector<std::unique_ptr<AgentEnv>> alone;
+  std::vector<uint64_t> seeds;
+  for (int i = 0; i < kBoards; ++i) {
+    alone.push_back(std::make_unique<AgentEnv>(options));
+    seeds.push_back(70 + static_cast<uint64_t>(i));
+    ASSERT_TRUE(alone.back()->Reset(seeds.back(), error)) << error;
+  }
+
+  std::vector<int32_t> ids(kBoards);
+  for (int i = 0; i < kBoards; ++i) ids[static_cast<size_t>(i)] = i;
+  std::vector<int32_t> actions = FirstLegal(mask, kBoards);
+  ASSERT_TRUE(batch.Send(ids.data(), actions.data(), 4, error)) << error;
+  EXPECT_EQ(batch.InFlight(), 4);
+  // Refused whole: board 2 is still out, board 5 named twice, an illegal action.
+  const int32_t again[] = {5, 2};
+  const int32_t againActions[] = {actions[5], actions[2]};
+  EXPECT_FALSE(batch.Send(again, againActions, 2, error));
+  EXPECT_NE(error.find("board 2 is still in flight"), std::string::npos) << error;
+  const int32_t twice[] = {5, 5};
+  const int32_t twiceActions[] = {actions[5], actions[5]};
+  EXPECT_FALSE(batch.Send(twice, twiceActions, 2, error));
+  EXPECT_NE(error.find("named twice"), std::string::npos) << error;
+  const int32_t six[] = {6};
+  const auto row6 = mask.begin() + 6 * AgentEnv::kActions;
+  const int32_t illegal[] = {
+      static_cast<int32_t>(std::find(row6, row6 + AgentEnv::kActions, 0) - row6)};
+  EXPECT_FALSE(batch.Send(six, illegal, 1, error));
+  EXPECT_FALSE(batch.Step(actions.data(), error));
+  EXPECT_NE(error.find("recv them first"), std::string::npos) << error;
+  EXPECT_EQ(batch.InFlight(), 4);
+  ASSERT_TRUE(batch.Send(ids.data() + 4, actions.data() + 4, 3, error)) << error;
+
+  std::vector<int> played(kBoards, 0);
+  std::vector<uint8_t> own(Observation::kChannels * Observation::kCells);
+  std::vector<int32_t> ownStats(Observation::kStatCount);
+  bool ownMask[AgentEnv::kActions];
+  std::vector<int32_t> back(kBoards);
+  for (int round = 0; round < kRounds; ++round) {
+    const int got = batch.Recv(3, back.data(), error);
+    ASSERT_EQ(got, 3) << error;
+    std::vector<int32_t> next;
+    for (int k = 0; k < got; ++k) {
+      const int i = back[static_cast<size_t>(k)];
+      AgentEnv& env = *alone[static_cast<size_t>(i)];
+      StepOutcome out;
+      ASSERT_TRUE(env.Step(actions[static_cast<size_t>(i)], out, error)) << error;
+      ++played[static_cast<size_t>(i)];
+      EXPECT_EQ(out.reward, reward[static_cast<size_t>(i)]);
+      const bool ended = out.terminated || out.truncated;
+      EXPECT_EQ(ended, flags[static_cast<size_t>(i)] || flags[static_cast<size_t>(kBoards + i)]);
+      env.Observe(own.data(), ownStats.data(), ownMask);
+      const uint8_t* seen = (ended ? finalBoard.data() : board.data()) + own.size() * i;
+      EXPECT_TRUE(std::equal(own.begin(), own.end(), seen)) << "board " << i << " round " << round;
+      if (ended) {
+        seeds[static_cast<size_t>(i)] += kBoards;
+        ASSERT_TRUE(env.Reset(seeds[static_cast<size_t>(i)], error)) << error;
+      }
+      // Its next action, from the row the batch wrote for it.
+      const auto row = mask.begin() + static_cast<std::ptrdiff_t>(i) * AgentEnv::kActions;
+      actions[static_cast<size_t>(i)] =
+          static_cast<int32_t>(std::find(row, row + AgentEnv::kActions, 1) - row);
+      next.push_back(i);
+    }
+    std::vector<int32_t> nextActions;
+    for (int32_t i : next) nextActions.push_back(actions[static_cast<size_t>(i)]);
+    ASSERT_TRUE(batch.Send(next.data(), nextActions.data(), static_cast<int>(next.size()), error))
+        << error;
+  }
+  // The rest come back too, and the batch steps whole again.
+  ASSERT_EQ(batch.Recv(kBoards, back.data(), error), kBoards) << error;
+  EXPECT_EQ(batch.InFlight(), 0);
+  EXPECT_LT(batch.Recv(1, back.data(), error), 1);
+  int total = 0;
+  for (int p : played) total += p;
+  EXPECT_EQ(total, 3 * kRounds);
+  ASSERT_TRUE(batch.Step(FirstLegal(mask, kBoards).data(), error)) << error;
+  // A batch that goes with boards still out takes them back first (its arrays outlive it).
+  AgentEnvBatch leaving(kBoards, options, 3);
+  leaving.Bind({board.data(), stats.data(), reinterpret_cast<bool*>(mask.data()), reward.data(),
+                reinterpret_cast<bool*>(flags.data()),
+                reinterpret_cast<bool*>(flags.data() + kBoards), finalBoard.data(),
+                finalStats.data()});
+  ASSERT_TRUE(leaving.Reset(70, error)) << error;
+  actions = FirstLegal(mask, kBoards);
+  ASSERT_TRUE(leaving.Send(ids.data(), actions.data(), kBoards, error)) << error;
+}
+
+// The mask is what the buttons offer: at every turn of random runs in each mode, with and
+// without the shield in hand, the cells SimSession::Legal finds by pressing each button.
+TEST(AgentEnv, TheMaskIsWhatEachButtonOffers) {
+  struct Case {
+    const char* mode;
+    const char* date;
+    uint64_t seed;
+  };
+  const Case cases[] = {{"normal", "", 5},
+                        {"normal", "", 11},
+                        {"expert", "", 2},
+                        {"daily", "2024-03-07", 1},
+                        {"odysee", "", 4}};
+  std::mt19937 rng(9);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " seed " + std::to_string(c.seed));
+    AgentEnvOptions options;
+    options.mode = c.mode;
+    options.date = c.date;
+    AgentEnv env(options);
+    std::string error;
+    ASSERT_TRUE(env.Reset(c.seed, error)) << error;
+    int withoutShield = 0;
+    for (int turn = 0; turn < 60 && !env.Over(); ++turn) {
+      std::array<bool, AgentEnv::kActions> expected{};
+      {
+        GameInUse use(env.session().game());
+        for (int kind = 0; kind < AgentEnv::kKinds; ++kind)
+          for (auto [x, y] : env.session().Legal(static_cast<SimAction>(kind)))
+            expected[static_cast<size_t>(kind * Observation::kCells + y * Observation::kWidth +
+                                         x)] = true;
+        withoutShield += env.session().game().gc().player->hasShield ? 0 : 1;
+      }
+      ASSERT_EQ(env.Mask(), expected) << "turn " << turn;
+      std::vector<int> legal;
+      for (int a = 0; a < AgentEnv::kActions; ++a)
+        if (env.Mask()[static_cast<size_t>(a)]) legal.push_back(a);
+      ASSERT_FALSE(legal.empty());
+      StepOutcome out;
+      ASSERT_TRUE(env.Step(legal[rng() % legal.size()], out, error)) << error;
+      if (out.terminated || out.truncated) {
+        ASSERT_TRUE(env.Reset(c.seed + 100, error)) << error;
+      }
+    }
+    if (std::string(c.mode) == "normal") {
+      EXPECT_GT(withoutShield, 0) << "the run should throw the shield away at some turn";
+    }
+  }
 }
 
 }  // namespace
