@@ -82,16 +82,26 @@ TEST_P(OperatorTest, MetricsCountRoutesStatusesAndTheDatabaseInPrometheusText) {
   client_->Get("/Daily/displayDailyScores.php?year=2024&month=2&day=30");
   client_->Get("/Daily/displayDailyScores.php?year=2024&month=3&day=7");
   client_->Get("/nowhere");
-  // A request is counted just after its answer went out: the last one may lag a moment.
+  // A request is counted just after its answer went out, and answers may be counted on other
+  // threads than the next request's: wait until all five are counted.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   HttpReply reply;
   std::map<std::string, double> samples;
+  auto counted = [&] {
+    double total = 0;
+    for (const char* key : {R"(shieldhook_requests_total{route="time",status="200"})",
+                            R"(shieldhook_requests_total{route="table",status="400"})",
+                            R"(shieldhook_requests_total{route="table",status="200"})",
+                            R"(shieldhook_requests_total{route="other",status="404"})"})
+      if (auto it = samples.find(key); it != samples.end()) total += it->second;
+    return total >= 5;
+  };
   do {
     reply = client_->Get("/metrics");
     ASSERT_EQ(reply.status, 200);
     samples = Samples(reply.body);
-  } while (!samples.count(R"(shieldhook_requests_total{route="other",status="404"})") &&
-           std::chrono::steady_clock::now() < deadline);
+  } while (!counted() && std::chrono::steady_clock::now() < deadline);
+  ASSERT_TRUE(counted()) << reply.body;
   EXPECT_EQ(samples.at(R"(shieldhook_requests_total{route="time",status="200"})"), 2);
   EXPECT_EQ(samples.at(R"(shieldhook_requests_total{route="table",status="400"})"), 1);
   EXPECT_EQ(samples.at(R"(shieldhook_requests_total{route="table",status="200"})"), 1);
