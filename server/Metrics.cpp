@@ -90,6 +90,12 @@ std::string Metrics::Text(const Live& live) const {
          "# TYPE shieldhook_check_queue_length gauge\n"
          "shieldhook_check_queue_length "
       << checksQueued.load() << "\n";
+  if (live.pendingChecks >= 0)
+    out << "# HELP shieldhook_checks_pending Replays stored and waiting in the database for a"
+           " check in the background (every server's on the database).\n"
+           "# TYPE shieldhook_checks_pending gauge\n"
+           "shieldhook_checks_pending "
+        << live.pendingChecks << "\n";
   out << "# HELP shieldhook_db_query_seconds Database statements by time taken.\n"
          "# TYPE shieldhook_db_query_seconds histogram\n";
   int64_t cumulative = 0;

@@ -23,6 +23,7 @@ class Metrics {
     int64_t refused = 0;
     int64_t dayRebuilds = 0;
     int64_t dayUpdates = 0;
+    int64_t pendingChecks = -1;  // -1: the database did not say
   };
 
   // The route a path belongs to, as the label shows it ("upload", "table", ...).

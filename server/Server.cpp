@@ -97,9 +97,16 @@ bool Server::Start(std::string& error) {
   impl_->httpServer = std::make_unique<BoundedHttpServer>(std::move(limits));
   BoundedHttpServer& http = *impl_->httpServer;
   context.connections = [&http, &context] {
-    return Metrics::Live{http.active(), http.waiting(), http.refused(),
-                         context.days ? context.days->rebuilds() : 0,
-                         context.days ? context.days->updates() : 0};
+    Metrics::Live live{http.active(), http.waiting(), http.refused(),
+                       context.days ? context.days->rebuilds() : 0,
+                       context.days ? context.days->updates() : 0};
+    try {
+      live.pendingChecks = context.storage->CountPendingChecks();
+    } catch (const std::exception& e) {
+      // The metrics still answer without the database; /healthz says what is wrong.
+      Log::Warning("Metrics: cannot count the pending checks: {0}", e.what());
+    }
+    return live;
   };
   // After each answer is sent: counted, and logged when asked.
   http.set_logger([&context](const httplib::Request& req, const httplib::Response& res) {

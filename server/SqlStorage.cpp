@@ -225,6 +225,14 @@ std::vector<DailyRun> SqlStorage::PendingRuns(int limit) {
   return runs;
 }
 
+int64_t SqlStorage::CountPendingChecks() {
+  const auto rows =
+      Run("SELECT (SELECT COUNT(*) FROM daily_scores WHERE verification = $1)"
+          " + (SELECT COUNT(*) FROM leaderboard_checks)",
+          {static_cast<int64_t>(Verification::pending)});
+  return rows.empty() ? 0 : rows.front().Int(0);
+}
+
 void SqlStorage::SetVerification(int64_t id, Verification verification, bool abandoned) {
   // The day's tables list the entry differently now: its day's version is raised with it.
   const std::vector<SqlValue> values{id, static_cast<int64_t>(verification),

@@ -38,6 +38,7 @@ class SqlStorage : public Storage {
   std::vector<DailyChange> DailyChangesAfter(const std::string& date, int64_t version) override;
   std::string DailyStamp(const std::string& date) override;
   std::vector<DailyRun> PendingRuns(int limit) override;
+  int64_t CountPendingChecks() override;
   void SetVerification(int64_t id, Verification verification, bool abandoned) override;
   int64_t RemoveIdleUsers(int64_t createdBefore) override;
   int64_t DayVersion(const std::string& date) override;

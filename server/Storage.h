@@ -131,6 +131,8 @@ class Storage {
   virtual std::string DailyStamp(const std::string& date) = 0;
   // Entries whose replay waits for a check, oldest first.
   virtual std::vector<DailyRun> PendingRuns(int limit) = 0;
+  // The replays waiting for a check in the database, daily runs and scores, of every server.
+  virtual int64_t CountPendingChecks() = 0;
   virtual void SetVerification(int64_t id, Verification verification, bool abandoned) = 0;
   // Removes the ids created before `createdBefore` that never uploaded or stored anything;
   // returns how many.

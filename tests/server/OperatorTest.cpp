@@ -71,8 +71,13 @@ TEST_P(OperatorTest, HealthzAnswersOnlyWhileTheDatabaseDoes) {
   health = client_->Get("/healthz");
   EXPECT_EQ(health.status, 503);
   EXPECT_EQ(health.body, "database not answering\n");
-  // The clock needs no database: the process is up, its store is not.
+  // The clock needs no database: the process is up, its store is not. The metrics answer
+  // without the figures only the database knows.
   EXPECT_EQ(client_->Get("/time.php").status, 200);
+  const HttpReply metrics = client_->Get("/metrics");
+  EXPECT_EQ(metrics.status, 200);
+  EXPECT_NE(metrics.body.find("shieldhook_check_queue_length"), std::string::npos);
+  EXPECT_EQ(metrics.body.find("shieldhook_checks_pending"), std::string::npos);
 }
 
 TEST_P(OperatorTest, MetricsCountRoutesStatusesAndTheDatabaseInPrometheusText) {
@@ -107,6 +112,7 @@ TEST_P(OperatorTest, MetricsCountRoutesStatusesAndTheDatabaseInPrometheusText) {
   EXPECT_EQ(samples.at(R"(shieldhook_requests_total{route="table",status="200"})"), 1);
   EXPECT_EQ(samples.at(R"(shieldhook_requests_total{route="other",status="404"})"), 1);
   EXPECT_EQ(samples.at("shieldhook_check_queue_length"), 0);
+  EXPECT_EQ(samples.at("shieldhook_checks_pending"), 0);
   EXPECT_EQ(samples.at(R"(shieldhook_upload_checks_total{outcome="verified"})"), 0);
   // The table read the database; its buckets only grow toward +Inf.
   const double queries = samples.at("shieldhook_db_query_seconds_count");

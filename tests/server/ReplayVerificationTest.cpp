@@ -178,6 +178,14 @@ TEST_P(ReplayVerificationTest, AQueuedUploadIsCheckedAfterARestart) {
   EXPECT_EQ(reply.status, 200) << reply.body;
   EXPECT_TRUE(reply.body.ends_with(" pending\n")) << reply.body;
   EXPECT_TRUE(Names().empty()) << "not shown before it is proven";
+  // The queue in the database, as monitoring sees it.
+  auto pending = [&] {
+    const std::string text = client_->Get("/metrics").body;
+    const std::string name = "\nshieldhook_checks_pending ";
+    const size_t at = text.find(name);
+    return at == std::string::npos ? -1 : std::stoi(text.substr(at + name.size()));
+  };
+  EXPECT_EQ(pending(), 1);
   StopServer();
   options_.replayChecker = SH_SERVER_EXE;
   StartServer();
@@ -186,6 +194,7 @@ TEST_P(ReplayVerificationTest, AQueuedUploadIsCheckedAfterARestart) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(Names(), std::vector<std::string>{"Queued"});
   EXPECT_EQ(Day()["scores"][0]["state"], "verified");
+  EXPECT_EQ(pending(), 0);
 }
 
 TEST_P(ReplayVerificationTest, AReplayPastTheTimeLimitIsNotVouchedFor) {
