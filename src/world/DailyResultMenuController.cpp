@@ -152,8 +152,13 @@ Routine DailyResultMenuController::CoWatch(int64_t run) {
   else if (answer.body.size() > kMaxReplayBytes)
     why = "the answer is larger than any replay (" + std::to_string(answer.body.size()) + " bytes)";
   if (why.empty()) {
+    // Others can open the run's page too, where the server is one they can reach.
+    const std::string link = server.reachableByOthers
+                                 ? Log::Format(MenuText("daily.watch.link"),
+                                               server.serverBase + "run/" + std::to_string(run))
+                                 : std::string();
     std::weak_ptr<bool> alive = alive_;
-    auto closed = [this, alive, time = time_] {
+    auto closed = [this, alive, time = time_, link] {
       if (!alive.expired()) {
         if (closing_) return;
         watching_ = false;
@@ -165,14 +170,10 @@ Routine DailyResultMenuController::CoWatch(int64_t run) {
       auto* main = scene ? scene->GetComponent<MainController>() : nullptr;
       if (!main || !main->dailyController) return;
       main->dailyController->SetMainButtonsEnabled(false);
-      main->dailyController->DisplayResults(time);
+      main->dailyController->DisplayResults(time)->watchText->text = link;
     };
     if (openReplay(std::move(answer.body), closed, why)) {
-      // Others can open the run's page too, where the server is one they can reach.
-      watchText->text = server.reachableByOthers
-                            ? Log::Format(MenuText("daily.watch.link"),
-                                          server.serverBase + "run/" + std::to_string(run))
-                            : std::string();
+      watchText->text = link;
       co_return;
     }
   }

@@ -71,6 +71,7 @@ class DailyOnServer : public ::testing::Test {
     engine_.reset();
     ResultMenuController::dailyReplay = nullptr;
     DailyResultMenuController::openReplay = nullptr;
+    UIController::localize = nullptr;
     if (server_) server_->Stop();
     DailyServerSettings::Current() = {};
     if (oldZone_.empty())
@@ -340,6 +341,9 @@ TEST_F(DailyOnServer, AVerifiedRowIsWatchedWithTheReplayTheServerPlayed) {
   Tap(result->closeButton);
   ASSERT_TRUE(RunToScene("MainScene"));
 
+  UIController::localize = [](std::string_view key) {
+    return key == "daily.watch.link" ? std::string("web {0}") : std::string(key);
+  };
   std::string watched;
   std::function<void()> closeViewer;
   DailyResultMenuController::openReplay = [&](std::string text, std::function<void()> onClose,
@@ -368,7 +372,9 @@ TEST_F(DailyOnServer, AVerifiedRowIsWatchedWithTheReplayTheServerPlayed) {
   ASSERT_TRUE(ParseReplay(watched, got, why)) << why;
   EXPECT_EQ(ReplayToJson(got), ReplayToJson(sent));
   EXPECT_FALSE(day->closeButton.collider->enabled) << "the menu waits while the viewer shows";
-  EXPECT_NE(day->watchText->text, "daily.watch.error");
+  // Run 1 is the seeded entry, the verified one 2; the address is the server's viewer's.
+  const std::string link = day->watchText->text;
+  EXPECT_EQ(link, "web " + DailyServerSettings::Current().serverBase + "run/2");
   closeViewer();
   EXPECT_TRUE(day->closeButton.collider->enabled);
   EXPECT_TRUE(button.collider->enabled);
@@ -385,6 +391,7 @@ TEST_F(DailyOnServer, AVerifiedRowIsWatchedWithTheReplayTheServerPlayed) {
   ASSERT_NE(again, nullptr);
   auto refilled = [&] { return again->rows.size() == 2; };
   EXPECT_TRUE(engine_->RunUntil(refilled, 20)) << again->errorText->text;
+  EXPECT_EQ(again->watchText->text, link) << "the run's address stays shown";
   EXPECT_FALSE(menu()->dailyButton.collider->enabled) << "the main menu waits under the table";
 }
 
