@@ -91,7 +91,7 @@ class VectorEnv:
         return obs, self._reward[ids], self._terminated[ids], self._truncated[ids], info
 
     def replays(self):
-        """Each board's current run as a replay file's text."""
+        """Each board's current run as a replay file's text ("" for a board still in flight)."""
         return list(self._native.replays())
 
     def _info(self):
