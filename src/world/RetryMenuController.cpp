@@ -1,9 +1,11 @@
 #include "world/RetryMenuController.h"
 
+#include <utility>
 #include <vector>
 
 #include "board/GameController.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "world/PanelSlide.h"
 
 namespace sh {
@@ -67,7 +69,14 @@ void RetryMenuController::Display() {
   layers_.EnableButtons(true);
   engine.audio().Stop("gameMusic");
   engine.audio().Play("resultMusic");
-  StartCoroutine(CoShowPanel(PanelSlide{node(), overlay, bg->sortingOrder + 10, -3.0f}));
+  StartCoroutine(CoShow());
+}
+
+Routine RetryMenuController::CoShow() {
+  Routine slide = CoShowPanel(PanelSlide{node(), overlay, bg->sortingOrder + 10, -3.0f});
+  co_await std::move(slide);
+  // Where its buttons stand for good: scripts tap them after this line.
+  Log::Info("Retry offered");
 }
 
 void RetryMenuController::Hide() {

@@ -2,6 +2,7 @@
 // The one retry a run gets after a lost depth: replay it from its first turn, or see the result.
 
 #include "platform/engine/Node.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "world/MenuWidgets.h"
 
@@ -35,6 +36,7 @@ class RetryMenuController : public Component {
  private:
   void Build();
   void Hide();
+  Routine CoShow();
 
   MenuLayers layers_;
   bool built_ = false;
