@@ -57,9 +57,10 @@ TEST(KilledModeRun, AModeRunKilledAfterAHeroTurnResumesFromThatTurn) {
   const std::string turn1 = "'" + (window.Dir() / "turn1").string() + "'";
   const std::string killed = "'" + (window.Dir() / "killed").string() + "'";
   // Verbose: the leap button's press is said in the log, and the cell is clicked after it.
-  window.Start("--size 720x1280 --engine-seed 7 --mode normal --log-turns --verbose")
+  window
+      .Start("--size 720x1280 --engine-seed 7 --mode normal --log-turns --verbose")
+      // A turn's line comes once the turn is on disk.
       .WaitFor("hero turn 1", 3)
-      .Pause(1)
       .Line("cp -r " + data + " " + turn1)
       .Click(button)
       .WaitFor("Tapped leapButton", 5)

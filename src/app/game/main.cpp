@@ -210,7 +210,8 @@ int main(int argc, char** argv) {
       "window or screenshot size, WIDTHxHEIGHT (the window otherwise fits the screen and "
       "remembers its size)");
   cli.add_flag("--software", o.software, "use SDL's software renderer in the window");
-  cli.add_flag("--log-turns", o.logTurns, "print a line when each hero turn begins");
+  cli.add_flag("--log-turns", o.logTurns,
+               "print a line when each hero turn begins, once the turn is saved");
   cli.add_option("--max-seconds", o.maxSeconds, "close the window after this many seconds")
       ->check(sh::cli::NotNegative());
   cli.add_flag("-v,--verbose", o.verbose, "log informational lines");
@@ -287,9 +288,13 @@ int main(int argc, char** argv) {
   auto board = [&scene] { return scene.gc ? scene : sh::BoardInPlay(); };
   sh::TurnWatcher turns;
   sh::LessonWatcher lesson;
+  // A turn's line waits for the record's writer: once it is printed, the turn is on disk.
+  int turnsTold = 0;
   auto afterStep = [&] {
-    if (turns.Check(board()) && o.logTurns) {
-      std::printf("hero turn %d\n", turns.Turns());
+    turns.Check(board());
+    if (o.logTurns && turnsTold < turns.Turns() &&
+        sh::PersistentDataManager::Instance().writer().Idle()) {
+      while (turnsTold < turns.Turns()) std::printf("hero turn %d\n", ++turnsTold);
       std::fflush(stdout);
     }
     if (lesson.Check(board()) && o.logTurns) {

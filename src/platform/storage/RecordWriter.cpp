@@ -66,6 +66,11 @@ void RecordWriter::Flush() {
   idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
 }
 
+bool RecordWriter::Idle() const {
+  std::lock_guard lock(mutex_);
+  return pending_.empty() && !busy_;
+}
+
 uint64_t RecordWriter::Written() const {
   std::lock_guard lock(mutex_);
   return written_;

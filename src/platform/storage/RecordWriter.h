@@ -41,6 +41,8 @@ class RecordWriter {
   void SubmitAppend(std::filesystem::path path, std::string line);
   // Waits until every queued write has landed (or failed).
   void Flush();
+  // Whether every queued write has landed (or failed) now; never waits.
+  bool Idle() const;
 
   // Writes done and failed since the start, and writes dropped for a newer one.
   uint64_t Written() const;
