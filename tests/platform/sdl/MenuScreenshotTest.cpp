@@ -158,6 +158,37 @@ TEST_F(MenuShots, SettingsLanguageAndHelp) {
   Shot("help-screen");
 }
 
+// The help screen's first row, what the preview shows, in every language: the words wrap below
+// its title and inside its row, clear of the picture on its left.
+TEST_F(MenuShots, ThePreviewsHelpRowFitsInEveryLanguage) {
+  for (const char* language :
+       {"English", "German", "Spanish", "Portuguese", "Russian", "Japanese", "ChineseSimplified"}) {
+    SCOPED_TRACE(language);
+    engine = std::make_unique<Engine>();
+    Localization::Instance().SetLanguage(language);
+    renderer->SetLanguage(language);
+    Node* help = BuildHelpScene(*engine);
+    Node* row = help->GetComponent<HelpController>()->content->Find("row_preview");
+    ASSERT_NE(row, nullptr);
+    const auto* title = row->Find("name")->GetComponent<TextLabel>();
+    const auto* desc = row->Find("desc")->GetComponent<TextLabel>();
+    const auto* panel = row->Find("rowBg")->GetComponent<SpriteRenderer>();
+    ASSERT_NE(desc->text, "help.preview.desc");
+    const Vec2 t = title->PreferredSize();
+    const Vec2 d = desc->PreferredSize();
+    const float titleBottom = title->node()->localPosition.y - t.y / 2;
+    const float descTop = desc->node()->localPosition.y + d.y / 2;
+    const float descBottom = desc->node()->localPosition.y - d.y / 2;
+    const float descLeft = desc->node()->localPosition.x - d.x / 2;
+    EXPECT_LT(descTop, titleBottom) << "the words start below the title";
+    EXPECT_GT(descBottom, -panel->size.y / 2) << "and end inside the row";
+    EXPECT_LE(d.x, desc->wrapWidth + 1.0f);
+    const float copyRight = row->Find("previewCopy")->localPosition.x + 64.0f;
+    EXPECT_GT(descLeft, copyRight) << "clear of the faint copy";
+    engine.reset();
+  }
+}
+
 TEST_F(MenuShots, AchievementsFromTheTrophyScreen) {
   StartMenus();
   ASSERT_TRUE(test::Tap(Main()->trophyButton));
