@@ -1,5 +1,8 @@
 #include "server/PendingChecks.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "platform/engine/Log.h"
 
 namespace sh::server {
@@ -59,13 +62,37 @@ void PendingChecks::Loop() {
   }
 }
 
+bool PendingChecks::Stopping() {
+  std::lock_guard lock(mutex_);
+  return stopping_;
+}
+
+bool PendingChecks::CheckAll(size_t count, const std::function<bool(size_t)>& check) {
+  // As many at once as there are checkers: a queue that grew while every checker was busy
+  // drains as fast as uploads are checked when they come.
+  std::atomic<size_t> next = 0;
+  std::atomic<bool> busy = false;
+  auto work = [&] {
+    for (size_t i = 0; !busy && !Stopping() && (i = next++) < count;)
+      if (!check(i)) busy = true;
+  };
+  std::vector<std::thread> helpers;
+  for (size_t h = 1; h < std::min<size_t>(count, ReplayChecker::kMaxRunning); ++h)
+    helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  if (Stopping()) return false;
+  // Still busy, or the checker cannot start: what is left stays queued.
+  return !busy || Rest(retry_);
+}
+
 bool PendingChecks::CheckRuns(const std::vector<DailyRun>& runs) {
-  for (const DailyRun& run : runs) {
+  return CheckAll(runs.size(), [&](size_t i) {
+    const DailyRun& run = runs[i];
     std::string why;
     bool abandoned = false;
     const Verification verdict = checker_.Check(run.replay, run.entry, why, abandoned, retry_);
-    // Still busy, or the checker cannot start: the entry stays queued.
-    if (verdict == Verification::none) return Rest(retry_);
+    if (verdict == Verification::none) return false;
     if (verdict == Verification::suspect)
       Log::Warning("Suspect daily replay of run {0}: {1}", run.entry.id, why);
     try {
@@ -73,18 +100,17 @@ bool PendingChecks::CheckRuns(const std::vector<DailyRun>& runs) {
     } catch (const StorageError& e) {
       Log::Error("Cannot store the check of run {0}: {1}", run.entry.id, e.what());
     }
-    std::lock_guard lock(mutex_);
-    if (stopping_) return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool PendingChecks::CheckScores(const std::vector<ScoreCheck>& scores) {
-  for (const ScoreCheck& score : scores) {
+  return CheckAll(scores.size(), [&](size_t i) {
+    const ScoreCheck& score = scores[i];
     std::string why;
     const Verification verdict =
         checker_.CheckScore(score.replay, score.board, score.value, why, retry_);
-    if (verdict == Verification::none) return Rest(retry_);
+    if (verdict == Verification::none) return false;
     if (verdict == Verification::suspect)
       Log::Warning("Suspect {0} replay of score {1}: {2}", score.board, score.id, why);
     try {
@@ -92,10 +118,8 @@ bool PendingChecks::CheckScores(const std::vector<ScoreCheck>& scores) {
     } catch (const StorageError& e) {
       Log::Error("Cannot store the check of score {0}: {1}", score.id, e.what());
     }
-    std::lock_guard lock(mutex_);
-    if (stopping_) return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace sh::server

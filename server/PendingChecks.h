@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,9 +27,14 @@ class PendingChecks {
 
  private:
   void Loop();
-  // Each checks its batch in turn; false once stopped.
+  // Each checks its batch, several at once; false once stopped.
   bool CheckRuns(const std::vector<DailyRun>& runs);
   bool CheckScores(const std::vector<ScoreCheck>& scores);
+  // Calls `check` for 0 .. count-1 on up to ReplayChecker::kMaxRunning threads; `check` answers
+  // false when no checker was free, and then no more are started and this rests. False once
+  // stopped.
+  bool CheckAll(size_t count, const std::function<bool(size_t)>& check);
+  bool Stopping();
   // Waits up to `time` or until woken or stopped; false once stopped.
   bool Rest(std::chrono::milliseconds time);
 

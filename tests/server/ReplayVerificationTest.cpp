@@ -2,11 +2,14 @@
 // only runs it has proven reach the game's table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "platform/engine/Log.h"
 #include "server/DailyReplay.h"
+#include "server/ReplayChecker.h"
 #include "server/ServerFixture.h"
 #include "server/Storage.h"
 #include "sim/Replay.h"
@@ -195,6 +198,43 @@ TEST_P(ReplayVerificationTest, AQueuedUploadIsCheckedAfterARestart) {
   EXPECT_EQ(Names(), std::vector<std::string>{"Queued"});
   EXPECT_EQ(Day()["scores"][0]["state"], "verified");
   EXPECT_EQ(pending(), 0);
+}
+
+// The queue drains as fast as uploads are checked: its replays are checked several at once,
+// never more than there are checkers. The checker here notes when each check starts and ends.
+TEST_P(ReplayVerificationTest, TheQueueIsCheckedSeveralAtOnce) {
+  options_.verifyReplays = sh::server::VerifyMode::reject;
+  options_.replayChecker = (dir_.path() / "no-such-checker").string();
+  StartServer();
+  LogCapture quiet;
+  constexpr int kQueued = 12;
+  for (int i = 0; i < kQueued; ++i)
+    ASSERT_TRUE(Upload(Claim("Q" + std::to_string(i), Run(), 0, Run().replay))
+                    .body.ends_with(" pending\n"));
+  StopServer();
+  const auto log = dir_.path() / "checks.log";
+  const auto checker = dir_.path() / "checker.sh";
+  std::ofstream(checker) << "#!/bin/sh\ncat >/dev/null\necho start >>" << log.string()
+                         << "\nsleep 0.2\necho end >>" << log.string() << "\necho verified\n";
+  std::filesystem::permissions(checker, std::filesystem::perms::owner_all);
+  options_.replayChecker = checker.string();
+  StartServer();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (Names().size() < kQueued && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(Names().size(), size_t{kQueued});
+  std::ifstream lines(log);
+  int running = 0;
+  int most = 0;
+  int checks = 0;
+  for (std::string line; std::getline(lines, line);) {
+    running += line == "start" ? 1 : -1;
+    checks += line == "start";
+    most = std::max(most, running);
+  }
+  EXPECT_EQ(checks, kQueued);
+  EXPECT_GE(most, 2);
+  EXPECT_LE(most, sh::server::ReplayChecker::kMaxRunning);
 }
 
 TEST_P(ReplayVerificationTest, AReplayPastTheTimeLimitIsNotVouchedFor) {
