@@ -4,6 +4,20 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SH_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SH_LEAK_CHECKED 1
+#endif
+#if defined(SH_LEAK_CHECKED)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +38,25 @@ constexpr double kPlacementSeconds = 3.0;
 constexpr double kLoopsRestAfter = 2.0;
 // Real seconds without input or a change on screen after which the screensaver may come.
 constexpr double kAwakeAfterStill = 60.0;
+
+#if defined(SH_LEAK_CHECKED)
+// The GL driver (Mesa's *_dri.so) keeps a little memory to the end and is unloaded when SDL
+// shuts down, before LeakSanitizer reports: its frames then show as "<unknown module>", which
+// no suppression can name. Pinned, every module loaded so far stays to the end and is named.
+void KeepModulesForTheLeakReport() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && *info->dlpi_name)
+          static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  // Opened outside the iteration, which holds the loader's lock.
+  for (const std::string& name : names)
+    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 }  // namespace
 
 SdlApp::SdlApp(Engine& engine) : engine_(engine) {}
@@ -107,6 +140,9 @@ bool SdlApp::Open(const WindowConfig& config, std::string& error) {
     error = std::string("no renderer: ") + SDL_GetError();
     return false;
   }
+#if defined(SH_LEAK_CHECKED)
+  KeepModulesForTheLeakReport();
+#endif
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
     Log::Info("Window renderer: {0} ({1})", info.name, vsync_ ? "vsync" : "paced");
