@@ -54,7 +54,9 @@ std::optional<std::string> CanonicalReplay(std::string_view text, std::string& r
   for (const nlohmann::json& a : *actions) {
     ordered_json step = ordered_json::object();
     if (!a.is_object() || !Keep(a, step, "action", string, true, reason) ||
-        !Keep(a, step, "x", integer, false, reason) || !Keep(a, step, "y", integer, false, reason))
+        !Keep(a, step, "x", integer, false, reason) ||
+        !Keep(a, step, "y", integer, false, reason) ||
+        !Keep(a, step, "engineSeed", integer, false, reason))
       return std::nullopt;
     steps.push_back(std::move(step));
   }

@@ -40,8 +40,10 @@ std::string Mismatch(const std::string& text, const CivilDate& date, int result,
   if (!replayDate || !(*replayDate == date)) return "a daily run of another date";
   if (replay.options.engineSeed != DailyEngineSeed(date.year, date.month, date.day))
     return "not the day's engine seed";
-  // A daily run is never saved, so it always starts on a new first board.
+  // A daily run is never saved, so it always starts on a new first board and is never resumed.
   if (replay.start || replay.options.depth != 0) return "a daily run starts on a new board";
+  for (const ReplayStep& step : replay.actions)
+    if (step.resume) return "a daily run is never resumed";
   SimSession session;
   if (!PlayReplay(replay, session, error)) return error;
   const ReplayOutcome outcome = Outcome(session);
@@ -70,7 +72,9 @@ std::string ScoreMismatch(const std::string& text, const std::string& board, int
   std::string error;
   if (!ParseReplay(text, replay, error)) return error;
   if (replay.options.mode != mode) return "not a run of the leaderboard's mode";
-  // A saved board could hold anything: only a run played from its first board proves itself.
+  // A saved board could hold anything: only a run played from its first board proves itself. A
+  // run closed and resumed goes on from the board its own steps left saved, never from one it
+  // brings.
   if (replay.start || replay.options.depth != 0) return "the run does not start on a new board";
   SimSession session;
   if (!PlayReplay(replay, session, error)) return error;
@@ -127,6 +131,7 @@ int RunStepsMain(int argc, char** argv) {
   size_t seen = 0;
   steps.push_back({{"phase", "start"}, {"state", BoardState(session, seen)}});
   for (const ReplayStep& step : replay.actions) {
+    if (step.resume) return 1;  // a daily is never resumed
     if (step.abandon) {
       if (!session.Abandon(error)) return 1;
       steps.push_back({{"phase", "abandon"}, {"state", BoardState(session, seen)}});

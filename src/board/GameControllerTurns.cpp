@@ -71,10 +71,11 @@ Routine GameController::CoPlayerTurn() {
   stunCounter = 0;
 
   // Saved only where it is read: into an open record, or as the depth's retry point. The
-  // simulator has no record open; it prints its boards from the live board.
+  // simulator has no record open; it prints its boards from the live board, and keeps every
+  // turn's only for a replay that resumes.
   SaveStateManager& saver = SaveStateManager::Instance();
   if (!IsMode("daily") && !IsMode("tutorial") &&
-      (retryJson == "empty" || (savesHeroTurns && saver.RecordOpen()))) {
+      (retryJson == "empty" || (savesHeroTurns && (saver.RecordOpen() || saver.keepsEveryTurn)))) {
     saver.SaveGameState();
     if (retryJson == "empty") retryJson = saver.saveJson;
   }

@@ -153,7 +153,7 @@ void GameServiceManager::OnAuthStatusChange(const AuthStatusChange& change) {
   for (auto& [key, listener] : listeners) listener();
 }
 
-std::function<std::string()> GameServiceManager::runReplay;
+thread_local std::function<std::string()> GameServiceManager::runReplay;
 
 void GameServiceManager::SubmitScore(int64_t score, const std::string& leaderboardId,
                                      bool isSyncData, std::string replay) {

@@ -35,8 +35,9 @@ class GameServiceManager {
   bool IsAvailable() const;
 
   // The replay of the run that just ended, as text; set by the program that records runs (this
-  // layer cannot see the recorder). Empty when there is none.
-  static std::function<std::string()> runReplay;
+  // layer cannot see the recorder). Empty when there is none. The game thread's own: a board
+  // played on another thread (a replay looked through) never reads the window's run.
+  static thread_local std::function<std::string()> runReplay;
 
   // Reports `score` with `replay`, the run that made it, so the service can check it; a new
   // score (not `isSyncData`) takes the replay of the run that just ended.

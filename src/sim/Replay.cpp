@@ -1,5 +1,6 @@
 #include "sim/Replay.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -7,6 +8,8 @@
 #include "board/EnumNames.h"
 #include "board/GameController.h"
 #include "sim/BoundedJson.h"
+#include "world/PersistentDataManager.h"
+#include "world/SaveStateManager.h"
 #include "world/Score.h"
 
 namespace sh {
@@ -48,6 +51,17 @@ bool ParseSteps(const json& actions, std::vector<ReplayStep>& out, std::string& 
       return false;
     }
     ReplayStep step;
+    if (a["action"] == "resume") {
+      long long seed = 0;
+      if (!IntField(a, "engineSeed", 0, std::numeric_limits<long long>::max(), seed, error)) {
+        error = where + error;
+        return false;
+      }
+      step.resume = true;
+      step.engineSeed = static_cast<uint64_t>(seed);
+      out.push_back(step);
+      continue;
+    }
     if (a["action"] == "retry" || a["action"] == "abandon") {
       (a["action"] == "retry" ? step.retry : step.abandon) = true;
       out.push_back(step);
@@ -69,6 +83,13 @@ bool ParseSteps(const json& actions, std::vector<ReplayStep>& out, std::string& 
     out.push_back(step);
   }
   return true;
+}
+
+// The board the game saved last for `mode` on this thread, as opening the game again finds it.
+const std::string* SavedBoardOf(const std::string& mode) {
+  for (const SaveGame& g : PersistentDataManager::Instance().generalSaveData.saveGames)
+    if (g.gameMode == mode) return &g.saveStateJon;
+  return nullptr;
 }
 
 }  // namespace
@@ -170,7 +191,9 @@ std::string ReplayToJson(const Replay& replay) {
   doc["start"] = replay.start ? json(*replay.start) : json(nullptr);
   json actions = json::array();
   for (const ReplayStep& s : replay.actions)
-    if (s.retry || s.abandon)
+    if (s.resume)
+      actions.push_back({{"action", "resume"}, {"engineSeed", s.engineSeed}});
+    else if (s.retry || s.abandon)
       actions.push_back({{"action", s.retry ? "retry" : "abandon"}});
     else
       actions.push_back({{"action", SimSession::kActionNames[static_cast<size_t>(s.action)]},
@@ -180,42 +203,93 @@ std::string ReplayToJson(const Replay& replay) {
   return doc.dump(2) + "\n";
 }
 
-bool PlayReplay(const Replay& replay, SimSession& session, std::string& error) {
-  const bool opened = replay.start
-                          ? session.Load(*replay.start, replay.options.mode,
-                                         replay.options.engineSeed, error, replay.options.day)
-                          : session.New(replay.options, error);
-  if (!opened) return false;
-  for (size_t i = 0; i < replay.actions.size(); ++i) {
-    const ReplayStep& s = replay.actions[i];
-    if (s.abandon) {
-      if (i + 1 != replay.actions.size()) {
-        error = "replay: action " + std::to_string(i) + ": nothing follows giving the run up";
-        return false;
-      }
-      if (!session.Abandon(error)) {
-        error = "replay: action " + std::to_string(i) + ": " + error;
-        return false;
-      }
-      continue;
-    }
-    if (s.retry) {
-      if (!session.Retry(error)) {
-        error = "replay: action " + std::to_string(i) + ": " + error;
-        return false;
-      }
-      continue;
-    }
-    if (session.RunOver()) {
-      error = "replay: action " + std::to_string(i) + " comes after the end of the run";
+KeepEveryTurn::KeepEveryTurn() : before_(SaveStateManager::Instance().keepsEveryTurn) {
+  SaveStateManager::Instance().keepsEveryTurn = true;
+}
+
+KeepEveryTurn::~KeepEveryTurn() { SaveStateManager::Instance().keepsEveryTurn = before_; }
+
+bool OpenReplay(const Replay& replay, SimSession& session, std::string& error) {
+  return replay.start ? session.Load(*replay.start, replay.options.mode, replay.options.engineSeed,
+                                     error, replay.options.day)
+                      : session.New(replay.options, error);
+}
+
+bool PlayStep(const Replay& replay, size_t i, SimSession& session, std::string& error) {
+  const ReplayStep& s = replay.actions[i];
+  const std::string at = "replay: action " + std::to_string(i) + ": ";
+  if (s.abandon) {
+    if (i + 1 != replay.actions.size()) {
+      error = at + "nothing follows giving the run up";
       return false;
     }
-    if (!session.Act(s.action, s.x, s.y, false, error)) {
-      error = "replay: action " + std::to_string(i) + ": " + error;
+    if (!session.Abandon(error)) {
+      error = at + error;
       return false;
     }
+    return true;
+  }
+  if (s.retry) {
+    if (!session.Retry(error)) {
+      error = at + error;
+      return false;
+    }
+    return true;
+  }
+  if (session.RunOver()) {
+    error = "replay: action " + std::to_string(i) + " comes after the end of the run";
+    return false;
+  }
+  if (s.resume) {
+    // Only what the game itself would find on opening again: its own last save of this run,
+    // never a board the replay brings.
+    const std::string* saved = SavedBoardOf(replay.options.mode);
+    if (!saved) {
+      error = at + "no board is saved to resume";
+      return false;
+    }
+    const std::string board = *saved;  // the load saves it again
+    if (!session.Load(board, replay.options.mode, s.engineSeed, error, replay.options.day)) {
+      error = at + error;
+      return false;
+    }
+    return true;
+  }
+  if (!session.Act(s.action, s.x, s.y, false, error)) {
+    error = at + error;
+    return false;
   }
   return true;
+}
+
+bool PlayReplay(const Replay& replay, SimSession& session, std::string& error) {
+  const bool resumes = std::any_of(replay.actions.begin(), replay.actions.end(),
+                                   [](const ReplayStep& s) { return s.resume; });
+  std::optional<KeepEveryTurn> keep;
+  if (resumes) keep.emplace();
+  if (!OpenReplay(replay, session, error)) return false;
+  for (size_t i = 0; i < replay.actions.size(); ++i)
+    if (!PlayStep(replay, i, session, error)) return false;
+  return true;
+}
+
+std::optional<size_t> StepsBeforeSaved(const Replay& replay, const std::string& saved) {
+  KeepEveryTurn keep;
+  SimSession session;
+  std::string error;
+  if (!OpenReplay(replay, session, error)) return std::nullopt;
+  // A run that ended is not resumed, though its last save may outlive the hero for a moment.
+  auto savedNow = [&] {
+    const std::string* last = SavedBoardOf(replay.options.mode);
+    return !session.RunOver() && last && *last == saved;
+  };
+  std::optional<size_t> found;
+  if (savedNow()) found = 0;
+  for (size_t i = 0; i < replay.actions.size(); ++i) {
+    if (!PlayStep(replay, i, session, error)) break;
+    if (savedNow()) found = i + 1;
+  }
+  return found;
 }
 
 ReplayOutcome Outcome(SimSession& session) {

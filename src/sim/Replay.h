@@ -17,6 +17,10 @@ struct ReplayStep {
   int y = 0;
   bool retry = false;    // the retry offer taken after a death; no action, no cell
   bool abandon = false;  // the daily given up from the pause menu; the run's last step
+  // The game was closed and opened again: the run goes on from the board the game saved last,
+  // restored as the game restores it, the engine random reseeded with `engineSeed`.
+  bool resume = false;
+  uint64_t engineSeed = 0;
 };
 
 struct Replay {
@@ -46,8 +50,28 @@ uint64_t NextRunSeed(uint64_t seed);
 bool ParseReplay(const std::string& text, Replay& out, std::string& error);
 std::string ReplayToJson(const Replay& replay);
 
+// While it lives, boards played on this thread keep every hero turn's save in the thread's record
+// as the window does: what a resume step goes on from. PlayReplay and StepsBeforeSaved hold one
+// where they need it; a caller of PlayStep holds its own.
+class KeepEveryTurn {
+ public:
+  KeepEveryTurn();
+  ~KeepEveryTurn();
+  KeepEveryTurn(const KeepEveryTurn&) = delete;
+  KeepEveryTurn& operator=(const KeepEveryTurn&) = delete;
+
+ private:
+  bool before_;
+};
+
 // Opens the replay's board in `session` and plays every action through SimSession::Act.
 bool PlayReplay(const Replay& replay, SimSession& session, std::string& error);
+// The same a step at a time: the board the replay starts on, then its step `i`.
+bool OpenReplay(const Replay& replay, SimSession& session, std::string& error);
+bool PlayStep(const Replay& replay, size_t i, SimSession& session, std::string& error);
+// How many of the replay's first steps leave `saved` as the board its mode saved last (the most
+// such steps), or nullopt when none do: where a run resumed from `saved` goes on from the run.
+std::optional<size_t> StepsBeforeSaved(const Replay& replay, const std::string& saved);
 ReplayOutcome Outcome(SimSession& session);
 std::string OutcomeText(const ReplayOutcome& outcome);
 

@@ -1,6 +1,7 @@
 #include "sim/RunRecorder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <set>
@@ -58,6 +59,52 @@ std::string LocalStamp() {
 
 }  // namespace
 
+struct RunRecorder::Link {
+  // Asked on the game thread before the thread starts.
+  std::string saved;  // the board the run resumed from
+  std::string mode;
+  std::optional<Replay> last;  // the run recorded last, and its file
+  std::filesystem::path lastFile;
+  std::filesystem::path folder;
+  // Answered on the link's thread.
+  std::optional<Replay> before;  // the run up to the resumed board, and its file
+  std::filesystem::path file;
+  std::atomic<bool> done = false;
+
+  bool Try(const Replay& replay, const std::filesystem::path& from) {
+    if (replay.options.mode != mode) return false;
+    const std::optional<size_t> steps = StepsBeforeSaved(replay, saved);
+    if (!steps) return false;
+    before = replay;
+    before->actions.resize(*steps);
+    file = from;
+    return true;
+  }
+
+  void Find() {
+    if (last && Try(*last, lastFile)) return;
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    const std::string ofMode = "-" + mode + "-";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      const std::filesystem::path& f = entry.path();
+      if (f.extension() == ".json" && f != lastFile &&
+          f.filename().string().find(ofMode) != std::string::npos)
+        files.push_back(f);
+    }
+    // Names begin with the local time: the newest first.
+    std::sort(files.rbegin(), files.rend());
+    if (files.size() > kResumeCandidates) files.resize(kResumeCandidates);
+    for (const std::filesystem::path& f : files) {
+      int err = 0;
+      const std::optional<std::string> text = ReadWholeFile(f, err, Replay::kMaxBytes);
+      Replay replay;
+      std::string error;
+      if (text && ParseReplay(*text, replay, error) && Try(replay, f)) return;
+    }
+  }
+};
+
 std::filesystem::path ReplayFolder() { return UserDataDir() / "replays"; }
 
 RunRecorder::RunRecorder(std::filesystem::path folder, std::function<uint64_t()> nextSeed,
@@ -66,13 +113,19 @@ RunRecorder::RunRecorder(std::filesystem::path folder, std::function<uint64_t()>
 
 RunRecorder::~RunRecorder() {
   if (GameController::runObserver == this) GameController::runObserver = nullptr;
+  FinishLinking();
 }
 
 void RunRecorder::Attach() { GameController::runObserver = this; }
 
 void RunRecorder::OnRunStart(GameController& gc, const std::string* start) {
+  // The answer still due belongs to the run before.
+  FinishLinking();
+  std::optional<Replay> last = std::move(current_);
+  const std::filesystem::path lastFile = std::move(file_);
   current_.reset();
   file_.clear();
+  ended_.reset();
   warned_ = false;
   const std::string mode = gc.Mode();
   // The lesson is scripted, not a run to replay.
@@ -96,9 +149,54 @@ void RunRecorder::OnRunStart(GameController& gc, const std::string* start) {
   file_ = folder_ / (LocalStamp() + "-" + mode + "-" +
                      std::to_string(current_->options.engineSeed) + ".json");
   Prune();
+  if (!start || mode == "daily") return;
+  auto link = std::make_shared<Link>();
+  link->saved = *start;
+  link->mode = mode;
+  if (last && last->options.mode == mode) {
+    link->last = std::move(last);
+    link->lastFile = lastFile;
+  }
+  link->folder = folder_;
+  link_ = link;
+  // Its own engine, board and record: nothing it plays meets the game's.
+  linker_ = std::thread([link] {
+    link->Find();
+    link->done = true;
+  });
+}
+
+void RunRecorder::Poll() {
+  if (link_ && link_->done) Take();
+}
+
+void RunRecorder::FinishLinking() {
+  if (link_) Take();
+}
+
+void RunRecorder::Take() {
+  if (linker_.joinable()) linker_.join();
+  const std::shared_ptr<Link> link = std::move(link_);
+  link_.reset();
+  if (current_ && link->before) {
+    Replay run = std::move(*link->before);
+    run.actions.push_back(ReplayStep{.resume = true, .engineSeed = current_->options.engineSeed});
+    run.actions.insert(run.actions.end(), current_->actions.begin(), current_->actions.end());
+    current_ = std::move(run);
+    file_ = link->file;
+    Log::Info("Resumed run goes on in {0}", file_.filename().string());
+  }
+  if (current_ && !current_->actions.empty()) Write();
+  if (ended_) {
+    ended_->replay = file_.filename().string();
+    Log::Info("Replay saved: {0}", file_.string());
+    AppendRunEntry(folder_, *ended_, writer_);
+    ended_.reset();
+  }
 }
 
 void RunRecorder::OnHeroAction(GameController&, GameController::ActiveAction action, int x, int y) {
+  Poll();
   std::optional<SimAction> step = ToSimAction(action);
   if (!current_ || !step) return;
   current_->actions.push_back(ReplayStep{.action = *step, .x = x, .y = y});
@@ -106,19 +204,27 @@ void RunRecorder::OnHeroAction(GameController&, GameController::ActiveAction act
 }
 
 void RunRecorder::OnRetry(GameController&) {
+  Poll();
   if (!current_) return;
   current_->actions.push_back(ReplayStep{.retry = true});
   Write();
 }
 
 void RunRecorder::OnAbandon(GameController&) {
+  Poll();
   if (!current_) return;
   current_->actions.push_back(ReplayStep{.abandon = true});
   Write();
 }
 
 void RunRecorder::OnRunEnd(GameController& gc, bool) {
+  Poll();
   if (!current_ || current_->actions.empty()) return;
+  if (Linking()) {
+    // Its file is known once the link is.
+    ended_ = Finished(gc);
+    return;
+  }
   Write();
   Log::Info("Replay saved: {0}", file_.string());
   // A loss that is then retried ends again later: its new line replaces this one when read.
@@ -145,6 +251,7 @@ RunEntry RunRecorder::Finished(const GameController& gc) const {
 
 // Written after every action: a run cut short by a crash or a quit keeps its replay so far.
 void RunRecorder::Write() {
+  if (Linking()) return;  // the file it goes to is not known yet
   if (writer_) {
     // A write that failed on the writer thread is told at the next one.
     if (std::optional<std::string> why = writer_->TakeFailure(file_)) Warn(*why);

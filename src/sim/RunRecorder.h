@@ -1,12 +1,14 @@
 #pragma once
 // Records every run played in the window as a replay file in the data folder, so any run can
 // be played again headless and give the same result, and each finished run as a line of the run
-// index beside them.
+// index beside them. A run closed and resumed later stays one replay from its first board.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
 
 #include "board/RunObserver.h"
 #include "platform/storage/RecordWriter.h"
@@ -20,6 +22,9 @@ class RunRecorder : public RunObserver {
   // Newest files kept in the folder; older ones are removed as new runs begin. Starred runs are
   // kept whatever their age and do not count against the limit.
   static constexpr size_t kKeptReplays = 200;
+  // Replays of the mode, newest first, in which a resumed board is looked for after the one the
+  // recorder itself played last.
+  static constexpr size_t kResumeCandidates = 3;
 
   // `nextSeed` gives each run's engine seed: the run reseeds the engine random with it, so the
   // replay starts from a known state whatever the menus drew before. With a `writer`, the
@@ -42,7 +47,21 @@ class RunRecorder : public RunObserver {
   const std::optional<Replay>& Current() const { return current_; }
   const std::filesystem::path& CurrentFile() const { return file_; }
 
+  // A resumed run is looked for, on a thread of its own, in the run it goes on from (the run
+  // recorded last, else the mode's newest replays): where a replay leaves the resumed board as
+  // its last save, the run's replay becomes that one up to there, a resume step and what is
+  // played after, written to that replay's file, so the whole run plays from its first board
+  // and its score can be proven. Where none does, the run starts from the saved board as before.
+  // Until the answer nothing is written and a run that ends waits with its index line.
+  // Takes the answer on the game thread once there is one.
+  void Poll();
+  bool Linking() const { return link_ != nullptr; }
+  // Waits for the answer and takes it (quitting, or another run starting meanwhile).
+  void FinishLinking();
+
  private:
+  struct Link;
+  void Take();
   void Write();
   void Warn(const std::string& why);
   void Prune();
@@ -55,6 +74,9 @@ class RunRecorder : public RunObserver {
   std::filesystem::path file_;
   bool warned_ = false;
   bool practice_ = false;  // a past day's daily played again
+  std::shared_ptr<Link> link_;
+  std::thread linker_;
+  std::optional<RunEntry> ended_;  // the run ended while its link was looked for
 };
 
 // Where the window keeps its replays: "replays" in the data folder.

@@ -23,6 +23,9 @@ class SaveStateManager {
   void SaveGameState();
   // The persistent record is loaded, so a saved board goes somewhere it is read again.
   static bool RecordOpen();
+  // Every hero turn's board is kept in this thread's record though none is open, as the window
+  // keeps it: a replay that resumes a run goes on from the board the run's own turns left.
+  bool keepsEveryTurn = false;
   // "empty": the mode's saved board, or an empty record when there is none; otherwise the
   // text itself. False (with `error`) when the text is not a saved board.
   bool LoadGameState(const std::string& retryJson, GameState& out, std::string& error) const;

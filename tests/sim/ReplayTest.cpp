@@ -6,6 +6,7 @@
 #include "board/GameController.h"
 #include "sim/Bot.h"
 #include "sim/Replay.h"
+#include "world/PersistentDataManager.h"
 
 namespace sh {
 namespace {
@@ -48,6 +49,7 @@ TEST(Replay, WritingAndReadingKeepsEveryField) {
   r.options.mode = "odysee";
   r.options.day = 3;
   r.start = "{\"gameData\":{}}";
+  r.actions.push_back({.resume = true, .engineSeed = 9007199254740993u});
   Replay back;
   std::string error;
   ASSERT_TRUE(ParseReplay(ReplayToJson(r), back, error)) << error;
@@ -61,6 +63,8 @@ TEST(Replay, WritingAndReadingKeepsEveryField) {
     EXPECT_EQ(back.actions[i].action, r.actions[i].action);
     EXPECT_EQ(back.actions[i].x, r.actions[i].x);
     EXPECT_EQ(back.actions[i].y, r.actions[i].y);
+    EXPECT_EQ(back.actions[i].resume, r.actions[i].resume);
+    EXPECT_EQ(back.actions[i].engineSeed, r.actions[i].engineSeed);
   }
 }
 
@@ -86,6 +90,8 @@ TEST(Replay, MalformedReplaysAreRefusedWithTheReason) {
       {"{" + ok + R"(,"actions":[{"action":"leap","x":1,"y":99}]})", "out of range"},
       {"{" + ok + R"(,"actions":[{"action":"leap","x":1.5,"y":1}]})", "\"x\""},
       {"{" + ok + R"(,"start":7,"actions":[]})", "\"start\""},
+      {"{" + ok + R"(,"actions":[{"action":"resume"}]})", "action 0: \"engineSeed\""},
+      {"{" + ok + R"(,"actions":[{"action":"resume","engineSeed":-4}]})", "out of range"},
   };
   for (const Case& c : cases) {
     Replay r;
@@ -93,6 +99,92 @@ TEST(Replay, MalformedReplaysAreRefusedWithTheReason) {
     EXPECT_FALSE(ParseReplay(c.text, r, error)) << c.text;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
   }
+}
+
+// The board the game saved last for `mode` on this thread.
+std::string LastSave(const std::string& mode) {
+  return PersistentDataManager::Instance().GetSaveGame(mode).value_or("");
+}
+
+// A resume step goes on from the board the run's own steps left saved, as the game restores it
+// on its next start; where nothing is saved, or the run is over, it stops the play.
+TEST(Replay, AResumeGoesOnFromTheBoardTheRunSavedLast) {
+  Replay r = ThreeLeaps(7);
+  ASSERT_EQ(r.actions.size(), 3u);
+  std::string error;
+  SimSession played;
+  {
+    KeepEveryTurn keep;
+    ASSERT_TRUE(PlayReplay(r, played, error)) << error;
+  }
+  SimSession restored;
+  ASSERT_TRUE(restored.Load(LastSave("normal"), "normal", 99, error)) << error;
+  const std::string expected = restored.Json();
+  r.actions.push_back({.resume = true, .engineSeed = 99});
+  SimSession resumed;
+  ASSERT_TRUE(PlayReplay(r, resumed, error)) << error;
+  EXPECT_EQ(resumed.Json(), expected);
+
+  struct Case {
+    const char* name;
+    Replay replay;
+    const char* reason;
+  };
+  Replay daily = ThreeLeaps(7);
+  daily.options.mode = "daily";
+  daily.options.date = "2024-03-07";
+  daily.actions.clear();
+  daily.actions.push_back({.resume = true, .engineSeed = 99});
+  Replay afterEnd;
+  afterEnd.options.mode = "expert";
+  afterEnd.options.engineSeed = 11;
+  {
+    SimSession s;
+    ASSERT_TRUE(s.New(afterEnd.options, error)) << error;
+    for (int turn = 0; turn < 500 && !s.RunOver(); ++turn) {
+      const auto cells = s.Legal(SimAction::leap);
+      ASSERT_FALSE(cells.empty());
+      ASSERT_TRUE(s.Act(SimAction::leap, cells.back().first, cells.back().second, false, error));
+      afterEnd.actions.push_back({SimAction::leap, cells.back().first, cells.back().second});
+    }
+    ASSERT_TRUE(s.RunOver());
+  }
+  afterEnd.actions.push_back({.resume = true, .engineSeed = 99});
+  const std::vector<Case> refused{
+      {"a daily, never saved", daily, "action 0: no board is saved to resume"},
+      {"after the end of the run", afterEnd, "comes after the end of the run"},
+  };
+  for (const Case& c : refused) {
+    SimSession s;
+    EXPECT_FALSE(PlayReplay(c.replay, s, error)) << c.name;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+// Where a resumed board leaves a run: after the most steps that end on it as the last save, and
+// nowhere for a board no step of the run saved.
+TEST(Replay, TheStepsBeforeASavedBoardAreFound) {
+  const Replay r = ThreeLeaps(4);
+  ASSERT_EQ(r.actions.size(), 3u);
+  std::vector<std::string> saves;
+  {
+    KeepEveryTurn keep;
+    SimSession s;
+    std::string error;
+    ASSERT_TRUE(OpenReplay(r, s, error)) << error;
+    saves.push_back(LastSave("normal"));
+    for (size_t i = 0; i < r.actions.size(); ++i) {
+      ASSERT_TRUE(PlayStep(r, i, s, error)) << error;
+      saves.push_back(LastSave("normal"));
+    }
+  }
+  for (size_t i = 0; i < saves.size(); ++i) {
+    EXPECT_EQ(std::count(saves.begin(), saves.end(), saves[i]), 1)
+        << "each turn a board of its own";
+    EXPECT_EQ(StepsBeforeSaved(r, saves[i]), i);
+  }
+  EXPECT_EQ(StepsBeforeSaved(ThreeLeaps(6), saves[2]), std::nullopt) << "another run";
+  EXPECT_EQ(StepsBeforeSaved(r, "{}"), std::nullopt);
 }
 
 TEST(Replay, AnActionTheBoardDoesNotOfferStopsThePlayWithItsIndex) {

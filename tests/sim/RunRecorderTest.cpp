@@ -49,7 +49,8 @@ class WindowPlayer {
   }
 
   // One hero turn: the first action (in a turning order) that offers a cell, a cell from it.
-  bool PlayTurn(int turn) {
+  // `framesAfterTap` >= 0 stops that many frames after the tap, in the middle of the turn.
+  bool PlayTurn(int turn, int framesAfterTap = -1) {
     GameController& gc = *GameController::Instance;
     UIController& ui = *gc.uiController;
     Node* buttons[] = {ui.leapButton, ui.shieldButton, ui.throwButton, ui.hookButton,
@@ -79,6 +80,10 @@ class WindowPlayer {
       engine_.RunFrames(Think() % 20);
       Tile* target = offered[static_cast<size_t>(turn * 7) % offered.size()];
       if (!gc.interactionController->OnTap(target->node())) return false;
+      if (framesAfterTap >= 0) {
+        engine_.RunFrames(framesAfterTap);
+        return true;
+      }
       // On to the next hero turn, the next depth's first one, or the end.
       auto settled = [&] { return HeroTurn() || Over(); };
       return engine_.RunUntil(settled, 60 * 120);
@@ -243,32 +248,83 @@ TEST_F(RunRecorderTest, TheRunAfterTheLessonIsRecordedAndReplays) {
   EXPECT_EQ(Replayed(files[0]), windowEnd);
 }
 
-TEST_F(RunRecorderTest, AContinuedRunIsReplayedFromWhereItWasLeft) {
-  std::string windowEnd;
-  {
-    HeadlessGame window;
-    Engine& engine = window.engine();
-    engine.prefs.SetString("gameMode", "normal");
-    RunRecorder recorder = MakeRecorder(500);
-    recorder.Attach();
-    WindowPlayer player(engine, 3);
-    auto ready = [&] { return player.HeroTurn(); };
-    for (int session = 0; session < 2; ++session) {
-      // Quit with the run saved, then open the board again.
-      if (session == 1) DestroyGameScene(engine, window.scene());
-      window.scene() = BuildGameScene(engine);
-      window.gc().StartBoard();
-      ASSERT_TRUE(engine.RunUntil(ready, 6000));
-      for (int turn = 0; turn < 4 && !player.Over(); ++turn)
-        ASSERT_TRUE(player.PlayTurn(turn + 5 * session));
+// A run closed and opened again, at a hero turn or in the middle of one (the board saved at that
+// turn's start, the action already recorded), in the same process or a new one, stays one replay
+// that plays the whole run from its first board. Only a saved board no replay leaves (its
+// replays lost) starts a replay of its own from that board, as before.
+TEST_F(RunRecorderTest, AResumedRunIsOneReplayFromItsFirstBoard) {
+  struct Session {
+    int turns;
+    bool midTurn = false;     // left just after a tap, before the enemies have moved
+    bool newProcess = false;  // the next session is a new window, with a new recorder
+    bool lost = false;        // the replays are gone before the next session
+  };
+  struct Case {
+    const char* name;
+    const char* mode;
+    uint64_t seed;
+    std::vector<Session> sessions;
+  };
+  const std::vector<Case> cases{
+      {"at a hero turn", "normal", 500, {{4}, {4}}},
+      {"mid-turn, new windows", "normal", 610, {{3, true, true}, {3, true, true}, {3}}},
+      {"expert mid-turn", "expert", 700, {{3, true}, {4}}},
+      {"odysee day", "odysee", 800, {{3, false, true}, {3}}},
+      {"replays lost", "normal", 900, {{3, false, true, true}, {3}}},
+  };
+  // The window's record is open: it saves every hero turn.
+  KeepEveryTurn keep;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    PersistentDataManager::Instance().RemoveSaveGame(c.mode);
+    std::string windowEnd;
+    bool linked = true;
+    {
+      std::optional<RunRecorder> recorder;
+      for (size_t s = 0; s < c.sessions.size(); ++s) {
+        const Session& session = c.sessions[s];
+        if (!recorder)
+          recorder.emplace(dir_, [next = c.seed + 10 * s]() mutable { return next++; });
+        recorder->Attach();
+        HeadlessGame window;
+        Engine& engine = window.engine();
+        engine.prefs.SetString("gameMode", c.mode);
+        if (std::string(c.mode) == "odysee") engine.prefs.SetInt("odyseeLevel", 2);
+        window.scene() = BuildGameScene(engine);
+        window.gc().StartBoard();
+        WindowPlayer player(engine, c.seed + s);
+        auto ready = [&] { return player.HeroTurn(); };
+        ASSERT_TRUE(engine.RunUntil(ready, 6000));
+        const bool lastSession = s + 1 == c.sessions.size();
+        for (int turn = 0; turn < session.turns && !player.Over(); ++turn) {
+          const bool lastTurn = turn + 1 == session.turns;
+          ASSERT_TRUE(
+              player.PlayTurn(turn + 5 * static_cast<int>(s), lastTurn && session.midTurn ? 3 : -1))
+              << "session " << s << " turn " << turn;
+        }
+        if (lastSession) windowEnd = StateOf(window.gc(), player.Over());
+        ASSERT_TRUE(lastSession || !player.Over()) << "a run that ended is not resumed";
+        if (session.newProcess) recorder.reset();
+        if (session.lost) {
+          fs::remove_all(dir_);
+          linked = false;
+        }
+      }
     }
-    ASSERT_TRUE(recorder.Current().has_value());
-    EXPECT_TRUE(recorder.Current()->start.has_value());
-    windowEnd = StateOf(window.gc(), player.Over());
+    std::vector<fs::path> files = ReplayFiles(dir_);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(Replayed(files[0]), windowEnd);
+    int err = 0;
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(ParseReplay(ReadWholeFile(files[0], err, 1u << 20).value_or(""), replay, error))
+        << error;
+    const auto resumes = std::count_if(replay.actions.begin(), replay.actions.end(),
+                                       [](const ReplayStep& step) { return step.resume; });
+    EXPECT_EQ(replay.start.has_value(), !linked);
+    EXPECT_EQ(resumes, linked ? static_cast<long>(c.sessions.size()) - 1 : 0);
   }
-  std::vector<fs::path> files = ReplayFiles(dir_);
-  ASSERT_EQ(files.size(), 2u);
-  EXPECT_EQ(Replayed(files[1]), windowEnd);
 }
 
 TEST_F(RunRecorderTest, OldReplaysMakeWayForNewOnes) {
@@ -292,6 +348,8 @@ TEST_F(RunRecorderTest, OldReplaysMakeWayForNewOnes) {
 TEST_F(RunRecorderTest, AFolderThatCannotBeWrittenWarnsOnceAndThePlayGoesOn) {
   for (bool onWriter : {false, true}) {
     SCOPED_TRACE(onWriter ? "on the writer thread" : "before the call returns");
+    // A new run, not the one the case before left in the record.
+    PersistentDataManager::Instance().RemoveSaveGame("normal");
     // The replay folder's place is taken by a file.
     fs::remove_all(dir_);
     ASSERT_TRUE(AtomicWriteFile(dir_, "not a folder"));

@@ -391,6 +391,7 @@ int main(int argc, char** argv) {
       &sh::PersistentDataManager::Instance().writer());
   recorder.Attach();
   sh::ResultMenuController::dailyReplay = [&recorder] {
+    recorder.Poll();  // a resumed run's whole replay, once it is known
     return recorder.Current() ? sh::ReplayToJson(*recorder.Current()) : std::string();
   };
   // Leaderboard scores carry their run too, so the server can play it again.
@@ -414,6 +415,7 @@ int main(int argc, char** argv) {
   sh::ProbeWritableFolder(sh::UserDataDir());
   app.afterStep = [&] {
     afterStep();
+    recorder.Poll();
     sh::ShowDataFolderNotice();
     sh::ShowHint(hints, hint, board(), turns.Turns());
     // Every board in play shows previews, whether a pointer or a cursor points.
@@ -434,6 +436,7 @@ int main(int argc, char** argv) {
   sh::PersistentDataManager& record = sh::PersistentDataManager::Instance();
   record.SetBackgroundWrites(true);
   int code = app.Run();
+  recorder.FinishLinking();
   sh::ActionPreviewOverlay::source = nullptr;
   sh::Hint::request = nullptr;
   sh::GameServiceManager::runReplay = nullptr;
