@@ -112,6 +112,15 @@ TEST_P(ReplayVerificationTest, ForgedUploadsAreRefusedOrKeptOutOfTheGamesTable) 
              Edited(run.replay, [](json& r) { r["actions"].erase(r["actions"].size() - 1); })),
        400, "suspect"},
       {"DeathType", deathType, 400, "suspect"},
+      // A daily is never saved, so it is never resumed either.
+      {"Resumed",
+       Claim("Resumed", run, 0,
+             Edited(run.replay,
+                    [](json& r) {
+                      r["actions"].insert(r["actions"].begin() + 2,
+                                          json{{"action", "resume"}, {"engineSeed", 5}});
+                    })),
+       400, "suspect"},
       {"Truncated", Claim("Truncated", run, 0, run.replay.substr(0, run.replay.size() / 2)), 400,
        "suspect"},
   };

@@ -39,16 +39,25 @@ ScoredRun Recorded(const std::string& file) {
   return {text.str(), o.combinedScore};
 }
 
-// An expert run of random legal actions to its end.
-ScoredRun RandomExpertRun() {
+// A run of random legal actions to its end, closed and resumed before each turn in `resumes`,
+// each time on an engine seed of its own from `resumeSeeds`, as the window's recorder gives one;
+// from the first resume on, actions are chosen by `laterChoices` where it is given.
+ScoredRun RandomRun(const std::string& mode, uint64_t seed, const std::vector<int>& resumes = {},
+                    uint64_t resumeSeeds = 0, std::optional<uint32_t> laterChoices = {}) {
   Replay replay;
-  replay.options.mode = "expert";
-  replay.options.engineSeed = 11;
+  replay.options.mode = mode;
+  replay.options.engineSeed = seed;
+  KeepEveryTurn keep;
   SimSession session;
   std::string error;
-  EXPECT_TRUE(session.New(replay.options, error)) << error;
+  EXPECT_TRUE(OpenReplay(replay, session, error)) << error;
   std::mt19937 random(3);
   for (int turn = 0; turn < 2000 && !session.RunOver(); ++turn) {
+    if (laterChoices && !resumes.empty() && turn == resumes.front()) random.seed(*laterChoices);
+    if (std::find(resumes.begin(), resumes.end(), turn) != resumes.end()) {
+      replay.actions.push_back({.resume = true, .engineSeed = resumeSeeds + turn});
+      EXPECT_TRUE(PlayStep(replay, replay.actions.size() - 1, session, error)) << error;
+    }
     std::vector<ReplayStep> choices;
     for (size_t a = 0; a < SimSession::kActionNames.size(); ++a)
       for (const auto& [x, y] : session.Legal(static_cast<SimAction>(a)))
@@ -61,6 +70,30 @@ ScoredRun RandomExpertRun() {
   const ReplayOutcome o = Outcome(session);
   EXPECT_TRUE(o.over);
   return {ReplayToJson(replay), o.combinedScore};
+}
+
+// The steps of `into` from its resume number `from` up to its next one, replaced by those of
+// `piece` between the same resumes: a middle piece played from another board.
+std::string WithMiddlePieceOf(const std::string& into, const std::string& piece) {
+  auto resumesOf = [](const json& r) {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < r["actions"].size(); ++i)
+      if (r["actions"][i]["action"] == "resume") at.push_back(i);
+    return at;
+  };
+  json doc = json::parse(into);
+  const json other = json::parse(piece);
+  const std::vector<size_t> mine = resumesOf(doc);
+  const std::vector<size_t> theirs = resumesOf(other);
+  EXPECT_EQ(mine.size(), 2u);
+  EXPECT_EQ(theirs.size(), 2u);
+  if (mine.size() != 2 || theirs.size() != 2) return into;
+  json actions = json::array();
+  for (size_t i = 0; i < mine[0]; ++i) actions.push_back(doc["actions"][i]);
+  for (size_t i = theirs[0]; i < theirs[1]; ++i) actions.push_back(other["actions"][i]);
+  for (size_t i = mine[1]; i < doc["actions"].size(); ++i) actions.push_back(doc["actions"][i]);
+  doc["actions"] = std::move(actions);
+  return doc.dump();
 }
 
 // The bot's first attempt at odyssee day 1 that wins it: the score is the day it leads to.
@@ -96,7 +129,17 @@ class ScoreVerificationTest : public ServerFixture {
     return run;
   }
   static const ScoredRun& Expert() {
-    static const ScoredRun run = RandomExpertRun();
+    static const ScoredRun run = RandomRun("expert", 11);
+    return run;
+  }
+  // A normal run closed and resumed twice, and one like it up to its first resume that went on
+  // there otherwise.
+  static const ScoredRun& Resumed() {
+    static const ScoredRun run = RandomRun("normal", 21, {2, 4}, 500);
+    return run;
+  }
+  static const ScoredRun& ResumedElsewhere() {
+    static const ScoredRun run = RandomRun("normal", 21, {2, 4}, 900, 17);
     return run;
   }
   static const ScoredRun& Odyssee() {
@@ -192,6 +235,53 @@ TEST_P(ScoreVerificationTest, OnlyScoresTheirReplayProvesAreShown) {
     EXPECT_EQ(kept, cases.size());
     StopServer();
   }
+}
+
+// A run closed and opened again is one replay: each piece after a resume goes on from the board
+// the pieces before it left saved, so a piece played on from any other board does not prove it.
+TEST_P(ScoreVerificationTest, AResumedRunIsProvenPieceByPiece) {
+  const ScoredRun& resumed = Resumed();
+  const ScoredRun& elsewhere = ResumedElsewhere();
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  ASSERT_NE(resumed.replay, elsewhere.replay);
+  struct Case {
+    const char* alias;
+    std::string replay;
+    const char* state;
+  };
+  const std::vector<Case> cases{
+      // Closed and opened again twice: each piece goes on from the board the one before left.
+      {"ResumedTwice", resumed.replay, "verified"},
+      // A middle piece played on from another board than the first piece left.
+      {"ForgedMiddle", WithMiddlePieceOf(resumed.replay, elsewhere.replay), "suspect"},
+      // The first piece's last action moved past its resume: the run goes on from the board a
+      // turn earlier, where what follows does not fit.
+      {"ResumedEarlier",
+       Edited(resumed.replay,
+              [](json& r) {
+                for (size_t i = 1; i < r["actions"].size(); ++i)
+                  if (r["actions"][i]["action"] == "resume") {
+                    std::swap(r["actions"][i - 1], r["actions"][i]);
+                    break;
+                  }
+              }),
+       "suspect"},
+      {"ResumedAfterTheEnd",
+       Edited(resumed.replay,
+              [](json& r) {
+                r["actions"].push_back({{"action", "resume"}, {"engineSeed", 5}});
+              }),
+       "suspect"},
+  };
+  options_.verifyReplays = sh::server::VerifyMode::reject;
+  StartServer();
+  LogCapture quiet;
+  for (const Case& c : cases) {
+    const HttpReply reply = Send("scoreNormal", SignedIn(c.alias), resumed.value, c.replay);
+    EXPECT_EQ(reply.status, 200) << c.alias << ": " << reply.body;
+    EXPECT_EQ(reply.body, std::string("stored\n") + c.state + "\n") << c.alias;
+  }
+  EXPECT_EQ(Shown("scoreNormal"), std::vector<std::string>{"ResumedTwice"});
 }
 
 // A score that found no checker is queued in the database; a server started again checks it

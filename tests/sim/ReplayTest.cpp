@@ -123,7 +123,7 @@ TEST(Replay, AResumeGoesOnFromTheBoardTheRunSavedLast) {
   r.actions.push_back({.resume = true, .engineSeed = 99});
   SimSession resumed;
   ASSERT_TRUE(PlayReplay(r, resumed, error)) << error;
-  EXPECT_EQ(resumed.Json(), expected);
+  EXPECT_TRUE(resumed.Json() == expected) << "the resumed board differs from the restored one";
 
   struct Case {
     const char* name;
