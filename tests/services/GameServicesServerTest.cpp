@@ -18,6 +18,7 @@
 #include "sim/RunRecorder.h"
 #include "support/StubHttpServer.h"
 #include "support/WaitFor.h"
+#include "world/ContinueMenuController.h"
 #include "world/MainController.h"
 #include "world/ResultItemController.h"
 #include "world/RetryMenuController.h"
@@ -40,6 +41,13 @@ int64_t ShownValue(GameServer& server, const std::string& board, const std::stri
   for (const auto& row : server.storage().TopScores(board, 30, true))
     if (row.alias == alias) return row.value;
   return -1;
+}
+
+size_t ReplayFiles(const std::filesystem::path& dir) {
+  size_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().extension() == ".json") ++n;
+  return n;
 }
 
 bool SignedIn(Device& device, int frames = 60) {
@@ -182,6 +190,102 @@ TEST(GameServicesServer, AnExpertRunPlayedOnTheBoardIsShownOnceItsReplayProvesIt
   std::string error;
   ASSERT_TRUE(PlayReplay(played, session, error)) << error;
   EXPECT_EQ(ShownValue(server, "scoreExpert", "Kelo"), Outcome(session).combinedScore);
+  GameServiceManager::runReplay = nullptr;
+}
+
+// Leaps to the first cell offered, turn after turn, until `turns` hero turns are played or the
+// run offers a retry or its results.
+void LeapThrough(Engine& engine, GameController& gc, int turns) {
+  auto heroTurnOrEnd = [&] {
+    return gc.gameAnchor->Find("RetryMenu") || gc.gameAnchor->Find("ResultMenu") ||
+           (gc.isPlayerTurn && gc.canTap && gc.player && gc.player->isBusy());
+  };
+  for (int turn = 0; turn < turns; ++turn) {
+    ASSERT_TRUE(engine.RunUntil(heroTurnOrEnd, 60 * 30)) << "turn " << turn;
+    if (gc.gameAnchor->Find("RetryMenu") || gc.gameAnchor->Find("ResultMenu")) return;
+    gc.uiController->ToggleLeap();
+    Tile* target = nullptr;
+    for (auto& column : gc.grid)
+      for (Tile* t : column)
+        if (!target && t && t->isHighlighted && t->boxCollider->enabled) target = t;
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(gc.interactionController->OnTap(target->node()));
+  }
+  ASSERT_TRUE(engine.RunUntil(heroTurnOrEnd, 60 * 30));
+}
+
+// A normal run quit after some hero turns and resumed by a fresh game on the same data folder is
+// one replay from its first board, written by the game as it plays; the score the results report
+// is shown once the server has played that whole replay.
+TEST(GameServicesServer, AResumedRunIsShownOnceItsWholeReplayProvesIt) {
+  GameServer server;
+  server.CheckReplays();
+  ASSERT_TRUE(server.Start());
+  const std::string id = server.AddUser("player1");
+  TempDir dir;
+  TempDir replays;
+  auto openNormal = [](Device& device) {
+    device.engine().RunFrames(200);  // the intro
+    test::Tap(device.flow->SceneComponent<MainController>()->normalButton);
+  };
+  {
+    Device device(dir.path(), server.Base(), id, "Kelo");
+    ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+    RunRecorder recorder(replays.path(), [] { return uint64_t{31}; });
+    recorder.Attach();
+    openNormal(device);
+    ASSERT_TRUE(device.flow->RunToScene("GameScene"));
+    LeapThrough(device.engine(), *GameController::Instance, 5);
+    ASSERT_FALSE(GameController::Instance->gameAnchor->Find("RetryMenu")) << "the run must go on";
+  }  // the game closed in the middle of the run
+  Device device(dir.path(), server.Base(), id);
+  ASSERT_TRUE(device.flow->RunToScene("MainScene"));
+  ASSERT_TRUE(SignedIn(device));
+  RunRecorder recorder(replays.path(), [] { return uint64_t{32}; });
+  recorder.Attach();
+  GameServiceManager::runReplay = [&recorder] {
+    recorder.Poll();
+    return recorder.Current() ? ReplayToJson(*recorder.Current()) : std::string();
+  };
+  Engine& engine = device.engine();
+  openNormal(device);
+  ContinueMenuController* ask = nullptr;
+  auto asked = [&] {
+    ask = device.flow->SceneComponent<MainController>()
+              ->mainAnchor->GetComponentInChildren<ContinueMenuController>();
+    return ask != nullptr;
+  };
+  ASSERT_TRUE(engine.RunUntil(asked, 120)) << "the saved run is offered";
+  engine.RunFrames(30);
+  test::Tap(ask->yesButton);
+  ASSERT_TRUE(device.flow->RunToScene("GameScene"));
+  ASSERT_TRUE(test::WaitFor([&] {
+    recorder.Poll();
+    return !recorder.Linking();
+  })) << "the run the board resumes was looked up";
+  ASSERT_TRUE(recorder.Current().has_value());
+  EXPECT_FALSE(recorder.Current()->start.has_value()) << "the whole run, from its first board";
+  EXPECT_EQ(recorder.Current()->options.engineSeed, 31u);
+  GameController& gc = *GameController::Instance;
+  LeapThrough(engine, gc, 500);
+  Node* retry = gc.gameAnchor->Find("RetryMenu");
+  ASSERT_NE(retry, nullptr) << "the run never ended";
+  engine.RunFrames(90);
+  test::Tap(retry->GetComponent<RetryMenuController>()->noButton);
+  EXPECT_TRUE(test::WaitFor([&] {
+    engine.RunFrames(1);
+    return ShownValue(server, "scoreNormal", "Kelo") > 0;
+  })) << "the resumed run's replay proved the score";
+  const Replay played = *recorder.Current();
+  const auto resumes = std::count_if(played.actions.begin(), played.actions.end(),
+                                     [](const ReplayStep& step) { return step.resume; });
+  EXPECT_EQ(resumes, 1);
+  GameController::runObserver = nullptr;  // the headless board below is no run of the window's
+  SimSession session;
+  std::string error;
+  ASSERT_TRUE(PlayReplay(played, session, error)) << error;
+  EXPECT_EQ(ShownValue(server, "scoreNormal", "Kelo"), Outcome(session).combinedScore);
+  EXPECT_EQ(ReplayFiles(replays.path()), 1u) << "one run, one replay";
   GameServiceManager::runReplay = nullptr;
 }
 
