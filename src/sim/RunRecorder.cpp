@@ -12,6 +12,7 @@
 #include "board/EnumNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/QuietThread.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataPaths.h"
 #include "world/DailyPractice.h"
@@ -161,6 +162,7 @@ void RunRecorder::OnRunStart(GameController& gc, const std::string* start) {
   link_ = link;
   // Its own engine, board and record: nothing it plays meets the game's.
   linker_ = std::thread([link] {
+    QuietThread quiet;
     link->Find();
     link->done = true;
   });

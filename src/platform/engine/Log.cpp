@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/engine/QuietThread.h"
+
 namespace sh {
 
 namespace {
@@ -20,6 +22,7 @@ LogLevel InitialLevel() {
 }
 
 std::atomic<LogLevel> g_level{InitialLevel()};
+thread_local bool t_quiet = false;
 Log::Sink g_sink;
 // The record writer logs from its own thread.
 std::mutex g_sinkMutex;
@@ -79,7 +82,11 @@ Log::Sink Log::SetSink(Sink sink) {
   return previous;
 }
 
+QuietThread::QuietThread() : before_(t_quiet) { t_quiet = true; }
+QuietThread::~QuietThread() { t_quiet = before_; }
+
 void Log::Emit(LogLevel level, const std::string& line) {
+  if (t_quiet && level < LogLevel::Error) return;
   std::lock_guard lock(g_sinkMutex);
   if (g_sink) {
     g_sink(level, line);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/QuietThread.h"
 
 namespace sh {
 namespace {
@@ -91,6 +93,26 @@ TEST_F(LogTest, CaptureRecordsEverythingAndRestoresTheLevelAndSink) {
   EXPECT_EQ(outer, std::vector<std::string>{"kept True"});
   Log::SetSink(std::move(previous));
   Log::SetLevel(original);
+}
+
+// A thread at work for the game keeps only its errors; the game's own lines, on another thread or
+// once the quiet ends, are all there.
+TEST_F(LogTest, AQuietThreadKeepsOnlyItsErrors) {
+  LogCapture log;
+  std::thread worker([] {
+    QuietThread quiet;
+    Log::Info("worker info");
+    Log::Warning("worker warning");
+    Log::Error("worker error");
+  });
+  worker.join();
+  Log::Info("game info");
+  {
+    QuietThread quiet;
+    Log::Warning("quiet here");
+  }
+  Log::Warning("loud again");
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"worker error", "game info", "loud again"}));
 }
 
 }  // namespace
