@@ -75,7 +75,9 @@ struct RunRecorder::Link {
   bool Try(const Replay& replay, const std::filesystem::path& from) {
     if (replay.options.mode != mode) return false;
     const std::optional<size_t> steps = StepsBeforeSaved(replay, saved);
-    if (!steps) return false;
+    // A closed game loses at most the action of the turn it saved last. A board from further
+    // back (a record put back from elsewhere) is not the end of this replay, which stays whole.
+    if (!steps || *steps + 1 < replay.actions.size()) return false;
     before = replay;
     before->actions.resize(*steps);
     file = from;

@@ -49,7 +49,8 @@ class RunRecorder : public RunObserver {
 
   // A resumed run is looked for, on a thread of its own, in the run it goes on from (the run
   // recorded last, else the mode's newest replays): where a replay leaves the resumed board as
-  // its last save, the run's replay becomes that one up to there, a resume step and what is
+  // its last save at its end (or before its last step, the action of a turn the game closed
+  // in), the run's replay becomes that one up to there, a resume step and what is
   // played after, written to that replay's file, so the whole run plays from its first board
   // and its score can be proven. Where none does, the run starts from the saved board as before.
   // Until the answer nothing is written and a run that ends waits with its index line.

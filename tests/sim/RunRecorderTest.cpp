@@ -258,6 +258,7 @@ TEST_F(RunRecorderTest, AResumedRunIsOneReplayFromItsFirstBoard) {
     bool midTurn = false;     // left just after a tap, before the enemies have moved
     bool newProcess = false;  // the next session is a new window, with a new recorder
     bool lost = false;        // the replays are gone before the next session
+    bool putBack = false;     // the record goes back to the board of this session's second turn
   };
   struct Case {
     const char* name;
@@ -271,6 +272,7 @@ TEST_F(RunRecorderTest, AResumedRunIsOneReplayFromItsFirstBoard) {
       {"expert mid-turn", "expert", 700, {{3, true}, {4}}},
       {"odysee day", "odysee", 800, {{3, false, true}, {3}}},
       {"replays lost", "normal", 900, {{3, false, true, true}, {3}}},
+      {"an older board put back", "normal", 1100, {{5, false, true, false, true}, {3}}},
   };
   // The window's record is open: it saves every hero turn.
   KeepEveryTurn keep;
@@ -280,6 +282,8 @@ TEST_F(RunRecorderTest, AResumedRunIsOneReplayFromItsFirstBoard) {
     PersistentDataManager::Instance().RemoveSaveGame(c.mode);
     std::string windowEnd;
     bool linked = true;
+    bool putBack = false;
+    size_t firstRunSteps = 0;
     {
       std::optional<RunRecorder> recorder;
       for (size_t s = 0; s < c.sessions.size(); ++s) {
@@ -297,7 +301,9 @@ TEST_F(RunRecorderTest, AResumedRunIsOneReplayFromItsFirstBoard) {
         auto ready = [&] { return player.HeroTurn(); };
         ASSERT_TRUE(engine.RunUntil(ready, 6000));
         const bool lastSession = s + 1 == c.sessions.size();
+        std::optional<std::string> secondTurn;
         for (int turn = 0; turn < session.turns && !player.Over(); ++turn) {
+          if (turn == 1) secondTurn = PersistentDataManager::Instance().GetSaveGame(c.mode);
           const bool lastTurn = turn + 1 == session.turns;
           ASSERT_TRUE(
               player.PlayTurn(turn + 5 * static_cast<int>(s), lastTurn && session.midTurn ? 3 : -1))
@@ -305,6 +311,13 @@ TEST_F(RunRecorderTest, AResumedRunIsOneReplayFromItsFirstBoard) {
         }
         if (lastSession) windowEnd = StateOf(window.gc(), player.Over());
         ASSERT_TRUE(lastSession || !player.Over()) << "a run that ended is not resumed";
+        if (session.putBack) {
+          ASSERT_TRUE(secondTurn.has_value());
+          PersistentDataManager::Instance().SaveGameState(*secondTurn, c.mode);
+          firstRunSteps = recorder->Current()->actions.size();
+          putBack = true;
+          linked = false;
+        }
         if (session.newProcess) recorder.reset();
         if (session.lost) {
           fs::remove_all(dir_);
@@ -313,13 +326,20 @@ TEST_F(RunRecorderTest, AResumedRunIsOneReplayFromItsFirstBoard) {
       }
     }
     std::vector<fs::path> files = ReplayFiles(dir_);
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(Replayed(files[0]), windowEnd);
-    int err = 0;
-    Replay replay;
-    std::string error;
-    ASSERT_TRUE(ParseReplay(ReadWholeFile(files[0], err, 1u << 20).value_or(""), replay, error))
-        << error;
+    ASSERT_EQ(files.size(), putBack ? 2u : 1u);
+    EXPECT_EQ(Replayed(files.back()), windowEnd);
+    auto read = [](const fs::path& file) {
+      int err = 0;
+      Replay replay;
+      std::string error;
+      EXPECT_TRUE(ParseReplay(ReadWholeFile(file, err, 1u << 20).value_or(""), replay, error))
+          << error;
+      return replay;
+    };
+    if (putBack) {
+      EXPECT_EQ(read(files.front()).actions.size(), firstRunSteps) << "the run put back is kept";
+    }
+    const Replay replay = read(files.back());
     const auto resumes = std::count_if(replay.actions.begin(), replay.actions.end(),
                                        [](const ReplayStep& step) { return step.resume; });
     EXPECT_EQ(replay.start.has_value(), !linked);
