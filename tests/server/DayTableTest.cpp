@@ -156,6 +156,9 @@ TEST_P(DayTableTest, AnotherProcessesChangesCostOneReadHoweverManyReadAtOnce) {
 // upload in the middle of it is still found.
 TEST_P(DayTableTest, ReadsDuringUploadsShowEveryStoredRunWithoutReadingTheDayAgain) {
   options_.threads = 24;
+  // Eight clients on one address open a connection per request; on a loaded machine the server
+  // may not have seen the last ones close yet. The per-address cap is tested elsewhere.
+  options_.maxConnectionsPerAddress = 0;
   StartServer();
   sh::server::Server other(options_);
   std::string error;
