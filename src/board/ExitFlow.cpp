@@ -96,6 +96,11 @@ Routine GameController::CoGameEnd(bool win) {
   if (RunObserver* o = Observer()) o->OnRunEnd(*this, win);
   Log::Info("Run ended — win: {0}, depth: {1}", win, depth);
   co_await Wait(1.0);
+  // A board played ahead stops where the run stops: its results, an odyssee's next day and a
+  // cleared lesson belong to the player's own run. A depth cleared and the retry offer go on.
+  const bool runOver = win ? mode == "odysee" || mode == "tutorial" || IsLastDepth()
+                           : mode == "odysee" || mode == "daily" || hasRetried;
+  if (lookAhead && runOver) co_return;
 
   Preferences& prefs = Engine::Instance().prefs;
   if (win) {

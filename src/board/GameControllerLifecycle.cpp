@@ -82,7 +82,9 @@ void GameController::StartBoard() {
   activeAction = ActiveAction::idle;
 
   std::string mode = Mode();
-  std::optional<std::string> saved = PersistentDataManager::Instance().GetSaveGame(mode);
+  // A look-ahead board starts afresh: the player's saved run is theirs to resume.
+  std::optional<std::string> saved;
+  if (!lookAhead) saved = PersistentDataManager::Instance().GetSaveGame(mode);
   if (saved && gameStateCreator) {
     BeginRun(&*saved);
     if (gameStateCreator->CreateGameState("empty")) return;

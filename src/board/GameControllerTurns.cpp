@@ -14,6 +14,7 @@
 #include "player/Player.h"
 #include "player/TutorialController.h"
 #include "player/UIController.h"
+#include "world/PersistentDataJson.h"
 #include "world/SaveStateManager.h"
 
 namespace sh {
@@ -74,8 +75,13 @@ Routine GameController::CoPlayerTurn() {
   // simulator has no record open; it prints its boards from the live board, and keeps every
   // turn's only for a replay that resumes.
   SaveStateManager& saver = SaveStateManager::Instance();
-  if (!IsMode("daily") && !IsMode("tutorial") &&
-      (retryJson == "empty" || (savesHeroTurns && (saver.RecordOpen() || saver.keepsEveryTurn)))) {
+  if (lookAhead) {
+    // The depth's retry point only: the record keeps the player's own run.
+    if (retryJson == "empty" && !IsMode("daily") && !IsMode("tutorial"))
+      retryJson = ToJson(SaveStateManager::BuildGameState(*this));
+  } else if (!IsMode("daily") && !IsMode("tutorial") &&
+             (retryJson == "empty" ||
+              (savesHeroTurns && (saver.RecordOpen() || saver.keepsEveryTurn)))) {
     saver.SaveGameState();
     if (retryJson == "empty") retryJson = saver.saveJson;
   }

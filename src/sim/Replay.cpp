@@ -292,10 +292,11 @@ std::optional<size_t> StepsBeforeSaved(const Replay& replay, const std::string& 
   return found;
 }
 
-ReplayOutcome Outcome(SimSession& session) {
+ReplayOutcome Outcome(SimSession& session) { return Outcome(session.game().gc()); }
+
+ReplayOutcome Outcome(GameController& gc) {
   ReplayOutcome o;
-  GameController& gc = session.game().gc();
-  o.over = session.RunOver();
+  o.over = RunIsOver(&gc);
   // A fallen hero may already be gone from the board: only a hero still standing has won.
   o.win = o.over && gc.runWon && gc.player && !gc.player->isDead && !gc.player->isDying;
   // The run stops as soon as it ends, before the end screen turns expert depths into 1-10.

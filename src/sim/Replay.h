@@ -73,6 +73,8 @@ bool PlayStep(const Replay& replay, size_t i, SimSession& session, std::string& 
 // such steps), or nullopt when none do: where a run resumed from `saved` goes on from the run.
 std::optional<size_t> StepsBeforeSaved(const Replay& replay, const std::string& saved);
 ReplayOutcome Outcome(SimSession& session);
+// The same of any board a replay plays on (the replay viewer's).
+ReplayOutcome Outcome(GameController& gc);
 std::string OutcomeText(const ReplayOutcome& outcome);
 
 }  // namespace sh

@@ -103,8 +103,7 @@ bool SimSession::Load(SavedBoard board, const std::string& mode, uint64_t engine
   return true;
 }
 
-bool SimSession::Choose(SimAction action) {
-  GameController& gc = game_.gc();
+bool ChooseAction(GameController& gc, SimAction action) {
   UIController* ui = gc.uiController;
   if (!ui) return false;
   switch (action) {
@@ -126,6 +125,15 @@ bool SimSession::Choose(SimAction action) {
   }
   return false;
 }
+
+bool RunIsOver(const GameController* gc) {
+  if (!gc || !gc->player || gc->player->isDead) return true;
+  // A cleared board before the last depth sets gameEnd too: the run goes on. An odyssee day
+  // ends as the window ends it, cleared or not: the next day is a new run with its own replay.
+  return gc->runWon || gc->runAbandoned || (gc->gameEnd && gc->IsMode("odysee"));
+}
+
+bool SimSession::Choose(SimAction action) { return ChooseAction(game_.gc(), action); }
 
 void SimSession::Unchoose() {
   GameController& gc = game_.gc();
@@ -214,11 +222,7 @@ bool SimSession::Abandon(std::string& error) {
 }
 
 bool SimSession::RunOver() const {
-  const GameController* gc = const_cast<SimSession*>(this)->game_.scene().gc;
-  if (!gc || !gc->player || gc->player->isDead) return true;
-  // A cleared board before the last depth sets gameEnd too: the run goes on. An odyssee day
-  // ends as the window ends it, cleared or not: the next day is a new run with its own replay.
-  return gc->runWon || gc->runAbandoned || (gc->gameEnd && gc->IsMode("odysee"));
+  return RunIsOver(const_cast<SimSession*>(this)->game_.scene().gc);
 }
 
 bool SimSession::NextOdysseeDay(uint64_t engineSeed, std::string& error) {

@@ -12,7 +12,15 @@
 
 namespace sh {
 
+class GameController;
+
 enum class SimAction { leap, bash, throwShield, dash, hook };
+
+// Presses the action's button on `gc`'s bar; true when the action is then the chosen one.
+bool ChooseAction(GameController& gc, SimAction action);
+// The run on `gc` has ended as a run ends for a replay: the hero gone, the run won or given up,
+// or an odyssee day over.
+bool RunIsOver(const GameController* gc);
 
 // A saved board read once: its own text, its record, and whether ReadSavedBoard checked it.
 struct SavedBoard {

@@ -153,7 +153,10 @@ bool BoardInput::PressButton(Node* button) {
   return true;
 }
 
+std::function<bool(int)> BoardInput::keyTaker;
+
 void BoardInput::PressActionKey(int key) const {
+  if (keyTaker && keyTaker(key)) return;
   const GameScene board = board_();
   UIController* ui = board.ui;
   if (!ui) return;

@@ -60,6 +60,10 @@ class BoardInput {
   // PressButton does. A bar without that button calls its toggle instead.
   void PressActionKey(int key) const;
 
+  // A screen standing over the board with keys of its own (the replay viewer): while set, the
+  // action keys go to it first, and reach the board only when it did not take them.
+  static std::function<bool(int key)> keyTaker;
+
  private:
   Node& root_;
   std::function<GameScene()> board_;

@@ -7,6 +7,7 @@
 #include "player/TutorialController.h"
 #include "player/UIController.h"
 #include "services/HelpController.h"
+#include "sim/ReplayViewer.h"
 #include "world/LoadManager.h"
 #include "world/MenuFocus.h"
 
@@ -37,6 +38,29 @@ bool Step(NavKey key, int& dx, int& dy) {
 }  // namespace
 
 void PressNavigationKey(GameScene& scene, NavKey key) {
+  // A replay on screen: the keys work its controls, not the board that plays it.
+  if (ReplayViewer* viewer = ReplayViewer::Shown()) {
+    using Nav = ReplayViewer::Nav;
+    switch (key) {
+      case NavKey::left:
+        viewer->Navigate(Nav::left);
+        return;
+      case NavKey::right:
+        viewer->Navigate(Nav::right);
+        return;
+      case NavKey::up:
+        viewer->Navigate(Nav::up);
+        return;
+      case NavKey::down:
+        viewer->Navigate(Nav::down);
+        return;
+      case NavKey::enter:
+        viewer->Navigate(Nav::enter);
+        return;
+      default:
+        return;
+    }
+  }
   if (LoadManager::HasInstance() && LoadManager::Instance().GetCurrentScene() == "HelpScene") {
     Node* root = LoadManager::Instance().CurrentSceneRoot();
     auto* help = root ? root->GetComponent<HelpController>() : nullptr;

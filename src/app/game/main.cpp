@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <utility>
@@ -42,11 +44,15 @@
 #include "services/GameServiceManager.h"
 #include "services/PauseMenuController.h"
 #include "sim/ActionPreviewer.h"
+#include "sim/ReplayViewer.h"
+#include "sim/ReplayViewerScene.h"
 #include "sim/RunRecorder.h"
 #include "world/BoardInput.h"
 #include "world/GameFlow.h"
 #include "world/GameScene.h"
+#include "world/LoadManager.h"
 #include "world/PersistentDataManager.h"
+#include "world/ReplayViewerEntry.h"
 #include "world/ResultMenuController.h"
 
 namespace {
@@ -68,6 +74,7 @@ struct Options {
   bool logTurns = false;
   double maxSeconds = 0.0;
   bool verbose = false;
+  std::string watch;  // a replay file, played in the viewer once the menu shows
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -157,6 +164,28 @@ std::unique_ptr<sh::AudioController> OpenAudio(bool headless) {
   return std::make_unique<sh::HeadlessAudio>();
 }
 
+// A replay file for --watch, refused before anything opens when it cannot be read at all; what
+// it holds is judged by the viewer, which tells the player.
+bool ReadReplayFile(const std::string& file, std::string& text, std::string& error) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    error = "--watch: " + file + ": " + ec.message();
+    return false;
+  }
+  if (size > sh::Replay::kMaxBytes) {
+    error = "--watch: " + file + " is larger than any replay";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    error = "--watch: " + file + " could not be read";
+    return false;
+  }
+  return true;
+}
+
 // A temporary folder removed with everything in it when the run ends.
 struct ScratchFolder {
   std::filesystem::path path;
@@ -215,6 +244,8 @@ int main(int argc, char** argv) {
   cli.add_option("--max-seconds", o.maxSeconds, "close the window after this many seconds")
       ->check(sh::cli::NotNegative());
   cli.add_flag("-v,--verbose", o.verbose, "log informational lines");
+  cli.add_option("--watch", o.watch,
+                 "play this replay file in the replay viewer once the main menu shows");
   if (auto code = sh::cli::Parse(cli, argc, argv, "shieldhook")) return *code;
   o.modeGiven = modeOption->count() > 0;
   o.sizeGiven = sizeOption->count() > 0;
@@ -228,6 +259,9 @@ int main(int argc, char** argv) {
   if (!CheckMode(o, error)) return sh::cli::UsageError("shieldhook", error);
   if (o.verbose) sh::Log::SetLevel(sh::LogLevel::Info);
   if (!FindAssets()) return sh::cli::kExitFailure;
+  std::string watchText;
+  if (!o.watch.empty() && !ReadReplayFile(o.watch, watchText, error))
+    return sh::cli::UsageError("shieldhook", error);
   const bool headless = !o.screenshot.empty();
   if (headless) {
     const std::filesystem::path folder = std::filesystem::path(o.screenshot).parent_path();
@@ -288,9 +322,19 @@ int main(int argc, char** argv) {
   auto board = [&scene] { return scene.gc ? scene : sh::BoardInPlay(); };
   sh::TurnWatcher turns;
   sh::LessonWatcher lesson;
+  // The replay asked for on the command line opens once the menu is there to come back to.
+  bool watchPending = !watchText.empty();
+  auto openWatched = [&] {
+    if (!watchPending || !sh::LoadManager::HasInstance()) return;
+    sh::LoadManager& loader = sh::LoadManager::Instance();
+    if (loader.GetCurrentScene() != "MainScene" || !loader.canLoad) return;
+    watchPending = false;
+    sh::OpenReplayViewer(std::move(watchText));
+  };
   // A turn's line waits for the record's writer: once it is printed, the turn is on disk.
   int turnsTold = 0;
   auto afterStep = [&] {
+    openWatched();
     turns.Check(board());
     if (o.logTurns && turnsTold < turns.Turns() &&
         sh::PersistentDataManager::Instance().writer().Idle()) {
@@ -309,6 +353,7 @@ int main(int argc, char** argv) {
     engine.web.SetLockstep(true);
     if (menus) {
       sh::StartGameFlow(engine);
+      sh::InstallReplayViewer(sh::LoadManager::Instance());
     } else {
       scene.gc->StartBoard();
     }
@@ -345,9 +390,13 @@ int main(int argc, char** argv) {
                    bool touch) { return sh::BoardInput(*engine.sceneRoot, board).Tap(at, touch); },
       .onActionKey = [&](int key) { sh::BoardInput(*engine.sceneRoot, board).PressActionKey(key); },
       .onBack = [&] { sh::BackKeyManager::Instance().OnBackReleased(); },
-      // A gamepad's Start: pauses the board in play, or resumes it.
+      // A gamepad's Start: pauses the board in play, or resumes it; plays or pauses a replay.
       .onPause =
           [&] {
+            if (sh::ReplayViewer* viewer = sh::ReplayViewer::Shown()) {
+              sh::BoardInput::PressButton(viewer->playButton.node);
+              return;
+            }
             sh::GameScene live = board();
             if (!live.gc || !live.ui) return;
             if (sh::PauseMenuController* pause = sh::PauseMenuController::Shown(*live.gc))
@@ -429,6 +478,7 @@ int main(int argc, char** argv) {
   // A mode given on the command line only skips the menu: the record, the services and the
   // scenes are those of any start, so the run is saved and quitting lands on the menu.
   sh::StartGameFlow(engine, !menus);
+  sh::InstallReplayViewer(sh::LoadManager::Instance());
   std::printf("shieldhook: engine seed %llu, mode %s\n",
               static_cast<unsigned long long>(o.engineSeed), o.mode.c_str());
   std::fflush(stdout);

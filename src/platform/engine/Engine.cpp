@@ -33,6 +33,7 @@ void Engine::MakeCurrent() {
 }
 
 void Engine::Step(double dt) {
+  if (beforeFrame) beforeFrame();
   double next = static_cast<double>(scheduler.Frame() + 1) * dt;
   tweens.SetTime(next);
   pool.Update(next);

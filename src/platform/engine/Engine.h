@@ -45,6 +45,10 @@ class Engine {
 
   double Time() const { return scheduler.Time(); }
 
+  // Runs at the start of every frame, before anything of it, as the window's input does: what
+  // stands in for the player (the replay viewer) acts here, between frames.
+  std::function<void()> beforeFrame;
+
   // The finger (or mouse button) is held on the screen; the window's input keeps it.
   bool pointerDown = false;
 

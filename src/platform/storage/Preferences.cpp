@@ -173,7 +173,10 @@ bool Preferences::Save() {
   if (file_.empty()) return true;  // memory only: nothing to write, nothing failed
 
   json doc = json::object();
-  for (const auto& [key, value] : values_) doc[key] = ToJson(value);
+  for (const auto& [key, value] : values_)
+    if (!lent_.contains(key)) doc[key] = ToJson(value);
+  for (const auto& [key, before] : lent_)
+    if (before) doc[key] = ToJson(*before);
   // A string that is not valid UTF-8 must not make the whole save fail.
   const std::string text = doc.dump(-1, ' ', false, json::error_handler_t::replace);
 
@@ -199,6 +202,23 @@ bool Preferences::Save() {
   // The preferences hold the player's server id, which signs them in: readable by them alone.
   if (!AtomicWriteFile(file_, text, &error, 0600)) return fail(error);
   return true;
+}
+
+void Preferences::Lend(const std::string& key) {
+  if (lent_.contains(key)) return;
+  auto found = values_.find(key);
+  lent_[key] = found == values_.end() ? std::nullopt : std::optional<Entry>(found->second);
+}
+
+void Preferences::EndLoans() {
+  for (auto& [key, before] : lent_) {
+    if (before)
+      values_[key] = std::move(*before);
+    else
+      values_.erase(key);
+  }
+  lent_.clear();
+  ++version_;
 }
 
 void Preferences::Load() {

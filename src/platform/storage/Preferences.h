@@ -49,6 +49,12 @@ class Preferences {
   // Re-reads the file; a corrupt file is logged and leaves the store empty.
   void Load();
 
+  // A key set for a passing use that the file must never hold (a watched replay sets its run's
+  // mode and day): until EndLoans, Save writes what the key held when it was lent (or leaves it
+  // out), and EndLoans puts that value back. Lending a lent key again changes nothing.
+  void Lend(const std::string& key);
+  void EndLoans();
+
   const std::filesystem::path& File() const { return file_; }
   // Changes with every write, so readers can cache a value until it moves.
   uint64_t Version() const { return version_; }
@@ -59,6 +65,7 @@ class Preferences {
 
   std::filesystem::path file_;
   std::map<std::string, Entry> values_;
+  std::map<std::string, std::optional<Entry>> lent_;
   mutable std::set<std::string> reported_;
   uint64_t version_ = 0;
 };

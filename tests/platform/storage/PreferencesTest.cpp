@@ -201,6 +201,31 @@ TEST_F(PreferencesTest, DeleteKeyAndDeleteAllReachTheFile) {
   EXPECT_FALSE(back.HasKey("c"));
 }
 
+TEST_F(PreferencesTest, ALentKeyIsReadAsSetButTheFileKeepsItsOwnValue) {
+  Preferences prefs(file);
+  prefs.SetString("gameMode", "expert");
+  prefs.Lend("gameMode");
+  prefs.Lend("odyseeLevel");  // not set before: left out of the file
+  prefs.SetString("gameMode", "daily");
+  prefs.SetInt("odyseeLevel", 9);
+  prefs.Lend("gameMode");     // a second loan keeps the first value
+  prefs.SetInt("volume", 4);  // not lent: saved as set
+  EXPECT_EQ(prefs.GetString("gameMode"), "daily");
+  ASSERT_TRUE(prefs.Save());
+  {
+    Preferences back(file);
+    EXPECT_EQ(back.GetString("gameMode"), "expert");
+    EXPECT_FALSE(back.HasKey("odyseeLevel"));
+    EXPECT_EQ(back.GetInt("volume"), 4);
+  }
+  prefs.EndLoans();
+  EXPECT_EQ(prefs.GetString("gameMode"), "expert");
+  EXPECT_FALSE(prefs.HasKey("odyseeLevel"));
+  prefs.SetString("gameMode", "normal");
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(Preferences(file).GetString("gameMode"), "normal") << "no loan after EndLoans";
+}
+
 TEST_F(PreferencesTest, LoadRereadsTheFileAndDropsUnsavedChanges) {
   Preferences prefs(file);
   prefs.SetInt("level", 1);
