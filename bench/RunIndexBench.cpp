@@ -1,5 +1,5 @@
-// Opening the Runs screen: the run index of 10,000 runs read and its statistics counted (the
-// target is under 50 ms).
+// Opening the Runs screen: the run index of 10,000 runs read and its statistics counted, and the
+// screen itself from the tap to its list filled (the target is under 50 ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "sim/RunIndex.h"
 #include "sim/RunStats.h"
+#include "sim/RunsScreen.h"
 
 namespace {
 
@@ -53,5 +55,47 @@ void BM_OpenRunIndexOf10000Runs(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_OpenRunIndexOf10000Runs)->Unit(benchmark::kMillisecond);
+
+// The screen as the menu opens it: the index and the folder (the 200 replays kept) read on its
+// thread, then the statistics, the filter and the rows in view, frame after frame until filled.
+void BM_OpenRunsScreenWith10000Runs(benchmark::State& state) {
+  sh::Log::SetLevel(sh::LogLevel::Error);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("shieldhook-runs-screen-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string text;
+  for (int i = 0; i < 10000; ++i) {
+    sh::RunEntry e;
+    e.date = "2026-05-01";
+    e.mode = i % 2 ? "normal" : "daily";
+    e.result = "loss";
+    e.depth = 1 + i % 10;
+    e.cause = "lava";
+    e.replay = "run-" + std::to_string(i) + ".json";
+    text += sh::FormatRunLine(e) + "\n";
+    if (i >= 9800) sh::AtomicWriteFile(dir / e.replay, "{}");
+  }
+  if (!sh::AtomicWriteFile(sh::RunIndexPath(dir), text)) {
+    state.SkipWithError("index not written");
+    return;
+  }
+  sh::Engine engine;
+  sh::Node* anchor = engine.sceneRoot->CreateChild("mainAnchor");
+  for (auto _ : state) {
+    sh::RunsScreen* screen = sh::RunsScreen::Display(anchor, dir, "2026-05-02");
+    if (!screen) {
+      state.SkipWithError("the screen did not open");
+      break;
+    }
+    while (!screen->Loaded()) engine.Step();
+    if (screen->Shown().size() != 10000) state.SkipWithError("runs lost");
+    state.PauseTiming();
+    if (auto owned = screen->node()->Detach()) owned.reset();
+    engine.RunFrames(2);
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_OpenRunsScreenWith10000Runs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -55,6 +55,9 @@ void BackKeyManager::OnBackReleased() {
       panel->Close();
     else if (auto* trophy = root->GetComponent<TrophyController>())
       trophy->Close();
+  } else if (root) {
+    // Any other scene (the replay viewer's) says what the key closes.
+    if (BackClosable* panel = BackClosable::Topmost(*root); panel && panel->onBack) panel->onBack();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "board/GameController.h"
+#include "board/SettingsKeys.h"
 #include "board/Tile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -67,7 +68,9 @@ bool ReplayViewer::Read(const std::string& text, Replay& out, std::string& error
 bool ReplayViewer::Open(Engine& engine, Replay replay, std::string& error) {
   engine_ = &engine;
   replay_ = std::move(replay);
-  gameSpeed_ = engine.platform.gameSpeed;
+  // Closed, the board goes back to the speed the settings chose.
+  gameSpeed_ = engine.prefs.GetInt(settings::kGameSpeed, 1);
+  if (!settings::IsGameSpeed(gameSpeed_)) gameSpeed_ = 1;
   if (!StartBoard(error)) {
     TakeDownBoard();
     return false;
@@ -323,36 +326,32 @@ void ReplayViewer::BuildControls() {
   catcher->enabled = true;
   catcher->onTap = [] {};
 
-  layers_.Panel(controls_, "replayPanel", "panelDark", Vec3{640, -1630, 0}, Vec2{1320, 440}, 1);
-  SpriteRenderer* header = layers_.Panel(controls_, "replayHeader", "panelDark",
-                                         Vec3{640, -1390, 0}, Vec2{1320, 150}, 1);
-  header->color = Color::Bytes(40, 28, 22, 255);
-  TextLabel* title = layers_.Text(controls_, "replayTitle", Vec3{90, -1390, 0}, 46, 3);
+  // Below the board's counters, which stay in sight: over the bar's own buttons.
+  layers_.Panel(controls_, "replayPanel", "panelDark", Vec3{640, -1630, 0}, Vec2{1320, 380}, 1);
+  TextLabel* title = layers_.Text(controls_, "replayTitle", Vec3{90, -1485, 0}, 40, 3);
   title->align = TextLabel::Align::Left;
   title->color = Color::Bytes(231, 207, 175);
-  const std::string mode = MenuText("button." + replay_.options.mode);
-  title->text = replay_.options.date.empty()
-                    ? Log::Format(MenuText("replay.title"), mode)
-                    : Log::Format(MenuText("replay.title"), mode) + "  " + replay_.options.date;
-  stepText = layers_.Text(controls_, "replayStep", Vec3{1090, -1390, 0}, 40, 3);
+  title->text = Log::Format(MenuText("replay.title"), MenuText("button." + replay_.options.mode));
+  if (!replay_.options.date.empty()) title->text += "  " + replay_.options.date;
+  stepText = layers_.Text(controls_, "replayStep", Vec3{1190, -1485, 0}, 36, 3);
   stepText->align = TextLabel::Align::Right;
   stepText->color = Color::Bytes(231, 207, 175);
 
-  slider.Build(layers_, controls_, "replaySlider", Vec3{640, -1520, 0}, 1040, 3, [this](float v) {
+  slider.Build(layers_, controls_, "replaySlider", Vec3{640, -1565, 0}, 1040, 3, [this](float v) {
     if (sliderMoving_ || Length() == 0) return;
     const auto to = static_cast<size_t>(std::lround(v * static_cast<float>(Length())));
     if (to != position_) Seek(to);
   });
 
   auto button = [this](const char* name, const char* sprite, float x, float width, auto handler) {
-    MenuButton b = layers_.Button(controls_, name, sprite, Vec3{x, -1690, 0}, Vec2{width, 150}, 3,
+    MenuButton b = layers_.Button(controls_, name, sprite, Vec3{x, -1680, 0}, Vec2{width, 130}, 3,
                                   std::move(handler));
     b.collider->enabled = true;
     return b;
   };
   backButton = button("replayBack", "button", 230, 220, [this] { StepBack(); });
   layers_.Sprite(backButton.node, "replayBackIcon", "iconBack", Vec3{}, Vec2{80, 80}, 5);
-  playButton = button("replayPlay", "buttonGameUp", 520, 320, [this] { TogglePlay(); });
+  playButton = button("replayPlay", "button", 520, 320, [this] { TogglePlay(); });
   forwardButton = button("replayForward", "button", 810, 220, [this] { StepForward(); });
   SpriteRenderer* ahead =
       layers_.Sprite(forwardButton.node, "replayForwardIcon", "iconBack", Vec3{}, Vec2{80, 80}, 5);

@@ -53,5 +53,7 @@ void AppendRunEntry(const std::filesystem::path& replayFolder, const RunEntry& e
 // "YYYY-MM-DD" (month and day may drop their leading zero) as a day; nullopt when impossible.
 std::optional<std::chrono::sys_days> ParseRunDate(std::string_view text);
 std::string FormatRunDate(std::chrono::sys_days day);
+// Today in the player's time zone, "YYYY-MM-DD".
+std::string LocalRunDate();
 
 }  // namespace sh

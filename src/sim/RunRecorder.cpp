@@ -40,15 +40,6 @@ std::optional<SimAction> ToSimAction(GameController::ActiveAction action) {
   }
 }
 
-std::string LocalDate() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
-}
-
 std::string LocalStamp() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -241,7 +232,7 @@ RunEntry RunRecorder::Finished(const GameController& gc) const {
   // A daily belongs to its day, whenever it was played: the streak counts days of dailies.
   std::optional<std::chrono::sys_days> day;
   if (e.mode == "daily") day = ParseRunDate(current_->options.date);
-  e.date = day ? FormatRunDate(*day) : LocalDate();
+  e.date = day ? FormatRunDate(*day) : LocalRunDate();
   e.result = gc.runAbandoned ? "abandoned" : gc.runWon ? "win" : "loss";
   // The run has not yet taken expert's offset off its depth.
   e.depth = e.mode == "expert" ? std::max(1, gc.depth - 6) : gc.depth;

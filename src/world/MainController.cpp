@@ -10,6 +10,7 @@
 #include "world/LoadManager.h"
 #include "world/PanelSlide.h"
 #include "world/PersistentDataManager.h"
+#include "world/RunsScreenEntry.h"
 
 namespace sh {
 
@@ -70,7 +71,7 @@ void MainController::Build() {
     return b;
   };
   androidLogin =
-      iconButton("androidLogin", "iconHero", kColumnX - 240, [this] { OpenLoginMenu(); });
+      iconButton("androidLogin", "iconHero", kColumnX - 320, [this] { OpenLoginMenu(); });
   // The trophy button stands 160 units to the right of the login button.
   trophyButton = iconButton("trophyButton", "iconTrophy", androidLogin.node->localPosition.x + 160,
                             [this] { Trophy(); });
@@ -79,6 +80,8 @@ void MainController::Build() {
   promoButton = iconButton("promoButton", "iconGames", settingsButton.node->localPosition.x + 160,
                            [this] { CrossPromo(); });
   promoButton.node->AddComponent<CrossPromoButtonController>();
+  runsButton = iconButton("runsButton", "iconChain", promoButton.node->localPosition.x + 160,
+                          [this] { Runs(); });
 
   overlay = layers_.Sprite(root, "overlay", "overlay", Vec3{kColumnX, centreY, 0}, Vec2{3000, 4400},
                            kOverlayLayer);
@@ -132,6 +135,8 @@ void MainController::Trophy() {
   sceneToLoad = "TrophyScene";
   StartCoroutine(CoChangeScene());
 }
+
+void MainController::Runs() { OpenRunsScreen(mainAnchor); }
 
 void MainController::Settings() { SettingsMenuController::Display(mainAnchor, this); }
 

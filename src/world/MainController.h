@@ -25,6 +25,7 @@ class MainController : public Component {
   MenuButton settingsButton;
   MenuButton androidLogin;
   MenuButton promoButton;      // the maker's other games
+  MenuButton runsButton;       // the player's runs and statistics
   Node* mainAnchor = nullptr;  // parent of every panel the menu opens
   // The daily challenge: it sets the mode and the date and loads the board itself.
   DailyController* dailyController = nullptr;
@@ -49,6 +50,7 @@ class MainController : public Component {
   void Settings();
   void OpenLoginMenu();
   void CrossPromo();
+  void Runs();
   // The intro, when "showIntro" says it is still to play.
   void PlayIntro();
   Routine CoAnnounceIntroEnd();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/text/Localization.h"
 #include "player/UIController.h"
 #include "services/AlertDialogController.h"
+#include "services/BackKeyManager.h"
 #include "services/ServicesFlow.h"
 #include "sim/BoardPrinter.h"
 #include "sim/Bot.h"
@@ -287,6 +289,35 @@ TEST(ReplayViewer, AWatchedRunLeavesTheRecordTheSavedRunAndTheIndexAlone) {
     EXPECT_EQ(prefs.GetInt("odyseeLevel"), 3);
     EXPECT_FALSE(std::filesystem::exists(replays)) << "no replay written, no run index line";
     EXPECT_FALSE(recorder.Current().has_value());
+  }
+}
+
+TEST(ReplayViewer, CloseAndTheBackKeyBringTheMenuBack) {
+  NewBoardOptions options;
+  options.engineSeed = 9;
+  const std::string text = ReplayToJson(BotRun(options, 3));
+  const struct {
+    const char* what;
+    std::function<void(WatchFlow&, ReplayViewer&)> close;
+  } cases[] = {
+      {"the close button",
+       [](WatchFlow& f, ReplayViewer& v) { EXPECT_TRUE(f.TapOn(v.closeButton)); }},
+      {"the back key (Esc, a gamepad's B)",
+       [](WatchFlow&, ReplayViewer&) { BackKeyManager::Instance().OnBackReleased(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WatchFlow flow;
+    bool told = false;
+    ASSERT_TRUE(flow.RunToScene("MainScene"));
+    ASSERT_TRUE(OpenReplayViewer(text, [&] { told = true; }));
+    ASSERT_TRUE(flow.RunToScene("ReplayScene"));
+    ASSERT_NE(ReplayViewer::Shown(), nullptr);
+    c.close(flow, *ReplayViewer::Shown());
+    ASSERT_TRUE(flow.RunToScene("MainScene"));
+    EXPECT_EQ(ReplayViewer::Shown(), nullptr);
+    EXPECT_TRUE(told) << "the opener hears of it once the menu is back";
+    EXPECT_EQ(GameController::Instance, nullptr) << "the watched board is gone";
   }
 }
 

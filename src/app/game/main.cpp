@@ -47,6 +47,7 @@
 #include "sim/ReplayViewer.h"
 #include "sim/ReplayViewerScene.h"
 #include "sim/RunRecorder.h"
+#include "sim/RunsScreen.h"
 #include "world/BoardInput.h"
 #include "world/GameFlow.h"
 #include "world/GameScene.h"
@@ -354,6 +355,7 @@ int main(int argc, char** argv) {
     if (menus) {
       sh::StartGameFlow(engine);
       sh::InstallReplayViewer(sh::LoadManager::Instance());
+      sh::InstallRunsScreen(sh::ReplayFolder(), nullptr);
     } else {
       scene.gc->StartBoard();
     }
@@ -439,6 +441,8 @@ int main(int argc, char** argv) {
       },
       &sh::PersistentDataManager::Instance().writer());
   recorder.Attach();
+  // The runs screen lists what the recorder's index keeps; a star goes to the same thread.
+  sh::InstallRunsScreen(sh::ReplayFolder(), &sh::PersistentDataManager::Instance().writer());
   sh::ResultMenuController::dailyReplay = [&recorder] {
     recorder.Poll();  // a resumed run's whole replay, once it is known
     return recorder.Current() ? sh::ReplayToJson(*recorder.Current()) : std::string();
