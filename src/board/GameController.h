@@ -109,6 +109,10 @@ class GameController : public Component {
   // A board played ahead on a copy (the bot's look-ahead, the action preview): it tells nothing
   // outside itself, neither the record, the services nor the run's observer.
   bool lookAhead = false;
+  // A look-ahead board that keeps each hero turn's board as the game would save it (a watched
+  // replay that resumes goes on from the last one); the record never sees it.
+  bool keepsTurnBoards = false;
+  std::string lastTurnBoard;
   // The run asked the bot for a hint: its results say so and go to no leaderboard.
   bool hintUsed = false;
   // A run starts: a new one (`start` null) or one resumed from its saved text. Tells the run's

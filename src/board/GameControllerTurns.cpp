@@ -76,9 +76,13 @@ Routine GameController::CoPlayerTurn() {
   // turn's only for a replay that resumes.
   SaveStateManager& saver = SaveStateManager::Instance();
   if (lookAhead) {
-    // The depth's retry point only: the record keeps the player's own run.
-    if (retryJson == "empty" && !IsMode("daily") && !IsMode("tutorial"))
-      retryJson = ToJson(SaveStateManager::BuildGameState(*this));
+    // The depth's retry point (and the turn's board when kept) only: the record keeps the
+    // player's own run.
+    if ((retryJson == "empty" || keepsTurnBoards) && !IsMode("daily") && !IsMode("tutorial")) {
+      std::string board = ToJson(SaveStateManager::BuildGameState(*this));
+      if (retryJson == "empty") retryJson = board;
+      if (keepsTurnBoards) lastTurnBoard = std::move(board);
+    }
   } else if (!IsMode("daily") && !IsMode("tutorial") &&
              (retryJson == "empty" ||
               (savesHeroTurns && (saver.RecordOpen() || saver.keepsEveryTurn)))) {

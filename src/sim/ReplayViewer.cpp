@@ -96,19 +96,29 @@ bool ReplayViewer::StartBoard(std::string& error) {
   prefs.SetString("gameMode", o.mode);
   if (o.mode == "daily") prefs.SetString("fixedDailyTime", o.date + " 00:00:00");
   if (o.mode == "odysee") prefs.SetInt("odyseeLevel", std::max(1, o.day));
-  board_ = BuildGameScene(engine);
+  position_ = 0;
+  readySince_ = -1.0;
+  if (replay_.start) return OpenSavedBoard(*replay_.start, error);
+  BuildBoard();
+  board_.gc->StartBoard();
+  return true;
+}
+
+void ReplayViewer::BuildBoard() {
+  board_ = BuildGameScene(*engine_);
   GameController& gc = *board_.gc;
   gc.lookAhead = true;
   gc.savesHeroTurns = false;
+  gc.keepsTurnBoards = std::any_of(replay_.actions.begin(), replay_.actions.end(),
+                                   [](const ReplayStep& s) { return s.resume; });
   if (gc.levelTransitionController) gc.levelTransitionController->Setup();
-  position_ = 0;
-  readySince_ = -1.0;
-  if (!replay_.start) {
-    gc.StartBoard();
-    return true;
-  }
+}
+
+// A saved board restored as the game restores a run it opens again.
+bool ReplayViewer::OpenSavedBoard(const std::string& text, std::string& error) {
   SavedBoard saved;
-  if (!SimSession::ReadSavedBoard(*replay_.start, o.mode, saved, error)) return false;
+  if (!SimSession::ReadSavedBoard(text, replay_.options.mode, saved, error)) return false;
+  BuildBoard();
   if (!board_.stateCreator->CreateGameState(saved.state, false, saved.checked)) {
     error = "its saved board could not be opened";
     return false;
@@ -262,6 +272,19 @@ bool ReplayViewer::Apply(const ReplayStep& step, std::string& why) {
     }
     gc.Abandon();
     return true;
+  }
+  if (step.resume) {
+    // The game closed and opened again: on from the last turn's board, on a seed of its own.
+    const std::string board = gc.lastTurnBoard;
+    if (board.empty()) {
+      why = "no board is saved to resume";
+      return false;
+    }
+    Engine& engine = *engine_;
+    DestroyGameScene(engine, board_);
+    engine.scheduler.Sweep();
+    engine.random.Seed(step.engineSeed);
+    return OpenSavedBoard(board, why);
   }
   if (step.retry) {
     RetryMenuController* offer = RetryMenuController::Shown(gc);

@@ -89,6 +89,8 @@ class ReplayViewer : public Component {
 
  private:
   bool StartBoard(std::string& error);
+  void BuildBoard();
+  bool OpenSavedBoard(const std::string& text, std::string& error);
   void BuildControls();
   void Drive();
   bool ReadyForNext() const;

@@ -87,6 +87,31 @@ std::string SimulatorState(const Replay& replay, size_t steps) {
   return OutcomeText(Outcome(s)) + BoardToAscii(s.game().gc());
 }
 
+// A normal run closed after six actions and opened again on a seed of its own, as the window
+// records it: a resume step, then the run goes on from the board the game saved last.
+Replay ResumedRun() {
+  NewBoardOptions options;
+  options.engineSeed = 1;
+  Replay run = BotRun(options, 6);
+  KeepEveryTurn keep;
+  SimSession s;
+  std::string error;
+  EXPECT_TRUE(PlayReplay(run, s, error)) << error;
+  std::string saved;
+  for (const SaveGame& g : PersistentDataManager::Instance().generalSaveData.saveGames)
+    if (g.gameMode == "normal") saved = g.saveStateJon;
+  EXPECT_FALSE(saved.empty());
+  ReplayStep resume;
+  resume.resume = true;
+  resume.engineSeed = 77;
+  run.actions.push_back(resume);
+  NewBoardOptions reopened = options;
+  reopened.engineSeed = 77;
+  Replay rest = BotRun(reopened, 8, saved);
+  run.actions.insert(run.actions.end(), rest.actions.begin(), rest.actions.end());
+  return run;
+}
+
 // A normal board as the game saves it at a hero turn, a few actions into a run.
 std::string SavedNormalBoard(uint64_t seed) {
   NewBoardOptions options;
@@ -158,6 +183,7 @@ std::vector<Watched> WatchedRuns() {
   return {{"a normal run won at depth 10", saved},
           {"a normal run with its retry", BotRun(normal, 60)},
           {"a normal run resumed from its saved board", BotRun(resumed, 30, SavedNormalBoard(8))},
+          {"a normal run closed and opened again", ResumedRun()},
           {"a daily to its end", BotRun(daily, 400)},
           {"an expert run cut short", BotRun(expert, 25)}};
 }
