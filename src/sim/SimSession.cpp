@@ -194,7 +194,7 @@ bool SimSession::Retry(std::string& error) {
     offer = RetryMenuController::Shown(gc);
     return offer != nullptr;
   };
-  if (!game_.engine().RunUntil(shown, kMaxFrames)) {
+  if (!game_.engine().FastForwardUntil(shown, kMaxFrames)) {
     error = "no retry was offered";
     return false;
   }
@@ -241,7 +241,7 @@ bool SimSession::NextOdysseeDay(uint64_t engineSeed, std::string& error) {
     ended = ended || gc.gameEnd;
     return ended && !gc.gameEnd;
   };
-  if (!game_.engine().RunUntil(torndown, kMaxFrames)) {
+  if (!game_.engine().FastForwardUntil(torndown, kMaxFrames)) {
     error = "the day's board never ended";
     return false;
   }
@@ -288,7 +288,7 @@ bool SimSession::Act(SimAction action, int x, int y, bool stopAtHero, std::strin
     if (stopAtHero) return !hero->isBusy();
     return game_.IsHeroTurn() || gc.depth != depthAtStart_;
   };
-  if (!game_.engine().RunUntil(resolved, kMaxFrames)) {
+  if (!game_.engine().FastForwardUntil(resolved, kMaxFrames)) {
     error = "the action never resolved";
     return false;
   }

@@ -37,7 +37,7 @@ bool HeadlessGame::IsHeroTurn() const {
 
 bool HeadlessGame::RunToHeroTurn(int maxFrames) {
   auto ready = [this] { return IsHeroTurn(); };
-  return engine_->RunUntil(ready, maxFrames);
+  return engine_->FastForwardUntil(ready, maxFrames);
 }
 
 bool HeadlessGame::CheckOptions(const NewBoardOptions& options, std::string& error) {

@@ -42,6 +42,12 @@ class Engine {
   // Steps frames until `done` holds (checked before each frame); false after `maxFrames`.
   bool RunUntil(const std::function<bool()>& done, int maxFrames);
   void RunFrames(int frames);
+  // As RunUntil, but a stretch of frames in which nothing would happen except tweens moving
+  // on (no routine resumes, no tween starts or ends, nothing returns to the pool, no answer is
+  // awaited) is run as its last frame alone: the end state is the one stepping reaches. So
+  // `done`, like every WaitUntil condition, must read only what routines and callbacks change,
+  // never a tweened value. Headless games only: a window draws every frame.
+  bool FastForwardUntil(const std::function<bool()>& done, int maxFrames);
 
   double Time() const { return scheduler.Time(); }
 
@@ -67,6 +73,11 @@ class Engine {
   AudioController& audio() { return *audioController; }
 
  private:
+  // Frames from now, `most` at the most, that would only move tweens along.
+  int QuietFrames(int most) const;
+  void SkipQuietFrames(int frames);
+
+  bool headlessAudio_ = false;  // a sound device is fed every frame: nothing is skipped then
 };
 
 }  // namespace sh

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/CurrentInstance.h"
+#include "platform/engine/FrameSearch.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Tween.h"
@@ -141,6 +142,17 @@ void ObjectPool::Update(double now) {
   for (const auto& t : timed_)
     if (now + 1e-7 >= t.at) due.push_back(t.node);
   for (Node* n : due) Despawn(n);
+}
+
+uint64_t ObjectPool::NextDueFrame(uint64_t frame, double dt, uint64_t limit) const {
+  uint64_t next = limit;
+  for (const Timed& t : timed_) {
+    const double at = t.at;
+    // Update runs at the start of a frame with that frame's time.
+    next = FirstFrameWhere(frame + 1, next, (at - 1e-7) / dt,
+                           [&](uint64_t f) { return static_cast<double>(f) * dt + 1e-7 >= at; });
+  }
+  return next;
 }
 
 }  // namespace sh

@@ -48,6 +48,9 @@ class ObjectPool {
 
   // Returns timed objects whose time has come.
   void Update(double now);
+  // The first frame after `frame` (frames of `dt` seconds) whose Update returns something, or
+  // `limit`.
+  uint64_t NextDueFrame(uint64_t frame, double dt, uint64_t limit) const;
 
   // The pool of the running engine, told when a pooled object dies with its scene.
   static ObjectPool* Current();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/CurrentInstance.h"
+#include "platform/engine/FrameSearch.h"
 #include "platform/engine/Log.h"
 
 namespace sh {
@@ -115,6 +116,42 @@ void Scheduler::Tick(double dt) {
     if (entries_[i].handle.done()) dirty_ = true;
   }
   Sweep();
+}
+
+uint64_t Scheduler::NextReadyFrame(double dt, uint64_t limit) const {
+  uint64_t next = limit;
+  for (const Entry& e : entries_) {
+    if (next <= frame_ + 1) break;
+    if (e.stopped || e.handle.done()) continue;
+    const RoutinePromise& p = Leaf(e.handle).promise();
+    const uint64_t lo = std::max(frame_, p.waitFrame) + 1;  // never the frame the wait began
+    switch (p.waitKind) {
+      case WaitKind::Frame:
+        next = std::min(next, lo);
+        break;
+      case WaitKind::Until:
+        // False now, it stays false until something resumes or a callback runs.
+        if (!p.waitCondition || p.waitCondition()) next = std::min(next, lo);
+        break;
+      case WaitKind::Seconds: {
+        const double target = p.waitTarget;
+        next = FirstFrameWhere(lo, next, (target - kTimeEpsilon) / dt, [&](uint64_t f) {
+          return static_cast<double>(f) * dt + kTimeEpsilon >= target;
+        });
+        break;
+      }
+      case WaitKind::None:
+      case WaitKind::Child:
+        break;
+    }
+  }
+  return next;
+}
+
+void Scheduler::JumpTo(uint64_t frame, double dt) {
+  frame_ = frame;
+  deltaTime_ = dt;
+  time_ = static_cast<double>(frame_) * dt;
 }
 
 RoutineRef Scheduler::Start(RoutineOwner* owner, Routine routine) {

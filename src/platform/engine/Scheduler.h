@@ -45,6 +45,11 @@ class Scheduler {
 
   // Advances the clock one frame of `dt` seconds and resumes ready routines.
   void Tick(double dt = kFrameStep);
+  // The first frame after this one in which some routine would resume (frames of `dt`), or
+  // `limit`. Evaluates the conditions of WaitUntil: they must only read, as Tick's calls do.
+  uint64_t NextReadyFrame(double dt, uint64_t limit) const;
+  // Moves the clock on to `frame` without resuming anything: for frames known to resume none.
+  void JumpTo(uint64_t frame, double dt = kFrameStep);
 
   RoutineRef Start(RoutineOwner* owner, Routine routine);
   void Stop(RoutineRef ref);

@@ -6,6 +6,7 @@
 
 #include "platform/assets/AnimationClip.h"
 #include "platform/engine/CurrentInstance.h"
+#include "platform/engine/FrameSearch.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/SpriteRenderer.h"
 
@@ -274,6 +275,29 @@ void Tweener::Update(double now) {
   tweens_.resize(kept);
   // Callbacks may start or kill tweens: run them once the list is consistent.
   for (auto& f : finished) f();
+}
+
+uint64_t Tweener::NextEventFrame(uint64_t frame, double dt, uint64_t limit) const {
+  const uint64_t lo = frame + 1;
+  uint64_t next = limit;
+  for (const Tween& t : tweens_) {
+    if (next <= lo) break;
+    const double start = t.startTime;
+    if (!t.started) {
+      // Its start reads the target's value then; its end comes later still.
+      next = FirstFrameWhere(lo, next, (start - 1e-7) / dt, [&](uint64_t f) {
+        return static_cast<double>(f) * dt + 1e-7 >= start;
+      });
+      continue;
+    }
+    if (t.duration <= 0.0f) return lo;
+    const float duration = t.duration;
+    next = FirstFrameWhere(lo, next, (start + duration) / dt - 1.0, [&](uint64_t f) {
+      const double now = static_cast<double>(f) * dt;
+      return static_cast<float>((now - start) / duration) >= 1.0f - 1e-6f;
+    });
+  }
+  return next;
 }
 
 }  // namespace sh

@@ -62,6 +62,9 @@ class Tweener {
 
   // Advances every tween to game time `now` (seconds).
   void Update(double now);
+  // The first frame after `frame` (frames of `dt` seconds) in which a tween starts or ends,
+  // or `limit`: the frames before it only move tweens along.
+  uint64_t NextEventFrame(uint64_t frame, double dt, uint64_t limit) const;
   void SetTime(double now) { now_ = now; }
 
  private:
