@@ -58,6 +58,7 @@ struct RunRecorder::Link {
   std::optional<Replay> last;  // the run recorded last, and its file
   std::filesystem::path lastFile;
   std::filesystem::path folder;
+  bool prune = false;  // the old replays are pruned on the link's thread, before its search
   // Answered on the link's thread.
   std::optional<Replay> before;  // the run up to the resumed board, and its file
   std::filesystem::path file;
@@ -142,9 +143,17 @@ void RunRecorder::OnRunStart(GameController& gc, const std::string* start) {
   current_ = std::move(replay);
   file_ = folder_ / (LocalStamp() + "-" + mode + "-" +
                      std::to_string(current_->options.engineSeed) + ".json");
-  Prune();
-  if (!start || mode == "daily") return;
+  // Listing a large folder is no work for a frame: with the window's writer the pruning goes to
+  // a thread, ahead of what reads the folder there (the search for a resumed run's replay, or
+  // the writer's first write of this run).
+  const bool links = start && mode != "daily";
+  if (!writer_)
+    Prune(folder_);
+  else if (!links)
+    writer_->SubmitTask([folder = folder_] { Prune(folder); });
+  if (!links) return;
   auto link = std::make_shared<Link>();
+  link->prune = writer_ != nullptr;
   link->saved = *start;
   link->mode = mode;
   if (last && last->options.mode == mode) {
@@ -156,6 +165,7 @@ void RunRecorder::OnRunStart(GameController& gc, const std::string* start) {
   // Its own engine, board and record: nothing it plays meets the game's.
   linker_ = std::thread([link] {
     QuietThread quiet;
+    if (link->prune) Prune(link->folder);
     link->Find();
     link->done = true;
   });
@@ -265,15 +275,15 @@ void RunRecorder::Warn(const std::string& why) {
   Log::Warning("Replay not saved: {0}", why);
 }
 
-void RunRecorder::Prune() {
+void RunRecorder::Prune(const std::filesystem::path& folder) {
   std::error_code ec;
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec))
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
     if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
       files.push_back(entry.path());
   if (files.size() < kKeptReplays) return;
   std::set<std::string> starred;
-  for (const RunEntry& run : ReadRunIndex(RunIndexPath(folder_)))
+  for (const RunEntry& run : ReadRunIndex(RunIndexPath(folder)))
     if (run.starred) starred.insert(run.replay);
   std::erase_if(files, [&](const std::filesystem::path& f) {
     return starred.count(f.filename().string()) > 0;

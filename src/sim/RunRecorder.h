@@ -65,7 +65,8 @@ class RunRecorder : public RunObserver {
   void Take();
   void Write();
   void Warn(const std::string& why);
-  void Prune();
+  // Removes the oldest replays beyond the kept number.
+  static void Prune(const std::filesystem::path& folder);
   RunEntry Finished(const GameController& gc) const;
 
   std::filesystem::path folder_;

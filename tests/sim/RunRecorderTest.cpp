@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -348,21 +349,39 @@ TEST_F(RunRecorderTest, AResumedRunIsOneReplayFromItsFirstBoard) {
 }
 
 TEST_F(RunRecorderTest, OldReplaysMakeWayForNewOnes) {
-  fs::create_directories(dir_);
-  for (size_t i = 0; i < RunRecorder::kKeptReplays + 5; ++i)
-    ASSERT_TRUE(
-        AtomicWriteFile(dir_ / ("20000101-0000" + std::to_string(100 + i) + ".json"), "{}"));
-  HeadlessGame window;
-  window.engine().prefs.SetString("gameMode", "normal");
-  RunRecorder recorder = MakeRecorder(1);
-  recorder.Attach();
-  window.scene() = BuildGameScene(window.engine());
-  window.gc().StartBoard();
-  std::vector<fs::path> files = ReplayFiles(dir_);
-  EXPECT_EQ(files.size(), RunRecorder::kKeptReplays - 1);
-  EXPECT_FALSE(fs::exists(dir_ / "20000101-0000100.json"));
-  EXPECT_TRUE(fs::exists(
-      dir_ / ("20000101-0000" + std::to_string(100 + RunRecorder::kKeptReplays + 4) + ".json")));
+  for (bool onWriter : {false, true}) {
+    SCOPED_TRACE(onWriter ? "on the writer thread" : "before the call returns");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (size_t i = 0; i < RunRecorder::kKeptReplays + 5; ++i)
+      ASSERT_TRUE(
+          AtomicWriteFile(dir_ / ("20000101-0000" + std::to_string(100 + i) + ".json"), "{}"));
+    RecordWriter writer;
+    // The writer is kept busy: a run that starts meanwhile must not list the folder itself.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    if (onWriter)
+      writer.SubmitFile(dir_ / "held.txt", [released] {
+        released.wait();
+        return std::string("held");
+      });
+    HeadlessGame window;
+    window.engine().prefs.SetString("gameMode", "normal");
+    RunRecorder recorder = MakeRecorder(1, onWriter ? &writer : nullptr);
+    recorder.Attach();
+    window.scene() = BuildGameScene(window.engine());
+    window.gc().StartBoard();
+    if (onWriter) {
+      EXPECT_EQ(ReplayFiles(dir_).size(), RunRecorder::kKeptReplays + 5) << "pruned on the frame";
+      release.set_value();
+      writer.Flush();
+    }
+    std::vector<fs::path> files = ReplayFiles(dir_);
+    EXPECT_EQ(files.size(), RunRecorder::kKeptReplays - 1);
+    EXPECT_FALSE(fs::exists(dir_ / "20000101-0000100.json"));
+    EXPECT_TRUE(fs::exists(
+        dir_ / ("20000101-0000" + std::to_string(100 + RunRecorder::kKeptReplays + 4) + ".json")));
+  }
 }
 
 TEST_F(RunRecorderTest, AFolderThatCannotBeWrittenWarnsOnceAndThePlayGoesOn) {

@@ -44,12 +44,19 @@ void RecordWriter::SubmitAppend(std::filesystem::path path, std::string line) {
   Queue(std::move(job));
 }
 
+void RecordWriter::SubmitTask(std::function<void()> task) {
+  Job job;
+  job.task = std::move(task);
+  Queue(std::move(job));
+}
+
 void RecordWriter::Queue(Job job) {
   {
     std::lock_guard lock(mutex_);
     bool merged = false;
     for (Job& waiting : pending_) {
-      if (waiting.target != job.target || waiting.append || job.append) continue;
+      if (waiting.target != job.target || waiting.append || job.append || waiting.task || job.task)
+        continue;
       waiting = std::move(job);
       ++replaced_;
       merged = true;
@@ -113,6 +120,14 @@ void RecordWriter::Loop() {
     pending_.pop_front();
     busy_ = true;
     lock.unlock();
+    if (job.task) {
+      job.task();
+      job = Job{};
+      lock.lock();
+      busy_ = false;
+      if (pending_.empty()) idle_.notify_all();
+      continue;
+    }
     std::string error;
     const bool ok = Write(job, error);
     const bool plain = !job.store;

@@ -39,6 +39,9 @@ class RecordWriter {
   // Queues one line appended to a plain file (as AppendFileLine appends it). Appends are never
   // replaced by a newer write: each one lands, in the order given.
   void SubmitAppend(std::filesystem::path path, std::string line);
+  // Queues `task` to run on the writer thread in its turn with the writes (upkeep of a folder
+  // the writes fill, such as removing old files). Never replaced; not counted as a write.
+  void SubmitTask(std::function<void()> task);
   // Waits until every queued write has landed (or failed).
   void Flush();
   // Whether every queued write has landed (or failed) now; never waits.
@@ -59,6 +62,7 @@ class RecordWriter {
     std::string bytes;
     Bytes make;
     bool append = false;
+    std::function<void()> task;
   };
   void Queue(Job job);
   void Loop();
