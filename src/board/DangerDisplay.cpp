@@ -1,4 +1,6 @@
 // Tints the cells the enemies and ripe bombs threaten during the hero's turn.
+#include <array>
+
 #include "board/Bomb.h"
 #include "board/EnumNames.h"
 #include "board/GameController.h"
@@ -95,7 +97,15 @@ void GameController::ToggleDangerTileDisplay(bool isActive) {
     return;
   }
   if (Engine::Instance().prefs.GetBool("hideDangerTiles", false)) return;
-  ForEachThreatenedTile(*this, [](Tile* t) { t->ToggleTileDanger(true); });
+  // A cell two enemies threaten is tinted once: a second fade, from the same colour to the same
+  // tint at the same time, would only add a tween to every frame.
+  std::array<bool, gridWidth * gridHeight> tinted{};
+  ForEachThreatenedTile(*this, [&tinted](Tile* t) {
+    bool& done = tinted[static_cast<size_t>(t->y * gridWidth + t->x)];
+    if (done) return;
+    done = true;
+    t->ToggleTileDanger(true);
+  });
 }
 
 void GameController::DangerCells(std::array<bool, gridWidth * gridHeight>& cells) const {

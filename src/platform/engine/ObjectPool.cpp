@@ -1,6 +1,7 @@
 #include "platform/engine/ObjectPool.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/CurrentInstance.h"
 #include "platform/engine/FrameSearch.h"
@@ -117,6 +118,7 @@ void ObjectPool::DespawnAfter(Node* node, double seconds) {
   if (!node || !node->spawned_) return;
   std::erase_if(timed_, [node](const Timed& t) { return t.node == node; });
   timed_.push_back(Timed{node, now_ + seconds});
+  earliest_ = std::min(earliest_, now_ + seconds);
 }
 
 bool ObjectPool::IsSpawned(const Node* node) const { return node && node->spawned_; }
@@ -134,25 +136,23 @@ size_t ObjectPool::FreeCount(std::string_view prefab) const {
 
 void ObjectPool::Update(double now) {
   now_ = now;
-  // Most frames return nothing: look before building the list.
-  if (std::none_of(timed_.begin(), timed_.end(),
-                   [now](const Timed& t) { return now + 1e-7 >= t.at; }))
-    return;
+  // Most frames return nothing: `earliest_` is never later than the first time due.
+  if (now + 1e-7 < earliest_) return;
   std::vector<Node*> due;
   for (const auto& t : timed_)
     if (now + 1e-7 >= t.at) due.push_back(t.node);
   for (Node* n : due) Despawn(n);
+  earliest_ = std::numeric_limits<double>::infinity();
+  for (const Timed& t : timed_) earliest_ = std::min(earliest_, t.at);
 }
 
 uint64_t ObjectPool::NextDueFrame(uint64_t frame, double dt, uint64_t limit) const {
-  uint64_t next = limit;
-  for (const Timed& t : timed_) {
-    const double at = t.at;
-    // Update runs at the start of a frame with that frame's time.
-    next = FirstFrameWhere(frame + 1, next, (at - 1e-7) / dt,
-                           [&](uint64_t f) { return static_cast<double>(f) * dt + 1e-7 >= at; });
-  }
-  return next;
+  if (timed_.empty()) return limit;
+  // Update runs at the start of a frame with that frame's time; an early `earliest_` (its
+  // object returned since) only makes a frame look busy that is not.
+  const double at = earliest_;
+  return FirstFrameWhere(frame + 1, limit, (at - 1e-7) / dt,
+                         [&](uint64_t f) { return static_cast<double>(f) * dt + 1e-7 >= at; });
 }
 
 }  // namespace sh

@@ -5,6 +5,7 @@
 // each component's OnDespawned.
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -72,6 +73,7 @@ class ObjectPool {
   std::set<std::string, std::less<>> warnedMissing_;
   std::unique_ptr<Node> storage_;  // parent of every object resting in the pool
   std::vector<Timed> timed_;
+  double earliest_ = std::numeric_limits<double>::infinity();  // at most the first `at`
   size_t spawnedCount_ = 0;
   double now_ = 0.0;
 };
