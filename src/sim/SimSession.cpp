@@ -267,16 +267,15 @@ bool SimSession::Act(SimAction action, int x, int y, bool stopAtHero, std::strin
     error = "cell (" + std::to_string(x) + "," + std::to_string(y) + ") is off the board";
     return false;
   }
-  std::vector<std::pair<int, int>> offered = Legal(action);
-  bool allowed = false;
-  for (const auto& c : offered) allowed = allowed || (c.first == x && c.second == y);
-  if (!allowed) {
+  // Chosen once, as the player chooses it: the cell must be one the action offers.
+  const Tile* cell = gc.grid[x][y];
+  if (!Choose(action) || !cell || !cell->isHighlighted || !cell->boxCollider->enabled) {
+    Unchoose();
     error = name + " does not offer cell (" + std::to_string(x) + "," + std::to_string(y) + ")";
     return false;
   }
   gc.events.clear();
   depthAtStart_ = gc.depth;
-  Choose(action);
   if (!gc.interactionController->OnTap(gc.grid[x][y]->node())) {
     Unchoose();
     error = "the tap on (" + std::to_string(x) + "," + std::to_string(y) + ") was refused";
