@@ -20,6 +20,8 @@
 #include "server/ServerFixture.h"
 #include "services/PauseMenuController.h"
 #include "sim/Replay.h"
+#include "sim/ReplayViewer.h"
+#include "sim/ReplayViewerScene.h"
 #include "sim/RunIndex.h"
 #include "sim/RunRecorder.h"
 #include "support/HttpClient.h"
@@ -34,6 +36,7 @@
 #include "world/LoadManager.h"
 #include "world/MainController.h"
 #include "world/MenuWidgets.h"
+#include "world/ReplayViewerEntry.h"
 #include "world/ResultItemController.h"
 #include "world/ResultMenuController.h"
 #include "world/UsernameMenuController.h"
@@ -71,6 +74,7 @@ class DailyOnServer : public ::testing::Test {
     engine_.reset();
     ResultMenuController::dailyReplay = nullptr;
     DailyResultMenuController::openReplay = nullptr;
+    SetReplayViewerOpener(nullptr);
     UIController::localize = nullptr;
     if (server_) server_->Stop();
     DailyServerSettings::Current() = {};
@@ -483,6 +487,49 @@ TEST_F(DailyOnServer, AnEarlierDayIsPractisedUnrankedAndTodayStaysPlayed) {
   Tap(menu()->dailyButton);
   EXPECT_NE(RunUntilOpen<DailyResultMenuController>("DailyResultMenu"), nullptr)
       << "today's daily was played: its table, not a run";
+}
+
+// The same from the player's side with the game's own viewer: the run the table offers plays on
+// the board to where it ended, and closing the viewer brings the day's table back.
+TEST_F(DailyOnServer, AVerifiedRowPlaysInTheGamesViewerToTheRunsEnd) {
+  const test::DailyRun run = test::PlayDailyRun("2024-03-07");
+  ASSERT_GT(run.depth, 0);
+  Open(test::Utc(2024, 3, 7, 12, 0, 0), "UTC0", SH_SERVER_EXE);
+  InstallReplayViewer(loader());
+  DailyResultMenuController::openReplay = [](std::string text, std::function<void()> onClose,
+                                             std::string&) {
+    return OpenReplayViewer(std::move(text), std::move(onClose));
+  };
+  ResultMenuController::dailyReplay = [&run] { return run.replay; };
+  EnterFirstTime("Honest");
+  ResultMenuController* result =
+      EndRun(run.result == 2, run.depth, run.chain, 1, DeathNamed(run.deathtype));
+  Tap(result->closeButton);
+  ASSERT_TRUE(RunToScene("MainScene"));
+  Tap(menu()->dailyButton);
+  auto* day = RunUntilOpen<DailyResultMenuController>("DailyResultMenu");
+  ASSERT_NE(day, nullptr);
+  auto filled = [&] { return day->watchButtons.size() == 1; };
+  ASSERT_TRUE(engine_->RunUntil(filled, 20)) << day->errorText->text;
+  Tap(day->watchButtons[0].second);
+  auto watching = [&] { return ReplayViewer::Shown() != nullptr; };
+  ASSERT_TRUE(engine_->RunUntil(watching, 600)) << day->watchText->text;
+  ReplayViewer& viewer = *ReplayViewer::Shown();
+  Replay sent;
+  std::string why;
+  ASSERT_TRUE(ParseReplay(run.replay, sent, why)) << why;
+  EXPECT_EQ(viewer.Length(), sent.actions.size());
+  ASSERT_TRUE(viewer.Seek(viewer.Length())) << viewer.Failure();
+  auto finished = [&] { return viewer.Finished(); };
+  ASSERT_TRUE(engine_->RunUntil(finished, 60 * 60)) << viewer.Failure();
+  EXPECT_EQ(viewer.Board().gc->depth, run.depth);
+  EXPECT_EQ(viewer.Board().gc->maxChainedKill, run.chain);
+  viewer.Close();
+  ASSERT_TRUE(RunToScene("MainScene"));
+  auto* again = RunUntilOpen<DailyResultMenuController>("DailyResultMenu");
+  ASSERT_NE(again, nullptr) << "the day's table is back";
+  auto refilled = [&] { return again->rows.size() == 1; };
+  EXPECT_TRUE(engine_->RunUntil(refilled, 20)) << again->errorText->text;
 }
 
 }  // namespace

@@ -49,6 +49,7 @@
 #include "sim/RunRecorder.h"
 #include "sim/RunsScreen.h"
 #include "world/BoardInput.h"
+#include "world/DailyResultMenuController.h"
 #include "world/GameFlow.h"
 #include "world/GameScene.h"
 #include "world/LoadManager.h"
@@ -201,6 +202,16 @@ struct ScratchFolder {
     if (!path.empty()) std::filesystem::remove_all(path, ec);
   }
 };
+
+// The day's table watches its verified runs in the same viewer as the player's own runs.
+void WatchDailyRunsInTheViewer() {
+  sh::DailyResultMenuController::openReplay = [](std::string text, std::function<void()> onClose,
+                                                 std::string& why) {
+    if (sh::OpenReplayViewer(std::move(text), std::move(onClose))) return true;
+    why = "the replay viewer cannot play it";
+    return false;
+  };
+}
 
 }  // namespace
 
@@ -355,6 +366,7 @@ int main(int argc, char** argv) {
     if (menus) {
       sh::StartGameFlow(engine);
       sh::InstallReplayViewer(sh::LoadManager::Instance());
+      WatchDailyRunsInTheViewer();
       sh::InstallRunsScreen(sh::ReplayFolder(), nullptr);
     } else {
       scene.gc->StartBoard();
@@ -483,6 +495,7 @@ int main(int argc, char** argv) {
   // scenes are those of any start, so the run is saved and quitting lands on the menu.
   sh::StartGameFlow(engine, !menus);
   sh::InstallReplayViewer(sh::LoadManager::Instance());
+  WatchDailyRunsInTheViewer();
   std::printf("shieldhook: engine seed %llu, mode %s\n",
               static_cast<unsigned long long>(o.engineSeed), o.mode.c_str());
   std::fflush(stdout);
