@@ -4,9 +4,11 @@
 #include "board/Bomb.h"
 #include "board/EnumNames.h"
 #include "board/GameController.h"
+#include "board/SettingsKeys.h"
 #include "enemies/AI.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Tween.h"
 
 namespace sh {
 
@@ -90,21 +92,24 @@ void ForEachThreatenedTile(const GameController& gc, Mark mark) {
 
 void GameController::ToggleDangerTileDisplay(bool isActive) {
   Log::Debug("Toggle Danger Display {0}", isActive);
+  Tweener& tweens = Tweener::Current();
   if (!isActive) {
     for (auto& column : grid)
       for (Tile* tile : column)
-        if (tile) tile->ToggleTileDanger(false);
+        if (tile) tile->ToggleTileDanger(false, false, tweens);
     return;
   }
-  if (Engine::Instance().prefs.GetBool("hideDangerTiles", false)) return;
+  const Preferences& prefs = Engine::Instance().prefs;
+  if (prefs.GetBool("hideDangerTiles", false)) return;
+  const bool marks = prefs.GetBool(settings::kDangerMarks, false);
   // A cell two enemies threaten is tinted once: a second fade, from the same colour to the same
   // tint at the same time, would only add a tween to every frame.
   std::array<bool, gridWidth * gridHeight> tinted{};
-  ForEachThreatenedTile(*this, [&tinted](Tile* t) {
+  ForEachThreatenedTile(*this, [&tinted, marks, &tweens](Tile* t) {
     bool& done = tinted[static_cast<size_t>(t->y * gridWidth + t->x)];
     if (done) return;
     done = true;
-    t->ToggleTileDanger(true);
+    t->ToggleTileDanger(true, marks, tweens);
   });
 }
 

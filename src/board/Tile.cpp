@@ -87,18 +87,22 @@ Color32 Tile::HexToColor(std::string hex) {
 }
 
 void Tile::ToggleTileDanger(bool isActive) {
+  ToggleTileDanger(isActive,
+                   isActive && Engine::Instance().prefs.GetBool(settings::kDangerMarks, false),
+                   Tweener::Current());
+}
+
+void Tile::ToggleTileDanger(bool isActive, bool marks, Tweener& tweens) {
   // The tint keeps the cell's own alpha (lava draws through its clip), and clearing it
   // returns to the cell's rest colour so the checker pattern survives the first turn.
   static const Color kDanger = HexToColor("#FFB3A8").ToColor();
   // The colour-blind setting adds a mark, so danger is not told by colour alone.
-  dangerMarkSprite->enabled =
-      isActive && Engine::Instance().prefs.GetBool(settings::kDangerMarks, false);
+  dangerMarkSprite->enabled = isActive && marks;
   Color to = restColor;
   if (isActive) {
     to = kDanger;
     to.a = restColor.a;
   }
-  Tweener& tweens = Tweener::Current();
   // Clearing a tint that is not there changes nothing on screen: skip the tween.
   if (sprite->color == to && !tweens.IsTweening(sprite)) return;
   tweens.Fade(sprite, to, 0.2f, isActive ? Ease::OutSine : Ease::InSine);

@@ -12,6 +12,8 @@
 
 namespace sh {
 
+class Tweener;
+
 class Unit;
 
 class Tile final : public Component {
@@ -72,6 +74,8 @@ class Tile final : public Component {
   void MoveTileToLayer(int layer);
   static Color32 HexToColor(std::string hex);
   void ToggleTileDanger(bool isActive);
+  // The same for a whole board's pass: the mark setting and the tweener read once by the caller.
+  void ToggleTileDanger(bool isActive, bool marks, Tweener& tweens);
   void ToggleSelectionSprite(bool active, bool isEnemey, SelectionType enemySelectionType);
   void Crack();
   // Turns this cell into lava: sprite, drop, selection offset, lava clip (no sound or effect).
