@@ -16,8 +16,8 @@ class VectorEnv:
     observation, and ``info["final_observation"]`` the one it ended on (valid in the rows where
     ``terminated | truncated``). Board i of a reset with seed s plays seed s + i, and each later
     run of a board the seed n above its last. ``threads`` 0 uses one per core. A board whose
-    legal action the game fails to resolve ends truncated, with the reason in
-    ``info["faults"][i]``.
+    legal action the game fails to resolve, or whose hero is left with no action at all, ends
+    truncated, with the reason in ``info["faults"][i]``.
 
     ``send``/``recv`` step boards on their own instead of all together: ``send(actions,
     env_ids)`` starts those boards at once, and ``recv(n)`` returns the first n of them to

@@ -179,6 +179,15 @@ bool AgentEnv::Step(int action, StepOutcome& outcome, std::string& error) {
     outcome.truncated = true;
     return true;
   }
+  if (!over_ && std::none_of(mask_.begin(), mask_.end(), [](bool legal) { return legal; })) {
+    // A hero boxed in (say, without the shield, between a wall and lava) has a turn but no
+    // button to press: the run cannot go on, and a board with an empty mask is no board.
+    fault_ = "the hero has no action to take";
+    Log::Error("Agent board (engine seed {0}) broke down: {1}", replay_.options.engineSeed, fault_);
+    over_ = true;
+    outcome.truncated = true;
+    return true;
+  }
   outcome.terminated = over_;
   outcome.truncated = !over_ && turns_ >= options_.maxTurns;
   return true;

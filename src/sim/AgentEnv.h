@@ -47,7 +47,8 @@ class AgentEnv {
   bool Reset(uint64_t seed, std::string& error);
   // Plays the action. An action the board does not offer now (or any action once the run is
   // over) is refused with `error` and changes nothing. A legal action the game fails to
-  // resolve ends the run as truncated, with the reason in Fault(); the replay keeps it.
+  // resolve, or a hero's turn that offers no action, ends the run as truncated, with the
+  // reason in Fault(); the replay keeps it.
   bool Step(int action, StepOutcome& outcome, std::string& error);
 
   // board: Observation::kChannels x 10 x 10 bytes; stats: Observation::kStatCount values;

@@ -267,6 +267,59 @@ TEST(AgentEnvBatch, BoardsSentOnTheirOwnPlayAsEachAloneWould) {
   ASSERT_TRUE(leaving.Send(ids.data(), actions.data(), kBoards, error)) << error;
 }
 
+// A run on engine seed 21668 that leaves the hero in the top right corner, without the shield,
+// between a wall and lava: the hero's turn comes, and no button offers a cell.
+constexpr uint64_t kBoxedInSeed = 21668;
+constexpr int32_t kBoxedIn[] = {299, 489, 489, 17, 416, 18, 319, 499};
+
+// Such a board ends truncated with the reason, alone and in a batch, where it starts its next
+// run at once: no board is ever handed back at a turn with nothing to play.
+TEST(AgentEnv, AHeroWithNoActionEndsTheRunTruncated) {
+  std::string error;
+  AgentEnv env{AgentEnvOptions{}};
+  ASSERT_TRUE(env.Reset(kBoxedInSeed, error)) << error;
+  StepOutcome out;
+  for (const int32_t action : kBoxedIn) {
+    ASSERT_FALSE(env.Over());
+    ASSERT_TRUE(env.Step(action, out, error)) << error;
+  }
+  EXPECT_TRUE(out.truncated);
+  EXPECT_FALSE(out.terminated);
+  EXPECT_TRUE(env.Over());
+  EXPECT_EQ(env.Fault(), "the hero has no action to take");
+  EXPECT_FALSE(env.Step(kBoxedIn[0], out, error));
+
+  constexpr int kBoards = 2;
+  AgentEnvBatch batch(kBoards, AgentEnvOptions{}, kBoards);
+  std::vector<uint8_t> board(kBoards * Observation::kChannels * Observation::kCells);
+  std::vector<int32_t> stats(kBoards * Observation::kStatCount);
+  std::vector<uint8_t> mask(kBoards * AgentEnv::kActions);
+  std::vector<double> reward(kBoards);
+  std::vector<uint8_t> flags(2 * kBoards);
+  std::vector<uint8_t> finalBoard(board.size());
+  std::vector<int32_t> finalStats(stats.size());
+  batch.Bind({board.data(), stats.data(), reinterpret_cast<bool*>(mask.data()), reward.data(),
+              reinterpret_cast<bool*>(flags.data()),
+              reinterpret_cast<bool*>(flags.data() + kBoards), finalBoard.data(),
+              finalStats.data()});
+  ASSERT_TRUE(batch.Reset(kBoxedInSeed, error)) << error;
+  const int32_t first = 0;
+  int32_t back = -1;
+  for (const int32_t action : kBoxedIn) {
+    ASSERT_TRUE(batch.Send(&first, &action, 1, error)) << error;
+    ASSERT_EQ(batch.Recv(1, &back, error), 1) << error;
+    ASSERT_EQ(back, 0);
+  }
+  EXPECT_TRUE(flags[kBoards]);
+  EXPECT_FALSE(flags[0]);
+  EXPECT_EQ(batch.Fault(0), "the hero has no action to take");
+  EXPECT_GT(std::count(mask.begin(), mask.begin() + AgentEnv::kActions, 1), 0);
+  // The next run already plays: its first action goes.
+  const int32_t next = FirstLegal(mask, kBoards)[0];
+  ASSERT_TRUE(batch.Send(&first, &next, 1, error)) << error;
+  ASSERT_EQ(batch.Recv(1, &back, error), 1) << error;
+}
+
 // The mask is what the buttons offer: at every turn of random runs in each mode, with and
 // without the shield in hand, the cells SimSession::Legal finds by pressing each button.
 TEST(AgentEnv, TheMaskIsWhatEachButtonOffers) {
