@@ -103,6 +103,15 @@ Routine HookUnit::CoHook(Unit::MoveDir dir, int power, Unit* hookingUnit, Tile* 
   StartCoroutine(CoMoveHookToTarget(dir, power, hookingUnit, false));
   auto arrived = [this] { return moveHookToTargetDone; };
   co_await WaitUntil(arrived);
+  if (!caught->moveUnit || target->unit != caught) {
+    // What the hook flew at went off the board on the way (a bomb that blew): it comes back
+    // empty.
+    auto back = [this] { return moveHookToOwnerDone; };
+    co_await WaitUntil(back);
+    hookingUnit->isBusy(false);
+    HeroPose(hookingUnit, PA::hook, 25);
+    co_return;
+  }
   if (IsHero(hookingUnit)) gc->AddChainMeter(false, caught->node()->localPosition);
 
   caught->isBusy(true);
