@@ -74,6 +74,13 @@ Routine Player::CoThrow(Unit::MoveDir dir, int power) {
     if (ui) ui->UpdateButtonUI();
     gc->units.push_back(shield);
     co_await Wait(0.1);
+    if (!shield->moveUnit) {
+      // The shield went off the board before it flew (a bomb blew on its first square).
+      unit->isBusy(false);
+      Pose(unit, PA::idle);
+      if (ui) ui->ToggleActiveButton();
+      co_return;
+    }
 
     shield->sprite->color.a = 1.0f;
     shield->isBusy(true);

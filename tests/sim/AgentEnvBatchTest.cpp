@@ -320,22 +320,32 @@ TEST(AgentEnv, AHeroWithNoActionEndsTheRunTruncated) {
   ASSERT_EQ(batch.Recv(1, &back, error), 1) << error;
 }
 
-// A run on engine seed 27019 whose last action hooks a lying bomb that blows while the hook
-// flies at it: the hook comes back empty and the turn goes on.
-TEST(AgentEnv, AHookAtABombThatBlowsOnTheWayComesBackEmpty) {
-  constexpr int32_t kActions[] = {211, 311, 440, 434, 340, 430, 337, 321,
-                                  393, 496, 383, 95,  83,  482, 480};
-  std::string error;
-  AgentEnv env{AgentEnvOptions{}};
-  ASSERT_TRUE(env.Reset(27019, error)) << error;
-  StepOutcome out;
-  for (const int32_t action : kActions) {
-    ASSERT_FALSE(env.Over());
-    ASSERT_TRUE(env.Step(action, out, error)) << error;
+// Runs whose last action flies at something a bomb blows off the board on the way: the hook
+// at the lying bomb itself, the shield thrown onto the square the bomb blows. The action
+// resolves (nothing pulls or throws a unit that is gone) and the turn goes on.
+TEST(AgentEnv, AnActionAtAUnitBlownOffTheBoardMidwayResolves) {
+  struct Case {
+    uint64_t seed;
+    std::vector<int32_t> actions;
+  };
+  const Case cases[] = {
+      {27019, {211, 311, 440, 434, 340, 430, 337, 321, 393, 496, 383, 95, 83, 482, 480}},
+      {71295, {150, 451, 21, 415, 24, 43, 240, 448, 433, 218}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    std::string error;
+    AgentEnv env{AgentEnvOptions{}};
+    ASSERT_TRUE(env.Reset(c.seed, error)) << error;
+    StepOutcome out;
+    for (const int32_t action : c.actions) {
+      ASSERT_FALSE(env.Over());
+      ASSERT_TRUE(env.Step(action, out, error)) << error;
+    }
+    EXPECT_TRUE(env.Fault().empty()) << env.Fault();
+    EXPECT_FALSE(out.terminated || out.truncated);
+    EXPECT_GT(std::count(env.Mask().begin(), env.Mask().end(), true), 0);
   }
-  EXPECT_TRUE(env.Fault().empty()) << env.Fault();
-  EXPECT_FALSE(out.terminated || out.truncated);
-  EXPECT_GT(std::count(env.Mask().begin(), env.Mask().end(), true), 0);
 }
 
 // The mask is what the buttons offer: at every turn of random runs in each mode, with and
