@@ -13,6 +13,7 @@
 
 #include "platform/engine/Log.h"
 #include "sim/AgentEnv.h"
+#include "sim/AgentEnvArrays.h"
 #include "sim/AgentEnvBatch.h"
 
 namespace {
@@ -91,17 +92,9 @@ void BM_AgentEnvBatch(benchmark::State& state) {
                           : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int n = 16 * threads;
   sh::AgentEnvBatch batch(n, sh::AgentEnvOptions{}, threads);
-  std::vector<uint8_t> board(static_cast<size_t>(n) * sh::Observation::kChannels *
-                             sh::Observation::kCells);
-  std::vector<int32_t> stats(static_cast<size_t>(n) * sh::Observation::kStatCount);
-  std::vector<uint8_t> mask(static_cast<size_t>(n) * sh::AgentEnv::kActions);
-  std::vector<double> reward(static_cast<size_t>(n));
-  std::vector<uint8_t> flags(2 * static_cast<size_t>(n));
-  std::vector<uint8_t> finalBoard(board.size());
-  std::vector<int32_t> finalStats(stats.size());
-  batch.Bind({board.data(), stats.data(), reinterpret_cast<bool*>(mask.data()), reward.data(),
-              reinterpret_cast<bool*>(flags.data()), reinterpret_cast<bool*>(flags.data() + n),
-              finalBoard.data(), finalStats.data()});
+  sh::AgentEnvArrays arrays(n);
+  batch.Bind(arrays.Buffers());
+  const std::vector<uint8_t>& mask = arrays.mask;
   std::string error;
   if (!batch.Reset(1, error)) state.SkipWithError(error.c_str());
   std::mt19937 rng(1);
@@ -197,17 +190,9 @@ void BM_AgentEnvBatchSendRecv(benchmark::State& state) {
                           : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int n = 16 * threads;
   sh::AgentEnvBatch batch(n, sh::AgentEnvOptions{}, threads);
-  std::vector<uint8_t> board(static_cast<size_t>(n) * sh::Observation::kChannels *
-                             sh::Observation::kCells);
-  std::vector<int32_t> stats(static_cast<size_t>(n) * sh::Observation::kStatCount);
-  std::vector<uint8_t> mask(static_cast<size_t>(n) * sh::AgentEnv::kActions);
-  std::vector<double> reward(static_cast<size_t>(n));
-  std::vector<uint8_t> flags(2 * static_cast<size_t>(n));
-  std::vector<uint8_t> finalBoard(board.size());
-  std::vector<int32_t> finalStats(stats.size());
-  batch.Bind({board.data(), stats.data(), reinterpret_cast<bool*>(mask.data()), reward.data(),
-              reinterpret_cast<bool*>(flags.data()), reinterpret_cast<bool*>(flags.data() + n),
-              finalBoard.data(), finalStats.data()});
+  sh::AgentEnvArrays arrays(n);
+  batch.Bind(arrays.Buffers());
+  const std::vector<uint8_t>& mask = arrays.mask;
   std::string error;
   if (!batch.Reset(1, error)) state.SkipWithError(error.c_str());
   std::mt19937 rng(1);

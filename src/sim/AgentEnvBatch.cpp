@@ -138,7 +138,7 @@ void AgentEnvBatch::Write(int i) {
                       out_.mask + row * AgentEnv::kActions);
 }
 
-bool AgentEnvBatch::Reset(uint64_t seed, std::string& error) {
+bool AgentEnvBatch::ReadyForWholeBatch(std::string& error) const {
   if (!out_.board) {
     error = "bind the arrays first";
     return false;
@@ -147,6 +147,11 @@ bool AgentEnvBatch::Reset(uint64_t seed, std::string& error) {
     error = std::to_string(inFlightCount_) + " boards sent are not back: recv them first";
     return false;
   }
+  return true;
+}
+
+bool AgentEnvBatch::Reset(uint64_t seed, std::string& error) {
+  if (!ReadyForWholeBatch(error)) return false;
   return RunOnAll(
       [this, seed](int i, std::string& e) {
         const uint64_t s = seed + static_cast<uint64_t>(i);
@@ -194,14 +199,7 @@ void AgentEnvBatch::StepBoard(int i, int32_t action, std::string& e) {
 }
 
 bool AgentEnvBatch::Step(const int32_t* actions, std::string& error) {
-  if (!out_.board) {
-    error = "bind the arrays first";
-    return false;
-  }
-  if (inFlightCount_ > 0) {
-    error = std::to_string(inFlightCount_) + " boards sent are not back: recv them first";
-    return false;
-  }
+  if (!ReadyForWholeBatch(error)) return false;
   for (int i = 0; i < Size(); ++i)
     if (!CheckAction(i, actions[i], error)) return false;
   return RunOnAll([this, actions](int i, std::string& e) { StepBoard(i, actions[i], e); }, error);

@@ -73,6 +73,8 @@ class AgentEnvBatch {
   bool RunOnAll(const Job& job, std::string& error);
   void Work(int thread);
   void StepQueued(int thread);
+  // Arrays bound and no board out: what a whole-batch reset or step needs.
+  bool ReadyForWholeBatch(std::string& error) const;
   bool CheckAction(int board, int32_t action, std::string& error) const;
   void StepBoard(int board, int32_t action, std::string& error);
   void Write(int board);

@@ -6,6 +6,7 @@
 
 #include "board/GameController.h"
 #include "platform/engine/Engine.h"
+#include "sim/AgentEnvArrays.h"
 #include "sim/AgentEnvBatch.h"
 #include "sim/BoardCopy.h"
 #include "world/SpawnController.h"
@@ -33,17 +34,11 @@ TEST(AgentEnvBatch, BoardsOnThreadsPlayAsEachAloneWould) {
   options.maxTurns = 5;
   AgentEnvBatch batch(kBoards, options, 3);
   ASSERT_EQ(batch.Threads(), 3);
-  std::vector<uint8_t> board(kBoards * Observation::kChannels * Observation::kCells);
-  std::vector<int32_t> stats(kBoards * Observation::kStatCount);
-  std::vector<uint8_t> mask(kBoards * AgentEnv::kActions);
-  std::vector<double> reward(kBoards);
-  std::vector<uint8_t> terminated(kBoards), truncated(kBoards);
-  std::vector<uint8_t> finalBoard(board.size());
-  std::vector<int32_t> finalStats(stats.size());
-  static_assert(sizeof(bool) == 1);
-  batch.Bind({board.data(), stats.data(), reinterpret_cast<bool*>(mask.data()), reward.data(),
-              reinterpret_cast<bool*>(terminated.data()), reinterpret_cast<bool*>(truncated.data()),
-              finalBoard.data(), finalStats.data()});
+  AgentEnvArrays arrays(kBoards);
+  batch.Bind(arrays.Buffers());
+  std::vector<uint8_t>& board = arrays.board;
+  std::vector<uint8_t>& mask = arrays.mask;
+  std::vector<uint8_t>& flags = arrays.flags;
   std::string error;
   ASSERT_TRUE(batch.Reset(40, error)) << error;
 
@@ -65,12 +60,12 @@ TEST(AgentEnvBatch, BoardsOnThreadsPlayAsEachAloneWould) {
       AgentEnv& env = *alone[static_cast<size_t>(i)];
       StepOutcome out;
       ASSERT_TRUE(env.Step(actions[static_cast<size_t>(i)], out, error)) << error;
-      EXPECT_EQ(out.reward, reward[static_cast<size_t>(i)]);
+      EXPECT_EQ(out.reward, arrays.reward[static_cast<size_t>(i)]);
       EXPECT_EQ(out.terminated || out.truncated,
-                terminated[static_cast<size_t>(i)] || truncated[static_cast<size_t>(i)]);
+                flags[static_cast<size_t>(i)] || flags[static_cast<size_t>(kBoards + i)]);
       env.Observe(own.data(), ownStats.data(), ownMask);
       const bool ended = out.terminated || out.truncated;
-      const uint8_t* seen = (ended ? finalBoard.data() : board.data()) + own.size() * i;
+      const uint8_t* seen = (ended ? arrays.finalBoard.data() : board.data()) + own.size() * i;
       EXPECT_TRUE(std::equal(own.begin(), own.end(), seen)) << "board " << i << " step " << step;
       if (ended) {
         // The batch gives the board's next run the seed Size() above its last.
@@ -86,17 +81,10 @@ TEST(AgentEnvBatch, BoardsOnThreadsPlayAsEachAloneWould) {
 TEST(AgentEnvBatch, AnIllegalActionRefusesTheWholeStep) {
   constexpr int kBoards = 3;
   AgentEnvBatch batch(kBoards, AgentEnvOptions{}, 2);
-  std::vector<uint8_t> board(kBoards * Observation::kChannels * Observation::kCells);
-  std::vector<int32_t> stats(kBoards * Observation::kStatCount);
-  std::vector<uint8_t> mask(kBoards * AgentEnv::kActions);
-  std::vector<double> reward(kBoards);
-  std::vector<uint8_t> flags(2 * kBoards);
-  std::vector<uint8_t> finalBoard(board.size());
-  std::vector<int32_t> finalStats(stats.size());
-  batch.Bind({board.data(), stats.data(), reinterpret_cast<bool*>(mask.data()), reward.data(),
-              reinterpret_cast<bool*>(flags.data()),
-              reinterpret_cast<bool*>(flags.data() + kBoards), finalBoard.data(),
-              finalStats.data()});
+  AgentEnvArrays arrays(kBoards);
+  batch.Bind(arrays.Buffers());
+  std::vector<uint8_t>& board = arrays.board;
+  std::vector<uint8_t>& mask = arrays.mask;
   std::string error;
   ASSERT_TRUE(batch.Reset(1, error)) << error;
   const std::vector<uint8_t> before = board;
@@ -167,17 +155,13 @@ TEST(AgentEnvBatch, BoardsSentOnTheirOwnPlayAsEachAloneWould) {
   AgentEnvOptions options;
   options.maxTurns = 4;
   AgentEnvBatch batch(kBoards, options, 3);
-  std::vector<uint8_t> board(kBoards * Observation::kChannels * Observation::kCells);
-  std::vector<int32_t> stats(kBoards * Observation::kStatCount);
-  std::vector<uint8_t> mask(kBoards * AgentEnv::kActions);
-  std::vector<double> reward(kBoards);
-  std::vector<uint8_t> flags(2 * kBoards);
-  std::vector<uint8_t> finalBoard(board.size());
-  std::vector<int32_t> finalStats(stats.size());
-  batch.Bind({board.data(), stats.data(), reinterpret_cast<bool*>(mask.data()), reward.data(),
-              reinterpret_cast<bool*>(flags.data()),
-              reinterpret_cast<bool*>(flags.data() + kBoards), finalBoard.data(),
-              finalStats.data()});
+  AgentEnvArrays arrays(kBoards);
+  batch.Bind(arrays.Buffers());
+  std::vector<uint8_t>& board = arrays.board;
+  std::vector<uint8_t>& mask = arrays.mask;
+  std::vector<double>& reward = arrays.reward;
+  std::vector<uint8_t>& flags = arrays.flags;
+  std::vector<uint8_t>& finalBoard = arrays.finalBoard;
   std::string error;
   ASSERT_TRUE(batch.Reset(70, error)) << error;
   std::vector<std::unique_ptr<AgentEnv>> alone;
@@ -258,10 +242,7 @@ TEST(AgentEnvBatch, BoardsSentOnTheirOwnPlayAsEachAloneWould) {
   ASSERT_TRUE(batch.Step(FirstLegal(mask, kBoards).data(), error)) << error;
   // A batch that goes with boards still out takes them back first (its arrays outlive it).
   AgentEnvBatch leaving(kBoards, options, 3);
-  leaving.Bind({board.data(), stats.data(), reinterpret_cast<bool*>(mask.data()), reward.data(),
-                reinterpret_cast<bool*>(flags.data()),
-                reinterpret_cast<bool*>(flags.data() + kBoards), finalBoard.data(),
-                finalStats.data()});
+  leaving.Bind(arrays.Buffers());
   ASSERT_TRUE(leaving.Reset(70, error)) << error;
   actions = FirstLegal(mask, kBoards);
   ASSERT_TRUE(leaving.Send(ids.data(), actions.data(), kBoards, error)) << error;
@@ -291,17 +272,10 @@ TEST(AgentEnv, AHeroWithNoActionEndsTheRunTruncated) {
 
   constexpr int kBoards = 2;
   AgentEnvBatch batch(kBoards, AgentEnvOptions{}, kBoards);
-  std::vector<uint8_t> board(kBoards * Observation::kChannels * Observation::kCells);
-  std::vector<int32_t> stats(kBoards * Observation::kStatCount);
-  std::vector<uint8_t> mask(kBoards * AgentEnv::kActions);
-  std::vector<double> reward(kBoards);
-  std::vector<uint8_t> flags(2 * kBoards);
-  std::vector<uint8_t> finalBoard(board.size());
-  std::vector<int32_t> finalStats(stats.size());
-  batch.Bind({board.data(), stats.data(), reinterpret_cast<bool*>(mask.data()), reward.data(),
-              reinterpret_cast<bool*>(flags.data()),
-              reinterpret_cast<bool*>(flags.data() + kBoards), finalBoard.data(),
-              finalStats.data()});
+  AgentEnvArrays arrays(kBoards);
+  batch.Bind(arrays.Buffers());
+  std::vector<uint8_t>& mask = arrays.mask;
+  std::vector<uint8_t>& flags = arrays.flags;
   ASSERT_TRUE(batch.Reset(kBoxedInSeed, error)) << error;
   const int32_t first = 0;
   int32_t back = -1;
