@@ -16,6 +16,7 @@
 #include "services/TrophyController.h"
 #include "sim/Replay.h"
 #include "sim/RunRecorder.h"
+#include "support/OfferedTiles.h"
 #include "support/StubHttpServer.h"
 #include "support/WaitFor.h"
 #include "world/ContinueMenuController.h"
@@ -168,11 +169,9 @@ TEST(GameServicesServer, AnExpertRunPlayedOnTheBoardIsShownOnceItsReplayProvesIt
     ASSERT_TRUE(engine.RunUntil(heroTurnOrEnd, 60 * 30)) << "turn " << turn;
     if (gc.gameAnchor->Find("RetryMenu")) break;
     gc.uiController->ToggleLeap();
-    Tile* target = nullptr;
-    for (auto& column : gc.grid)
-      for (Tile* t : column)
-        if (!target && t && t->isHighlighted && t->boxCollider->enabled) target = t;
-    ASSERT_NE(target, nullptr);
+    const std::vector<Tile*> offered = test::OfferedTiles(gc);
+    ASSERT_FALSE(offered.empty());
+    Tile* target = offered.front();
     ASSERT_TRUE(gc.interactionController->OnTap(target->node()));
   }
   Node* retry = gc.gameAnchor->Find("RetryMenu");
@@ -204,11 +203,9 @@ void LeapThrough(Engine& engine, GameController& gc, int turns) {
     ASSERT_TRUE(engine.RunUntil(heroTurnOrEnd, 60 * 30)) << "turn " << turn;
     if (gc.gameAnchor->Find("RetryMenu") || gc.gameAnchor->Find("ResultMenu")) return;
     gc.uiController->ToggleLeap();
-    Tile* target = nullptr;
-    for (auto& column : gc.grid)
-      for (Tile* t : column)
-        if (!target && t && t->isHighlighted && t->boxCollider->enabled) target = t;
-    ASSERT_NE(target, nullptr);
+    const std::vector<Tile*> offered = test::OfferedTiles(gc);
+    ASSERT_FALSE(offered.empty());
+    Tile* target = offered.front();
     ASSERT_TRUE(gc.interactionController->OnTap(target->node()));
   }
   ASSERT_TRUE(engine.RunUntil(heroTurnOrEnd, 60 * 30));

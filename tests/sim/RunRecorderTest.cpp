@@ -17,6 +17,7 @@
 #include "player/UIController.h"
 #include "sim/BoardPrinter.h"
 #include "sim/RunRecorder.h"
+#include "support/OfferedTiles.h"
 #include "world/GameScene.h"
 #include "world/HeadlessGame.h"
 #include "world/OdyseeMenuController.h"
@@ -70,10 +71,7 @@ class WindowPlayer {
       auto* collider = button ? button->GetComponent<TapCollider>() : nullptr;
       if (!collider || !collider->enabled || !collider->onTap || !button->active()) continue;
       collider->onTap();
-      std::vector<Tile*> offered;
-      for (auto& column : gc.grid)
-        for (Tile* t : column)
-          if (t && t->isHighlighted && t->boxCollider->enabled) offered.push_back(t);
+      const std::vector<Tile*> offered = test::OfferedTiles(gc);
       if (offered.empty()) {
         collider->onTap();  // pressed again: deselected
         continue;

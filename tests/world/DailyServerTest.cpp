@@ -26,6 +26,7 @@
 #include "sim/RunRecorder.h"
 #include "support/HttpClient.h"
 #include "support/MenuTaps.h"
+#include "support/OfferedTiles.h"
 #include "world/BackClosable.h"
 #include "world/DailyController.h"
 #include "world/DailyPractice.h"
@@ -140,11 +141,9 @@ class DailyOnServer : public ::testing::Test {
     for (int turn = 0; turn < turns; ++turn) {
       ASSERT_TRUE(engine_->RunUntil(heroTurn, 60 * 30)) << "turn " << turn;
       gc.uiController->ToggleLeap();
-      Tile* target = nullptr;
-      for (auto& column : gc.grid)
-        for (Tile* t : column)
-          if (!target && t && t->isHighlighted && t->boxCollider->enabled) target = t;
-      ASSERT_NE(target, nullptr);
+      const std::vector<Tile*> offered = test::OfferedTiles(gc);
+      ASSERT_FALSE(offered.empty());
+      Tile* target = offered.front();
       ASSERT_TRUE(gc.interactionController->OnTap(target->node()));
     }
     ASSERT_TRUE(engine_->RunUntil(heroTurn, 60 * 30));
